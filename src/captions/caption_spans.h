@@ -1,0 +1,45 @@
+#pragma once
+
+// Captions as word ranges. The public operations hand out segments with their
+// joined texts; the work behind them runs on these ranges, which cost no text
+// building and stay safe on documents whose words break the invariants.
+
+#include "captions/captions.h"
+
+#include <vector>
+
+struct CaptionSpan {
+    int first = 0;
+    int end = 0;  // one past the caption's last word; always > first
+
+    int last() const { return end - 1; }
+    int size() const { return end - first; }
+};
+
+std::vector<CaptionSpan> captionSpans(const Captions& captions);
+
+// Whether a caption always ends at word `index`, whatever came before it: at
+// an explicit end, the document's last word, or (unless the breaks are fixed)
+// a long pause. Grouping can start afresh after such a word, so a part of a
+// document between two of them can be grouped on its own.
+bool isHardBreak(const Captions& captions, int index);
+
+// The captions of words [from, to), where `from` follows a hard break (or is
+// 0) and `to` − 1 is one.
+std::vector<CaptionSpan> captionSpans(const Captions& captions, int from, int to);
+
+// The range of a segment handed in from outside: its first word and as many
+// words as its text holds, at least one and never past the document's end.
+// Nothing for a segment that starts outside the words.
+std::optional<CaptionSpan> spanOf(const Captions& captions, const Segment& segment);
+
+Segment segmentOf(const Captions& captions, CaptionSpan span);
+double spanEnd(const Captions& captions, CaptionSpan span, double hold);
+QString spanText(const Captions& captions, CaptionSpan span);  // with line feeds
+std::vector<Captions::DisplayLine> displayLinesOf(const Captions& captions, CaptionSpan span, double hold);
+
+// The words [from, to) joined by single spaces.
+QString joinedWords(const Captions& captions, int from, int to);
+
+// The hold when it is positive, else 3 s (also for NaN).
+double effectiveHold(double hold);

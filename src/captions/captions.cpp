@@ -1,0 +1,6 @@
+#include "captions/captions.h"
+
+Captions::Captions()
+    : position(defaultPosition()), height(defaultHeight())
+{
+}

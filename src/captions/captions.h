@@ -1,0 +1,188 @@
+#pragma once
+
+#include "captions/roll_state.h"
+#include "platform/raw_enum.h"
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <optional>
+#include <vector>
+
+struct CaptionStyle;
+
+// Attributes of a caption, carried on its first word.
+struct LineInfo {
+    std::optional<QString> color;  // RRGGBB
+    std::optional<QString> assStyle;
+    std::optional<QMap<QString, QString>> assFields;
+    std::optional<QString> assTags;
+    std::optional<QString> speaker;
+
+    friend bool operator==(const LineInfo&, const LineInfo&) = default;
+};
+
+// One word of a caption document. The flags count as set only when true, but
+// an explicit false is kept apart from an absent flag (equality, JSON).
+struct Word {
+    QString w;
+    double t = 0;             // start, document time
+    std::optional<double> e;  // explicit end: the word ends its caption
+    std::optional<bool> j;    // joined to the word before
+    std::optional<bool> b;    // begins a new screen inside its caption
+    std::optional<bool> n;    // begins a new text line
+    std::optional<LineInfo> a;
+
+    bool joined() const { return j == true; }
+    bool beginsScreen() const { return b == true; }
+    bool beginsLine() const { return n == true; }
+
+    friend bool operator==(const Word&, const Word&) = default;
+};
+
+// One caption as grouped from the words.
+struct Segment {
+    int id = 0;        // index of the caption's first word
+    double start = 0;  // t of the first word
+    double end = 0;    // t of the last word (not when the caption stops showing)
+    QString text;      // the words joined by single spaces
+
+    friend bool operator==(const Segment&, const Segment&) = default;
+};
+
+// The words of one line of a split or lines-breaking result.
+struct LineWord {
+    QString word;
+    bool beginsLine = false;
+
+    friend bool operator==(const LineWord&, const LineWord&) = default;
+};
+
+// Splits at spaces, line feeds and tabs and drops empty pieces. Works on whole
+// characters: a carriage return with its line feed, a no-break space or any
+// other white space stays inside a word.
+QStringList splitWords(QStringView text);
+
+// splitWords per line of the text; the first word of every line after the
+// first that follows some word begins a new line.
+std::vector<LineWord> splitLines(QStringView text);
+
+// The caption document: a flat list of timed words and a few settings of the
+// whole document. Captions are runs of words, worked out from the words.
+// Operations change the caller's own copy and never fail: arguments that do
+// not fit the document leave it unchanged.
+struct Captions {
+    enum class Position { bottom, middle, top, custom };
+    static constexpr std::array<RawCase<Position>, 4> positions{{
+        {Position::bottom, u"bottom"},
+        {Position::middle, u"middle"},
+        {Position::top, u"top"},
+        {Position::custom, u"custom"},
+    }};
+
+    // One caption as a row of the caption list, in display times.
+    struct Line {
+        int number = 0;
+        Segment seg;
+        double start = 0;
+        double end = 0;
+        QString text;  // with line feeds where words begin new lines
+        std::optional<LineInfo> info;
+
+        friend bool operator==(const Line&, const Line&) = default;
+    };
+
+    // A half-open range of word indices.
+    struct WordRange {
+        int from = 0;
+        int to = 0;
+
+        friend bool operator==(const WordRange&, const WordRange&) = default;
+    };
+
+    // One line of a caption as shown on screen, in document times.
+    struct DisplayLine {
+        double start = 0;
+        double end = 0;
+        WordRange words;
+
+        friend bool operator==(const DisplayLine&, const DisplayLine&) = default;
+    };
+
+    struct ShownText {
+        QString text;
+        std::optional<QString> color;
+
+        friend bool operator==(const ShownText&, const ShownText&) = default;
+    };
+
+    struct RollUp {
+        QString text;
+        std::optional<QString> color;
+        std::optional<std::vector<std::optional<QString>>> colors;
+
+        friend bool operator==(const RollUp&, const RollUp&) = default;
+    };
+
+    std::vector<Word> words;
+    double offset = 1.5;  // display time = document time − offset
+    bool sound = true;
+    bool fixedLines = false;  // only explicit ends break captions
+    Position position = Position::bottom;
+    std::optional<double> height;  // of the custom position: 0 top, 1 bottom
+    bool wordTimed = true;
+    bool showNames = true;
+
+    // The default document, placed where the user last put captions.
+    Captions();
+
+    friend bool operator==(const Captions&, const Captions&) = default;
+
+    // --- JSON form ----------------------------------------------------------
+    // Reading fails as a whole on a wrong type, a word without "w" or "t", or
+    // an unknown position; writing fails as a whole on a NaN or infinity.
+    static std::optional<Captions> fromJson(const QJsonValue& json);
+    static std::optional<Captions> fromJsonData(const QByteArray& data);
+    std::optional<QJsonObject> toJson() const;
+    std::optional<QByteArray> toJsonData() const;  // compact
+
+    // --- Settings -----------------------------------------------------------
+    static Position defaultPosition();
+    static std::optional<double> defaultHeight();
+    static void saveDefaultPosition(Position position);
+    static bool linesAtOnceSetting();
+
+    // --- Text ---------------------------------------------------------------
+    // Characters of the words [first, end) joined by single spaces; −1 for an
+    // empty range.
+    int textLength(int first, int end) const;
+
+    // --- Grouping (document times; hold = seconds a caption stays on after
+    // its last word when nothing ends it earlier) ---------------------------
+    std::vector<Segment> segments() const;
+    double segmentEnd(const Segment& segment, double hold) const;
+    void fixLines(double hold);
+    Captions atOnce(bool linesAtOnce, double hold) const;
+    std::vector<WordRange> wordGroups(int from, int to) const;
+    std::vector<DisplayLine> displayLines(double hold) const;
+    std::vector<Line> captionLines(double hold) const;
+    QString captionText(const Segment& segment) const;
+    Position effectivePosition(const CaptionStyle& style) const;
+
+    // --- Shown at a playhead time (display time) ----------------------------
+    ShownText shownText(bool oneLine, bool rollUp, double time, double hold) const;
+    RollState rollState(double time, double hold) const;
+    RollUp rollUp(double time, double hold) const;
+    std::optional<Segment> segmentStartedBy(double time) const;
+    QString segmentTextAt(double time, double hold) const;
+    QString lineTextAt(double time, double hold) const;
+    // "Name: " before the caption that begins at word `index`, or empty.
+    QString speakerLabel(int index) const;
+    QString speakerLabel(int index, const std::vector<Segment>& segments) const;
+
+    int wordCount() const { return int(words.size()); }
+};

@@ -1,0 +1,37 @@
+#include "captions/captions.h"
+
+#include "platform/user_defaults.h"
+
+namespace {
+
+const QString positionKey = QStringLiteral("captionsPosition");
+const QString onTopKey = QStringLiteral("captionsOnTop");  // older setting, read only
+const QString heightKey = QStringLiteral("captionsHeight");
+const QString linesAtOnceKey = QStringLiteral("linesAtOnce");
+
+}  // namespace
+
+Captions::Position Captions::defaultPosition()
+{
+    const UserDefaults& defaults = UserDefaults::standard();
+    if (const std::optional<QString> raw = defaults.stringValue(positionKey)) {
+        if (const std::optional<Position> position = fromRawText(positions, *raw))
+            return *position;
+    }
+    return defaults.boolValue(onTopKey).value_or(false) ? Position::top : Position::bottom;
+}
+
+std::optional<double> Captions::defaultHeight()
+{
+    return UserDefaults::standard().doubleValue(heightKey);
+}
+
+void Captions::saveDefaultPosition(Position position)
+{
+    UserDefaults::standard().setValue(positionKey, rawText(positions, position));
+}
+
+bool Captions::linesAtOnceSetting()
+{
+    return UserDefaults::standard().boolValue(linesAtOnceKey).value_or(true);
+}

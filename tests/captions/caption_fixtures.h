@@ -1,0 +1,39 @@
+#pragma once
+
+#include "captions/captions.h"
+
+#include <ostream>
+
+// A document of the given words with offset 0, so that display times and
+// document times are the same in a test.
+inline Captions document(std::vector<Word> words)
+{
+    Captions captions;
+    captions.words = std::move(words);
+    captions.offset = 0;
+    return captions;
+}
+
+// Words of the given lengths, `gap` seconds apart from t = 0, without
+// punctuation: "aa", "bbbbb", …
+inline std::vector<Word> wordsOfLengths(std::initializer_list<int> lengths, double gap = 0.1)
+{
+    std::vector<Word> words;
+    for (const int length : lengths) {
+        const QChar letter(u'a' + int(words.size() % 26));
+        words.push_back(Word{.w = QString(length, letter), .t = gap * double(words.size())});
+    }
+    return words;
+}
+
+inline LineInfo speaker(const char* name, std::optional<QString> color = std::nullopt)
+{
+    return LineInfo{.color = std::move(color), .speaker = QString::fromUtf8(name)};
+}
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+QT_END_NAMESPACE
