@@ -10,28 +10,14 @@ namespace {
 template <typename Enum, std::size_t N>
 std::optional<Enum> enumValue(const QJsonValue& value, const std::array<RawCase<Enum>, N>& cases)
 {
-    return value.isString() ? fromRawText(cases, value.toString()) : std::nullopt;
-}
-
-std::optional<QString> stringValue(const QJsonValue& value)
-{
-    return value.isString() ? std::optional(value.toString()) : std::nullopt;
-}
-
-std::optional<double> numberValue(const QJsonValue& value)
-{
-    return value.isDouble() ? std::optional(value.toDouble()) : std::nullopt;
-}
-
-std::optional<bool> boolValue(const QJsonValue& value)
-{
-    return value.isBool() ? std::optional(value.toBool()) : std::nullopt;
+    const std::optional<QString> text = jsonAs<QString>(value);
+    return text ? fromRawText(cases, *text) : std::nullopt;
 }
 
 // A whole number that fits; 2.0 counts, 2.5 does not.
 std::optional<int> integerValue(const QJsonValue& value)
 {
-    const std::optional<double> number = numberValue(value);
+    const std::optional<double> number = jsonAs<double>(value);
     if (!number || std::trunc(*number) != *number || *number < std::numeric_limits<int>::min()
         || *number > std::numeric_limits<int>::max())
         return std::nullopt;
@@ -47,15 +33,15 @@ std::optional<CaptionStyle> CaptionStyle::fromJson(const QJsonValue& json)
     const QJsonObject o = json.toObject();
     const auto placement = enumValue(o.value(u"placement"), placements);
     const auto background = enumValue(o.value(u"background"), backgrounds);
-    const auto font = stringValue(o.value(u"font"));
-    const auto bold = boolValue(o.value(u"bold"));
-    const auto size = numberValue(o.value(u"size"));
+    const auto font = jsonAs<QString>(o.value(u"font"));
+    const auto bold = jsonAs<bool>(o.value(u"bold"));
+    const auto size = jsonAs<double>(o.value(u"size"));
     const auto lines = integerValue(o.value(u"lines"));
     const auto align = enumValue(o.value(u"align"), aligns);
-    const auto textColor = stringValue(o.value(u"textColor"));
-    const auto boxColor = stringValue(o.value(u"boxColor"));
-    const auto boxOpacity = numberValue(o.value(u"boxOpacity"));
-    const auto clearAfter = numberValue(o.value(u"clearAfter"));
+    const auto textColor = jsonAs<QString>(o.value(u"textColor"));
+    const auto boxColor = jsonAs<QString>(o.value(u"boxColor"));
+    const auto boxOpacity = jsonAs<double>(o.value(u"boxOpacity"));
+    const auto clearAfter = jsonAs<double>(o.value(u"clearAfter"));
     if (!placement || !background || !font || !bold || !size || !lines || !align || !textColor || !boxColor
         || !boxOpacity || !clearAfter)
         return std::nullopt;

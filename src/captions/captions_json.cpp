@@ -7,56 +7,31 @@
 
 namespace {
 
-// Reads optional fields of one JSON object: absent and null give nothing, a
-// value of another type marks the whole read as failed (QJsonValue's own
-// accessors would quietly give a default instead).
+// Reads the optional fields of one JSON object, remembering whether any of
+// them had a wrong type.
 class FieldReader {
 public:
-    explicit FieldReader(const QJsonObject& object) : object_(object) {}
+    explicit FieldReader(QJsonObject object) : object_(std::move(object)) {}
 
     bool failed() const { return failed_; }
     void fail() { failed_ = true; }
 
-    std::optional<QString> string(const QString& key)
-    {
-        const std::optional<QJsonValue> v = present(key, QJsonValue::String);
-        return v ? std::optional(v->toString()) : std::nullopt;
-    }
-    std::optional<double> number(const QString& key)
-    {
-        const std::optional<QJsonValue> v = present(key, QJsonValue::Double);
-        return v ? std::optional(v->toDouble()) : std::nullopt;
-    }
-    std::optional<bool> boolean(const QString& key)
-    {
-        const std::optional<QJsonValue> v = present(key, QJsonValue::Bool);
-        return v ? std::optional(v->toBool()) : std::nullopt;
-    }
-    std::optional<QJsonObject> object(const QString& key)
-    {
-        const std::optional<QJsonValue> v = present(key, QJsonValue::Object);
-        return v ? std::optional(v->toObject()) : std::nullopt;
-    }
-    std::optional<QJsonArray> array(const QString& key)
-    {
-        const std::optional<QJsonValue> v = present(key, QJsonValue::Array);
-        return v ? std::optional(v->toArray()) : std::nullopt;
-    }
-
-private:
-    std::optional<QJsonValue> present(const QString& key, QJsonValue::Type type)
+    // Nothing for an absent or null field; a field of another type also
+    // marks the whole read as failed.
+    template <typename T>
+    std::optional<T> field(const QString& key)
     {
         const QJsonValue value = object_.value(key);
         if (value.isUndefined() || value.isNull())
             return std::nullopt;
-        if (value.type() != type) {
+        std::optional<T> typed = jsonAs<T>(value);
+        if (!typed)
             failed_ = true;
-            return std::nullopt;
-        }
-        return value;
+        return typed;
     }
 
-    const QJsonObject& object_;
+private:
+    const QJsonObject object_;
     bool failed_ = false;
 };
 
@@ -64,11 +39,11 @@ std::optional<LineInfo> lineInfoFromJson(const QJsonObject& object)
 {
     FieldReader reader(object);
     LineInfo info;
-    info.color = reader.string(QStringLiteral("color"));
-    info.assStyle = reader.string(QStringLiteral("assStyle"));
-    info.assTags = reader.string(QStringLiteral("assTags"));
-    info.speaker = reader.string(QStringLiteral("speaker"));
-    if (const std::optional<QJsonObject> fields = reader.object(QStringLiteral("assFields"))) {
+    info.color = reader.field<QString>(QStringLiteral("color"));
+    info.assStyle = reader.field<QString>(QStringLiteral("assStyle"));
+    info.assTags = reader.field<QString>(QStringLiteral("assTags"));
+    info.speaker = reader.field<QString>(QStringLiteral("speaker"));
+    if (const std::optional<QJsonObject> fields = reader.field<QJsonObject>(QStringLiteral("assFields"))) {
         QMap<QString, QString> map;
         for (auto it = fields->begin(); it != fields->end(); ++it) {
             if (!it->isString())
@@ -88,13 +63,13 @@ std::optional<Word> wordFromJson(const QJsonValue& json)
         return std::nullopt;
     FieldReader reader(json.toObject());
     Word word;
-    const std::optional<QString> w = reader.string(QStringLiteral("w"));
-    const std::optional<double> t = reader.number(QStringLiteral("t"));
-    word.e = reader.number(QStringLiteral("e"));
-    word.j = reader.boolean(QStringLiteral("j"));
-    word.b = reader.boolean(QStringLiteral("b"));
-    word.n = reader.boolean(QStringLiteral("n"));
-    if (const std::optional<QJsonObject> a = reader.object(QStringLiteral("a"))) {
+    const std::optional<QString> w = reader.field<QString>(QStringLiteral("w"));
+    const std::optional<double> t = reader.field<double>(QStringLiteral("t"));
+    word.e = reader.field<double>(QStringLiteral("e"));
+    word.j = reader.field<bool>(QStringLiteral("j"));
+    word.b = reader.field<bool>(QStringLiteral("b"));
+    word.n = reader.field<bool>(QStringLiteral("n"));
+    if (const std::optional<QJsonObject> a = reader.field<QJsonObject>(QStringLiteral("a"))) {
         word.a = lineInfoFromJson(*a);
         if (!word.a)
             reader.fail();
@@ -153,7 +128,7 @@ std::optional<Captions> Captions::fromJson(const QJsonValue& json)
     const QJsonObject object = json.toObject();
     FieldReader reader(object);
     Captions captions;
-    if (const std::optional<QJsonArray> words = reader.array(QStringLiteral("words"))) {
+    if (const std::optional<QJsonArray> words = reader.field<QJsonArray>(QStringLiteral("words"))) {
         captions.words.reserve(std::size_t(words->size()));
         for (const QJsonValue& value : *words) {
             std::optional<Word> word = wordFromJson(value);
@@ -162,21 +137,21 @@ std::optional<Captions> Captions::fromJson(const QJsonValue& json)
             captions.words.push_back(std::move(*word));
         }
     }
-    captions.offset = reader.number(QStringLiteral("offset")).value_or(1.5);
-    captions.sound = reader.boolean(QStringLiteral("sound")).value_or(true);
-    captions.fixedLines = reader.boolean(QStringLiteral("fixedLines")).value_or(false);
-    if (const std::optional<QString> raw = reader.string(QStringLiteral("position"))) {
+    captions.offset = reader.field<double>(QStringLiteral("offset")).value_or(1.5);
+    captions.sound = reader.field<bool>(QStringLiteral("sound")).value_or(true);
+    captions.fixedLines = reader.field<bool>(QStringLiteral("fixedLines")).value_or(false);
+    if (const std::optional<QString> raw = reader.field<QString>(QStringLiteral("position"))) {
         const std::optional<Position> position = fromRawText(positions, *raw);
         if (!position)
             return std::nullopt;
         captions.position = *position;
     } else {
         // Documents saved before positions had names only said whether captions sat on top.
-        captions.position = reader.boolean(QStringLiteral("top")).value_or(false) ? Position::top : Position::bottom;
+        captions.position = reader.field<bool>(QStringLiteral("top")).value_or(false) ? Position::top : Position::bottom;
     }
-    captions.height = reader.number(QStringLiteral("height"));
-    captions.wordTimed = reader.boolean(QStringLiteral("wordTimed")).value_or(true);
-    captions.showNames = reader.boolean(QStringLiteral("showNames")).value_or(true);
+    captions.height = reader.field<double>(QStringLiteral("height"));
+    captions.wordTimed = reader.field<bool>(QStringLiteral("wordTimed")).value_or(true);
+    captions.showNames = reader.field<bool>(QStringLiteral("showNames")).value_or(true);
     if (reader.failed())
         return std::nullopt;
     return captions;

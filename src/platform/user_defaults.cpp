@@ -48,20 +48,17 @@ QJsonValue UserDefaults::value(const QString& key) const
 
 std::optional<bool> UserDefaults::boolValue(const QString& key) const
 {
-    const QJsonValue v = value(key);
-    return v.isBool() ? std::optional(v.toBool()) : std::nullopt;
+    return jsonAs<bool>(value(key));
 }
 
 std::optional<double> UserDefaults::doubleValue(const QString& key) const
 {
-    const QJsonValue v = value(key);
-    return v.isDouble() ? std::optional(v.toDouble()) : std::nullopt;
+    return jsonAs<double>(value(key));
 }
 
 std::optional<QString> UserDefaults::stringValue(const QString& key) const
 {
-    const QJsonValue v = value(key);
-    return v.isString() ? std::optional(v.toString()) : std::nullopt;
+    return jsonAs<QString>(value(key));
 }
 
 bool UserDefaults::setValue(const QString& key, const QJsonValue& value)
