@@ -149,6 +149,96 @@ void drawShadow(QPainter& painter, const QSize& picture, const std::vector<TextR
     painter.restore();
 }
 
+// The wrapped lines, which of them show and how far they are still moving.
+struct ShownLines {
+    std::vector<QStringList> wrapped;
+    qsizetype first = 0;  // the first line shown
+    double drop = 0;      // in line pitches below the rest positions
+
+    qsizetype count() const { return qsizetype(wrapped.size()) - first; }
+};
+
+// The last `lines` lines show; while roll-up lines move in, the lines they
+// push out stay in view above them until the movement ends.
+ShownLines shownLines(const QString& text, int lines, const QFont& font, double wrapWidth,
+                      const std::optional<RollState>& roll)
+{
+    ShownLines shown{CaptionStyle::wrap(text, font, lines, wrapWidth)};
+    const qsizetype total = qsizetype(shown.wrapped.size());
+    shown.first = std::max<qsizetype>(0, total - lines);
+    const double since = roll ? std::max(0.0, roll->since) : rollDuration;
+    if (since >= rollDuration || total <= lines)
+        return shown;
+    QString previous = roll->previous;
+    if (lines == 1)
+        previous.replace(u'\n', u' ');
+    const qsizetype added =
+        std::min<qsizetype>(lines, total - qsizetype(CaptionStyle::wrap(previous, font, lines, wrapWidth).size()));
+    if (added > 0) {
+        shown.first = std::max<qsizetype>(0, total - lines - added);
+        shown.drop = double(added) * std::pow(1 - since / rollDuration, 3);
+    }
+    return shown;
+}
+
+// The colour of each word, numbered over the whole wrap, and whether it is
+// still being revealed (drawn half transparent).
+class WordInk {
+public:
+    WordInk(const CaptionStyle& style, int wordCount, const std::optional<QString>& color,
+            const std::optional<RollState>& roll)
+        : textColor_(style.textColor), plainColor_(colorFromHex(color.value_or(style.textColor))),
+          firstFaded_(roll ? wordCount - roll->pending : wordCount)
+    {
+        // Colours that do not match the words one to one are not used at all.
+        if (roll && roll->colors && qsizetype(roll->colors->size()) == wordCount)
+            colors_ = &*roll->colors;
+    }
+
+    QColor color(int word) const
+    {
+        return colors_ ? colorFromHex((*colors_)[std::size_t(word)].value_or(textColor_)) : plainColor_;
+    }
+    bool faded(int word) const { return word >= firstFaded_; }
+
+private:
+    QString textColor_;
+    QColor plainColor_;
+    int firstFaded_;
+    const std::vector<std::optional<QString>>* colors_ = nullptr;
+};
+
+// The words of a line in runs that share a colour and fading, side by side
+// from the line's start; `word` is the number of the line's first word.
+std::vector<TextRun> lineRuns(const QStringList& words, int word, const WordInk& ink, QPointF origin,
+                              const QFontMetricsF& metrics)
+{
+    std::vector<TextRun> runs;
+    const double space = metrics.horizontalAdvance(u' ');
+    for (int from = 0; from < words.size();) {
+        const QColor color = ink.color(word + from);
+        const bool faded = ink.faded(word + from);
+        int to = from + 1;
+        while (to < words.size() && ink.color(word + to) == color && ink.faded(word + to) == faded)
+            ++to;
+        const QString text = words.mid(from, to - from).join(u' ');
+        QColor drawn = color;
+        drawn.setAlphaF(faded ? 0.5f : 1.0f);
+        runs.push_back({origin, text, drawn});
+        origin.rx() += metrics.horizontalAdvance(text) + space;
+        from = to;
+    }
+    return runs;
+}
+
+void drawRuns(QPainter& painter, const std::vector<TextRun>& runs)
+{
+    for (const TextRun& run : runs) {
+        painter.setPen(run.color);
+        painter.drawText(run.origin, run.text);
+    }
+}
+
 }  // namespace
 
 std::optional<QImage> CaptionStyle::render(const QString& text, double videoWidth, double videoHeight,
@@ -164,26 +254,8 @@ std::optional<QImage> CaptionStyle::render(const QString& text, double videoWidt
     if (lines == 1)
         shownText.replace(u'\n', u' ');
     const Geometry g = geometryFor(*this, shownText, videoWidth, videoHeight);
-
-    // The last `lines` lines show; while roll-up lines move in, the lines they
-    // push out stay in view above until the movement ends.
-    const std::vector<QStringList> wrapped = wrap(shownText, g.font, lines, g.wrapWidth);
-    const qsizetype total = qsizetype(wrapped.size());
-    qsizetype firstShown = std::max<qsizetype>(0, total - lines);
-    double drop = 0;  // in line pitches
-    const double since = roll ? std::max(0.0, roll->since) : rollDuration;
-    if (since < rollDuration && total > lines) {
-        QString previous = roll->previous;
-        if (lines == 1)
-            previous.replace(u'\n', u' ');
-        const qsizetype previousTotal = qsizetype(wrap(previous, g.font, lines, g.wrapWidth).size());
-        const qsizetype added = std::min<qsizetype>(lines, total - previousTotal);
-        if (added > 0) {
-            firstShown = std::max<qsizetype>(0, total - lines - added);
-            drop = double(added) * std::pow(1 - since / rollDuration, 3);
-        }
-    }
-    if (onVideo && firstShown == total)
+    const ShownLines shown = shownLines(shownText, lines, g.font, g.wrapWidth, roll);
+    if (onVideo && shown.count() == 0)
         return std::nullopt;
     if (g.height < 1 || g.height > maxPictureSide || qint64(g.width) * g.height > maxPicturePixels)
         return std::nullopt;
@@ -200,86 +272,58 @@ std::optional<QImage> CaptionStyle::render(const QString& text, double videoWidt
 
     const double block = lines * g.pitch;
     const double blockBottom = onVideo ? g.height - g.margin : g.height - (g.height - block) / 2;
-    if (drop > 0)
+    if (shown.drop > 0)
         painter.setClipRect(QRectF(0, blockBottom - block - g.padDown, g.width, block + 2 * g.padDown));
 
-    // Per word: its colour and whether it is still being revealed (faded).
     int wordCount = 0;
-    for (const QStringList& line : wrapped)
-        wordCount += int(line.size());
-    const int firstFaded = roll ? wordCount - roll->pending : wordCount;
-    const bool perWordColors = roll && roll->colors && qsizetype(roll->colors->size()) == wordCount;
-    const QColor plainColor = colorFromHex(color.value_or(textColor));
-    const auto baseColor = [&](int word) {
-        if (!perWordColors)
-            return plainColor;
-        return colorFromHex((*roll->colors)[std::size_t(word)].value_or(textColor));
-    };
-
+    int word = 0;  // the first word of the line being drawn
+    for (qsizetype i = 0; i < qsizetype(shown.wrapped.size()); ++i) {
+        wordCount += int(shown.wrapped[std::size_t(i)].size());
+        if (i < shown.first)
+            word = wordCount;
+    }
+    const WordInk ink(*this, wordCount, color, roll);
     const QFontMetricsF metrics(g.font);
-    const double space = metrics.horizontalAdvance(u' ');
     const bool box = onVideo && background == Background::box;
     const bool outline = onVideo && background == Background::outline;
     const bool shadow = onVideo && background == Background::shadow;
     QColor boxFill = colorFromHex(boxColor);
     boxFill.setAlphaF(float(std::isnan(boxOpacity) ? 0 : std::clamp(boxOpacity, 0.0, 1.0)));
-    const double cornerRadius = 0.18 * g.fittedSize;
-    const double strokeWidth = 0.14 * g.fittedSize;
 
-    int word = 0;
-    for (qsizetype i = 0; i < firstShown; ++i)
-        word += int(wrapped[std::size_t(i)].size());
-    const qsizetype shown = total - firstShown;
-    std::vector<TextRun> runs;
-    for (qsizetype i = 0; i < shown; ++i) {
-        const QStringList& lineWords = wrapped[std::size_t(firstShown + i)];
-        const QString lineText = lineWords.join(u' ');
+    std::vector<TextRun> shadowed;
+    for (qsizetype i = 0; i < shown.count(); ++i) {
+        const QStringList& words = shown.wrapped[std::size_t(shown.first + i)];
+        const QString lineText = words.join(u' ');
         const double lineWidth = metrics.horizontalAdvance(lineText);
-        const double lineTop = blockBottom - double(shown - i) * g.pitch + drop * g.pitch;
-        const double textTop = lineTop + (g.pitch - (metrics.ascent() + metrics.descent())) / 2;
-        const double baseline = textTop + metrics.ascent();
+        const double lineTop = blockBottom - double(shown.count() - i) * g.pitch + shown.drop * g.pitch;
+        const double baseline =
+            lineTop + (g.pitch - (metrics.ascent() + metrics.descent())) / 2 + metrics.ascent();
         const double x = align == Align::center ? (g.width - lineWidth) / 2
                                                 : g.margin + (onVideo ? g.padAcross : 0);
         if (box) {
             QPainterPath shape;
+            const double radius = 0.18 * g.fittedSize;
             shape.addRoundedRect(QRectF(x - g.padAcross, lineTop - g.padDown, lineWidth + 2 * g.padAcross,
                                         g.pitch + 2 * g.padDown),
-                                 cornerRadius, cornerRadius);
+                                 radius, radius);
             painter.fillPath(shape, boxFill);
         }
-        if (outline)
-            drawOutline(painter, picture.size(), {QPointF(x, baseline), lineText, Qt::black}, g.font, strokeWidth);
-        // Runs of words that share a colour and whether they are faded.
-        const std::size_t lineRuns = runs.size();
-        double runX = x;
-        for (qsizetype from = 0; from < lineWords.size();) {
-            const QColor runColor = baseColor(word);
-            const bool faded = word >= firstFaded;
-            qsizetype to = from + 1;
-            while (to < lineWords.size() && baseColor(word + int(to - from)) == runColor
-                   && (word + int(to - from) >= firstFaded) == faded)
-                ++to;
-            const QString runText = lineWords.mid(from, to - from).join(u' ');
-            QColor drawn = runColor;
-            drawn.setAlphaF(faded ? 0.5f : 1.0f);
-            runs.push_back({QPointF(runX, baseline), runText, drawn});
-            runX += metrics.horizontalAdvance(runText) + space;
-            word += int(to - from);
-            from = to;
+        if (outline) {
+            drawOutline(painter, picture.size(), {QPointF(x, baseline), lineText, Qt::black}, g.font,
+                        0.14 * g.fittedSize);
         }
-        if (!shadow) {
-            for (std::size_t r = lineRuns; r < runs.size(); ++r) {
-                painter.setPen(runs[r].color);
-                painter.drawText(runs[r].origin, runs[r].text);
-            }
-        }
+        std::vector<TextRun> runs = lineRuns(words, word, ink, QPointF(x, baseline), metrics);
+        word += int(words.size());
+        // Shadows go under all the text at once, so that no line's shadow
+        // darkens the line above.
+        if (shadow)
+            shadowed.insert(shadowed.end(), runs.begin(), runs.end());
+        else
+            drawRuns(painter, runs);
     }
     if (shadow) {
-        drawShadow(painter, picture.size(), runs, g.font, g.fittedSize);
-        for (const TextRun& run : runs) {
-            painter.setPen(run.color);
-            painter.drawText(run.origin, run.text);
-        }
+        drawShadow(painter, picture.size(), shadowed, g.font, g.fittedSize);
+        drawRuns(painter, shadowed);
     }
     painter.end();
     return picture;
