@@ -2,9 +2,9 @@
 // two-line caption drawn in each background, and in roll-up movement.
 
 #include "captions/caption_style.h"
+#include "captions/captions.h"
 
 #include <QGuiApplication>
-#include <QRegularExpression>
 
 #include <benchmark/benchmark.h>
 
@@ -36,7 +36,7 @@ void RenderRollingWithColors(benchmark::State& state)
     style.roll = true;
     const QString text = QStringLiteral("Earlier words stay on screen\n") + twoLines;
     RollState roll{.pending = 2, .previous = QStringLiteral("Earlier words stay on screen"), .since = 0.1};
-    roll.colors = std::vector<std::optional<QString>>(std::size_t(text.split(QRegularExpression(QStringLiteral("\\s+"))).size()));
+    roll.colors = std::vector<std::optional<QString>>(std::size_t(splitWords(text).size()));
     (*roll.colors)[0] = QStringLiteral("FFD60A");
     for (auto _ : state)
         benchmark::DoNotOptimize(style.render(text, 1920, 1080, std::nullopt, roll));

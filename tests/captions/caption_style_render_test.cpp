@@ -164,6 +164,26 @@ TEST_F(CaptionRenderTest, OneLongLineShrinksTheFontAndShowsItsEnd)
     EXPECT_EQ(inkBounds(shrunk).left(), inkBounds(lastLine).left());
 }
 
+TEST_F(CaptionRenderTest, LeftAlignedLinesStartAtTheMargin)
+{
+    style.align = CaptionStyle::Align::left;
+    const double padAcross = std::round(0.4 * fontSize);
+    for (const auto& [placement, start] : {std::pair(CaptionStyle::Placement::onVideo, margin + padAcross),
+                                           std::pair(CaptionStyle::Placement::bar, margin)}) {
+        style.placement = placement;
+        const QImage picture = rendered(QStringLiteral("Hello there\nHi"));
+        const double bottom = placement == CaptionStyle::Placement::bar
+                                  ? picture.height() - (picture.height() - 2 * pitch()) / 2
+                                  : picture.height() - margin;
+        for (const double lineTop : {bottom - 2 * pitch(), bottom - pitch()}) {
+            const QRect letters = colorBounds(picture.copy(0, int(lineTop), picture.width(), int(pitch())), 0xFFFFFF);
+            // Letters start a little after their origin.
+            EXPECT_GE(letters.left(), start) << int(placement);
+            EXPECT_LE(letters.left(), start + 4) << int(placement);
+        }
+    }
+}
+
 TEST_F(CaptionRenderTest, AWordWiderThanTheLineStaysWholeAndIsCutAtTheEdges)
 {
     const QString wide(60, u'W');
