@@ -139,3 +139,37 @@ QImage AlphaMask::dilated(const QImage& mask, double radius)
     }
     return result;
 }
+
+QImage AlphaMask::doubled(const QImage& mask)
+{
+    const int width = mask.width();
+    const int height = mask.height();
+    // Each new pixel lies a quarter of an old one away from its nearest old
+    // pixel: 3/4 of that one and 1/4 of the next, across and then down.
+    std::vector<quint16> across(std::size_t(2 * width) * std::size_t(height));
+    for (int y = 0; y < height; ++y) {
+        const uchar* __restrict in = mask.constScanLine(y);
+        quint16* __restrict out = across.data() + std::size_t(2 * width) * std::size_t(y);
+        for (int x = 0; x < width; ++x) {
+            const quint16 near = quint16(3 * in[x]);
+            out[2 * x] = quint16(near + in[std::max(x - 1, 0)]);
+            out[2 * x + 1] = quint16(near + in[std::min(x + 1, width - 1)]);
+        }
+    }
+    QImage result(2 * width, 2 * height, QImage::Format_Alpha8);
+    if (result.isNull())
+        return result;
+    const auto row = [&](int y) { return across.data() + std::size_t(2 * width) * std::size_t(y); };
+    for (int y = 0; y < height; ++y) {
+        const quint16* __restrict here = row(y);
+        const quint16* __restrict above = row(std::max(y - 1, 0));
+        const quint16* __restrict below = row(std::min(y + 1, height - 1));
+        uchar* __restrict upper = result.scanLine(2 * y);
+        uchar* __restrict lower = result.scanLine(2 * y + 1);
+        for (int x = 0; x < 2 * width; ++x) {
+            upper[x] = uchar((3 * here[x] + above[x] + 8) >> 4);
+            lower[x] = uchar((3 * here[x] + below[x] + 8) >> 4);
+        }
+    }
+    return result;
+}

@@ -17,4 +17,7 @@ void blur(QImage& mask, double radius);
 // twice the radius drawn along its outline, and the inside).
 QImage dilated(const QImage& mask, double radius);
 
+// The mask at twice its width and height, smoothly (bilinear).
+QImage doubled(const QImage& mask);
+
 }  // namespace AlphaMask

@@ -142,10 +142,9 @@ void drawShadow(QPainter& painter, const QSize& picture, const std::vector<TextR
     AlphaMask::blur(mask->mask, blurRadius * scale);
     painter.save();
     painter.setOpacity(0.9);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     // The shadow falls a little below the text, as light from above casts it.
-    painter.drawImage(QRectF(QPointF(mask->area.topLeft()) + QPointF(0, drop), QSizeF(mask->mask.size()) / scale),
-                      mask->mask);
+    painter.drawImage(QPointF(mask->area.topLeft()) + QPointF(0, drop),
+                      scale == 1 ? mask->mask : AlphaMask::doubled(mask->mask));
     painter.restore();
 }
 
