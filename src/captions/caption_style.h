@@ -1,11 +1,16 @@
 #pragma once
 
+#include "captions/roll_state.h"
 #include "platform/raw_enum.h"
 
+#include <QFont>
+#include <QImage>
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
+#include <vector>
 
 // How captions look, wherever they are shown or written.
 struct CaptionStyle {
@@ -28,6 +33,19 @@ struct CaptionStyle {
         {Align::center, u"center"},
     }};
 
+    // A named look the user picks from; the name is its identity.
+    struct Look {
+        QString name;
+        Placement placement = Placement::onVideo;
+        Background background = Background::outline;
+        QString textColor;
+        QString boxColor;
+        double boxOpacity = 0.75;
+        QString font;
+
+        friend bool operator==(const Look& a, const Look& b) { return a.name == b.name; }
+    };
+
     Placement placement = Placement::onVideo;
     Background background = Background::outline;
     QString font = QStringLiteral("SF Pro Rounded");
@@ -48,4 +66,28 @@ struct CaptionStyle {
     static std::optional<CaptionStyle> fromJson(const QJsonValue& json);
     // Fails when a number is NaN or infinite.
     std::optional<QJsonObject> toJson() const;
+
+    // The font of this style at a size in pixels, from the installed family
+    // that stands for `font`; semibold when `bold`.
+    QFont resolvedFont(double pixelSize) const;
+
+    // The height in pixels of the bar added under a picture of this size;
+    // 0 on the video.
+    double barHeight(double width, double height) const;
+
+    // Draws the caption text due at one moment into a picture as wide as the
+    // video: over the video, or as the bar under it (its height then is
+    // barHeight). `color` overrides textColor; `roll` moves, fades and colours
+    // roll-up captions. Nothing when the video is smaller than 2 × 2 pixels,
+    // when there is nothing to draw on the video, or when the picture would
+    // be too large to make. Safe on any thread while the application lives.
+    std::optional<QImage> render(const QString& text, double width, double height,
+                                 const std::optional<QString>& color = std::nullopt,
+                                 const std::optional<RollState>& roll = std::nullopt) const;
+
+    // Greedy line breaking at spaces; "\n" starts a new line. A word wider
+    // than maxWidth stays whole on a line of its own. With one line of text
+    // at a time a line also holds at most 32 characters.
+    static std::vector<QStringList> wrap(const QString& text, const QFont& font, int lines,
+                                         double maxWidth);
 };

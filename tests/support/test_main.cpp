@@ -1,9 +1,18 @@
 // Runs the tests of one process in a home of their own, so that settings,
 // sidecars and logs never touch the developer's files nor leak between tests.
+// Built twice: test processes that draw text or pictures need a
+// QGuiApplication (KELVO_TEST_GUI), the others a QCoreApplication.
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
+
+#ifdef KELVO_TEST_GUI
+#include <QGuiApplication>
+using TestApplication = QGuiApplication;
+#else
+#include <QCoreApplication>
+using TestApplication = QCoreApplication;
+#endif
 
 #include <gtest/gtest.h>
 
@@ -24,7 +33,12 @@ int main(int argc, char** argv)
     setFolder("XDG_CACHE_HOME", QStringLiteral("cache"));
     setFolder("XDG_STATE_HOME", QStringLiteral("state"));
 
-    QCoreApplication application(argc, argv);
+#ifdef KELVO_TEST_GUI
+    // Test pictures are drawn without a display, also when ctest is run by hand.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
+    TestApplication application(argc, argv);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
