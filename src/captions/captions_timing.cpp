@@ -34,6 +34,19 @@ double shareOf(double t, double start, double end)
     return share > 0 ? std::min(share, maxShare) : 0;
 }
 
+// Words placed towards a caption's end start no later than the next
+// caption. An explicit end can run past the next caption's start (a new
+// caption lasts at least 0.3 s), and words placed up to it would run
+// backwards.
+void keepBeforeNextCaption(Captions& captions, CaptionSpan span)
+{
+    if (span.end >= captions.wordCount())
+        return;
+    const double latest = captions.words[std::size_t(span.end)].t;
+    for (int i = span.first; i < span.end; ++i)
+        captions.words[std::size_t(i)].t = std::min(captions.words[std::size_t(i)].t, latest);
+}
+
 void retimeSpan(Captions& captions, CaptionSpan span, double start, double end, double hold)
 {
     std::vector<Word>& words = captions.words;
@@ -45,6 +58,7 @@ void retimeSpan(Captions& captions, CaptionSpan span, double start, double end, 
         word.e.reset();
     }
     words[std::size_t(span.last())].e = end;
+    keepBeforeNextCaption(captions, span);
     captions.normalizeFlags();
 }
 
@@ -97,6 +111,7 @@ void splitSpanAtWord(Captions& captions, CaptionSpan span, double segmentStart, 
     second.j.reset();
     second.n.reset();
     second.a = words[std::size_t(span.first)].a;
+    keepBeforeNextCaption(captions, span);
     captions.normalizeFlags();
 }
 
@@ -140,7 +155,11 @@ void Captions::moveWord(const Segment& segment, int k, double time, double hold)
         Word& word = words[std::size_t(i)];
         word.t = i < index ? std::min(word.t, moved) : i == index ? moved : std::max(word.t, moved);
     }
-    words[std::size_t(span->last())].e = end;
+    keepBeforeNextCaption(*this, *span);
+    // A previous caption that ends after this one (a new caption lasts at
+    // least 0.3 s) holds the word back past the end, which then follows it.
+    Word& last = words[std::size_t(span->last())];
+    last.e = std::max(end, last.t);
     normalizeFlags();
 }
 
@@ -158,6 +177,7 @@ void Captions::spreadWords(const Segment& segment, bool oneByOne, double hold)
             words[std::size_t(i)].t = t;
     }
     words[std::size_t(span->last())].e = end;
+    keepBeforeNextCaption(*this, *span);
 }
 
 void Captions::insertText(const QString& text, double time, double hold)
@@ -210,14 +230,16 @@ double Captions::shiftTimes(int first, int count, bool toEnd, double amount, dou
     const int from = spans[std::size_t(first)].first;
     const int to = spans[std::size_t(last) - 1].end;
 
-    double shift = amount;
-    if (first > 0)
-        shift = std::max(shift, words[std::size_t(from) - 1].t + minShiftGap - words[std::size_t(from)].t);
-    else
-        shift = std::max(shift, std::min(0.0, offset - words[std::size_t(from)].t));
-    if (last < int(spans.size()))
-        shift = std::min(shift, words[std::size_t(to)].t - minShiftGap
-                                    - spanEnd(*this, spans[std::size_t(last) - 1], hold));
+    const double lowest = first > 0 ? words[std::size_t(from) - 1].t + minShiftGap - words[std::size_t(from)].t
+                                    : std::min(0.0, offset - words[std::size_t(from)].t);
+    const double highest = last < int(spans.size())
+                               ? words[std::size_t(to)].t - minShiftGap - spanEnd(*this, spans[std::size_t(last) - 1], hold)
+                               : infinity;
+    // Captions already closer to both neighbours than the gap have no room:
+    // either limit alone would move them past the other neighbour.
+    if (lowest > highest)
+        return 0;
+    const double shift = std::min(std::max(amount, lowest), highest);
     if (std::abs(shift) <= noShift)
         return 0;
 

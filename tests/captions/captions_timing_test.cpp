@@ -1,5 +1,7 @@
 #include "caption_fixtures.h"
 
+#include <functional>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -274,6 +276,50 @@ TEST(ShiftTimes, CutsThePreviousCaptionWhereTheShiftedOneNowStarts)
     Captions shifted = captions({{"a", {0}, 3}, {"b", {5}, 6}});
     EXPECT_EQ(shifted.shiftTimes(1, 1, false, -4.5, hold), -4.5);
     EXPECT_THAT(ends(shifted), ElementsAre(0.5, 1.5));
+}
+
+TEST(ShiftTimes, CaptionsWithoutRoomOnEitherSideStay)
+{
+    // Either limit alone would move "b" before "a" or into "c".
+    const Captions crowded = captions({{"a", {0}, 0.04}, {"b", {0.05}, 0.1}, {"c", {0.12}, 1}});
+    Captions shifted = crowded;
+    EXPECT_EQ(shifted.shiftTimes(1, 1, false, 1, hold), 0);
+    EXPECT_EQ(shifted, crowded);
+}
+
+// A caption added just before the next one still lasts 0.3 s and so runs past
+// the next caption's start. Words placed within it stay before that start.
+TEST(TimingEdits, WordsOfACaptionThatRunsIntoTheNextStayBeforeIt)
+{
+    Captions overlapping = captions({{"x", {0}, 1}, {"y", {5.1}, 6}});
+    overlapping.insertText("one two", 5, hold);
+    ASSERT_THAT(ends(overlapping), ElementsAre(1.0, std::nullopt, 5.3, 6.0));
+    const Segment added = segmentAt(overlapping, 1);
+    const std::vector<std::pair<const char*, std::function<void(Captions&)>>> edits{
+        {"moveWord", [&](Captions& c) { c.moveWord(added, 1, 10, hold); }},
+        {"spreadWords", [&](Captions& c) { c.spreadWords(added, true, hold); }},
+        {"splitAtWord", [&](Captions& c) { c.splitAtWord(added, 1, hold); }},
+    };
+    for (const auto& [name, edit] : edits) {
+        Captions edited = overlapping;
+        edit(edited);
+        EXPECT_LE(edited.words[2].t, 5.1) << name;
+        EXPECT_EQ(edited.words[3].t, 5.1) << name;
+    }
+
+    // Pushed aside by the caption before it, such a caption is squeezed in
+    // before the next one too.
+    Captions pushed = captions({{"x", {0}, 1}, {"p q", {2, 5.05}, 5.3}, {"y", {5.1}, 6}});
+    pushed.fixedLines = true;
+    pushed.setTimes(segmentAt(pushed, 0), 2, 4, hold);
+    EXPECT_THAT(times(pushed), ElementsAre(2, 4, 5.1, 5.1));
+
+    // A word held back by a previous caption that ends later takes its
+    // caption's end along.
+    Captions held = captions({{"new", {5}, 5.3}, {"y", {5.1}, 5.2}});
+    held.moveWord(segmentAt(held, 1), 0, 5.15, hold);
+    EXPECT_EQ(held.words[1].t, 5.3);
+    EXPECT_EQ(held.words[1].e, 5.3);
 }
 
 TEST(JoinNext, MakesOneCaptionOfTwo)
