@@ -8,8 +8,8 @@
 
 namespace {
 
-// An utterance is taken as closed when a shorter text shares less than half of
-// what follows the common start with the words before it.
+// A shorter text that keeps less than half of more than six revised words
+// starts a new utterance: the recogniser has closed the old one.
 constexpr std::size_t restartMinOldWords = 7;
 
 constexpr double minTrackGap = 1.0;        // seconds between caption starts of different signers

@@ -50,6 +50,18 @@ QString replacedIgnoringCase(const QString& text, const QString& loweredFind, co
     return result;
 }
 
+// Changes the attributes of word `index`, which go when nothing is left in them.
+template <typename Change>
+void changeInfo(Captions& captions, int index, Change change)
+{
+    if (index < 0 || index >= captions.wordCount())
+        return;
+    std::optional<LineInfo>& info = captions.words[std::size_t(index)].a;
+    LineInfo changed = info.value_or(LineInfo());
+    change(changed);
+    info = changed.isEmpty() ? std::nullopt : std::optional(changed);
+}
+
 }  // namespace
 
 void makeTimesNonDecreasing(std::vector<Word>& words, std::size_t from, std::size_t to)
@@ -218,23 +230,15 @@ int Captions::countMatches(const QString& text) const
 
 void Captions::setSpeaker(int index, const std::optional<QString>& name, const std::optional<QString>& color)
 {
-    if (index < 0 || index >= wordCount())
-        return;
-    std::optional<LineInfo>& info = words[std::size_t(index)].a;
-    LineInfo changed = info.value_or(LineInfo());
-    changed.speaker = name;
-    changed.color = color;
-    info = changed.isEmpty() ? std::nullopt : std::optional(changed);
+    changeInfo(*this, index, [&](LineInfo& info) {
+        info.speaker = name;
+        info.color = color;
+    });
 }
 
 void Captions::setColor(int index, const std::optional<QString>& color)
 {
-    if (index < 0 || index >= wordCount())
-        return;
-    std::optional<LineInfo>& info = words[std::size_t(index)].a;
-    LineInfo changed = info.value_or(LineInfo());
-    changed.color = color;
-    info = changed.isEmpty() ? std::nullopt : std::optional(changed);
+    changeInfo(*this, index, [&](LineInfo& info) { info.color = color; });
 }
 
 std::vector<Captions::Speaker> Captions::speakers() const

@@ -36,6 +36,19 @@ inline std::vector<Word> timedWords(const char* texts, std::vector<double> times
     return words;
 }
 
+inline std::vector<QString> wordTexts(const std::vector<Word>& words)
+{
+    std::vector<QString> texts;
+    for (const Word& word : words)
+        texts.push_back(word.w);
+    return texts;
+}
+
+inline Segment segmentAt(const Captions& captions, std::size_t index)
+{
+    return captions.segments().at(index);
+}
+
 inline std::vector<double> times(const Captions& captions)
 {
     std::vector<double> result;

@@ -25,14 +25,6 @@ std::vector<Word> wordsAt(const char* texts, double t)
     return words;
 }
 
-std::vector<QString> textsOf(const std::vector<Word>& words)
-{
-    std::vector<QString> texts;
-    for (const Word& word : words)
-        texts.push_back(word.w);
-    return texts;
-}
-
 std::vector<double> timesOf(const std::vector<Word>& words)
 {
     std::vector<double> result;
@@ -65,7 +57,7 @@ TEST(ApplySnapshot, RevisedWordsKeepTheirTimesAndNewWordsTakeTheSnapshotTime)
         Captions::SnapshotMerge merge{.current = c.current};
         Captions::applySnapshot(merge, QString::fromUtf8(c.text), 3);
         EXPECT_TRUE(merge.finished.empty()) << c.name;
-        EXPECT_EQ(textsOf(merge.current), c.words) << c.name;
+        EXPECT_EQ(wordTexts(merge.current), c.words) << c.name;
         EXPECT_EQ(timesOf(merge.current), c.times) << c.name;
     }
 }
@@ -74,9 +66,9 @@ TEST(ApplySnapshot, ATextThatDropsMostOfTheUtteranceStartsANewOne)
 {
     Captions::SnapshotMerge merge{.current = wordsAt("a b c d e f g h", 0)};
     Captions::applySnapshot(merge, "x y z", 9);
-    EXPECT_EQ(textsOf(merge.finished), (std::vector<QString>{"a", "b", "c", "d", "e", "f", "g", "h"}));
+    EXPECT_EQ(wordTexts(merge.finished), (std::vector<QString>{"a", "b", "c", "d", "e", "f", "g", "h"}));
     EXPECT_EQ(timesOf(merge.finished), (std::vector<double>{0, 1, 2, 3, 4, 5, 6, 7}));
-    EXPECT_EQ(textsOf(merge.current), (std::vector<QString>{"x", "y", "z"}));
+    EXPECT_EQ(wordTexts(merge.current), (std::vector<QString>{"x", "y", "z"}));
     EXPECT_EQ(timesOf(merge.current), (std::vector<double>{9, 9, 9}));
 }
 
@@ -85,7 +77,7 @@ TEST(FromSnapshots, FinishedWordsThenTheCurrentOnesWithTheLagAsOffset)
     const std::vector<TranscriptSnapshot> snapshots{
         {1, "Hello"}, {2, "Hello there"}, {3, "Hello there friend how are you today"}, {4, "Bye"}};
     const Captions captions = Captions::fromSnapshots(snapshots, 1.2);
-    EXPECT_EQ(textsOf(captions.words),
+    EXPECT_EQ(wordTexts(captions.words),
               (std::vector<QString>{"Hello", "there", "friend", "how", "are", "you", "today", "Bye"}));
     EXPECT_EQ(timesOf(captions.words), (std::vector<double>{1, 2, 3, 3, 3, 3, 3, 4}));
     Captions expected;
@@ -109,7 +101,7 @@ TEST(FromTracks, SignersThatStartTogetherFollowEachOther)
     ben[0].e = 12;
     const Captions joined =
         Captions::fromTracks({track("Ann", "FF0000", ann), track("Ben", "0000FF", ben)}, 4);
-    EXPECT_EQ(textsOf(joined.words), (std::vector<QString>{"Hello", "there", "Yes"}));
+    EXPECT_EQ(wordTexts(joined.words), (std::vector<QString>{"Hello", "there", "Yes"}));
     EXPECT_THAT(times(joined), Pointwise(DoubleNear(1e-9), std::vector<double>{10, 10.95, 11}));
     EXPECT_THAT(ends(joined), ElementsAre(std::nullopt, 11.0, 12.0));
     EXPECT_EQ(joined.words[0].a, speaker("Ann", "FF0000"));
@@ -159,7 +151,7 @@ TEST(FromImported, DropsUnseenCuesAndSpacesTheRest)
     });
     const Captions& captions = imported.captions;
     EXPECT_EQ(imported.cutOverlaps, 2);
-    EXPECT_EQ(textsOf(captions.words),
+    EXPECT_EQ(wordTexts(captions.words),
               (std::vector<QString>{"early", "Hello", "world", "Same", "start", "Overlap"}));
     EXPECT_THAT(times(captions), ElementsAre(0, 2, 2, 2.05, 2.05, 2.5));
     EXPECT_THAT(ends(captions), ElementsAre(0.1, std::nullopt, 2.05, std::nullopt, 2.5, 6.0));
@@ -215,7 +207,7 @@ TEST(Repair, EndsTheCaptionBeforeTimesRunBackwards)
     for (const Case& c : {Case{4, {9.0, 13.0}}, Case{0, {8.0, 11.0}}, Case{2, {7.0, 12.0}}}) {
         Captions captions = document(timedWords("x y", {10, 5}));
         EXPECT_EQ(captions.repair(c.hold), 0);
-        EXPECT_EQ(textsOf(captions.words), (std::vector<QString>{"y", "x"})) << c.hold;
+        EXPECT_EQ(wordTexts(captions.words), (std::vector<QString>{"y", "x"})) << c.hold;
         EXPECT_EQ(ends(captions), c.ends) << c.hold;
         EXPECT_TRUE(captions.fixedLines);
     }
@@ -227,7 +219,7 @@ TEST(Repair, RemovesCaptionsTooShortToSeeButNeverTheLast)
     captions.words[0].e = 1.01;
     captions.words[1].e = 2.005;
     EXPECT_EQ(captions.repair(4), 1);
-    EXPECT_EQ(textsOf(captions.words), std::vector<QString>{"a"});
+    EXPECT_EQ(wordTexts(captions.words), std::vector<QString>{"a"});
     EXPECT_EQ(captions.words[0].e, 1.3);  // a last word stays on 0.3 s
 
     Captions kept = document(timedWords("a b c", {1, 2, 5}));

@@ -14,11 +14,6 @@ QStringList list(const char* words)
     return QString::fromUtf8(words).split(u' ', Qt::SkipEmptyParts);
 }
 
-Segment segmentAt(const Captions& captions, std::size_t index)
-{
-    return captions.segments().at(index);
-}
-
 TEST(AlignWords, MatchesLettersAndDigitsWhateverTheCaseAndPunctuation)
 {
     struct Case {
@@ -63,10 +58,7 @@ TEST(ReplaceText, MatchingWordsKeepTheirTimesAndNewOnesAreSpread)
     for (const Case& c : cases) {
         Captions captions = document(timedWords("a b c", {1, 2, 3}));
         captions.replaceText(segmentAt(captions, 0), QString::fromUtf8(c.text));
-        std::vector<QString> texts;
-        for (const Word& word : captions.words)
-            texts.push_back(word.w);
-        EXPECT_EQ(texts, c.words) << c.name;
+        EXPECT_EQ(wordTexts(captions.words), c.words) << c.name;
         EXPECT_THAT(times(captions), Pointwise(DoubleNear(1e-9), c.times)) << c.name;
     }
 }

@@ -25,11 +25,6 @@ Captions captions(std::vector<std::tuple<const char*, std::vector<double>, doubl
     return result;
 }
 
-Segment segmentAt(const Captions& captions, std::size_t index)
-{
-    return captions.segments().at(index);
-}
-
 // (start, end) of every caption in document times.
 std::vector<std::pair<double, double>> spans(const Captions& captions)
 {
