@@ -33,6 +33,14 @@ std::vector<CaptionSpan> captionSpans(const Captions& captions, int from, int to
 // Nothing for a segment that starts outside the words.
 std::optional<CaptionSpan> spanOf(const Captions& captions, const Segment& segment);
 
+// The range of a segment that an edit is asked to change: nothing when its
+// text holds no word or its words would run past the document's end, so that
+// a stale segment changes nothing.
+std::optional<CaptionSpan> exactSpanOf(const Captions& captions, const Segment& segment);
+
+// The caption that begins at word `first`, as an index into `spans`.
+std::optional<std::size_t> spanStartingAt(const std::vector<CaptionSpan>& spans, int first);
+
 Segment segmentOf(const Captions& captions, CaptionSpan span);
 double spanEnd(const Captions& captions, CaptionSpan span, double hold);
 QString spanText(const Captions& captions, CaptionSpan span);  // with line feeds
@@ -40,6 +48,19 @@ std::vector<Captions::DisplayLine> displayLinesOf(const Captions& captions, Capt
 
 // The words [from, to) joined by single spaces.
 QString joinedWords(const Captions& captions, int from, int to);
+
+// A word with only its text and start.
+inline Word timedWord(const QString& text, double t)
+{
+    Word word;
+    word.w = text;
+    word.t = t;
+    return word;
+}
+
+// Raises every word of [from, to) that starts before the word ahead of it to
+// that word's time.
+void makeTimesNonDecreasing(std::vector<Word>& words, std::size_t from, std::size_t to);
 
 // The hold when it is positive, else 3 s (also for NaN).
 double effectiveHold(double hold);

@@ -14,6 +14,8 @@
 #include <vector>
 
 struct CaptionStyle;
+struct ImportedCaptions;
+struct TranscriptSnapshot;
 
 // Attributes of a caption, carried on its first word.
 struct LineInfo {
@@ -22,6 +24,10 @@ struct LineInfo {
     std::optional<QMap<QString, QString>> assFields;
     std::optional<QString> assTags;
     std::optional<QString> speaker;
+
+    // No field set. An empty `assFields` map counts as unset: the .ass writer
+    // falls back to the same values with or without it.
+    bool isEmpty() const;
 
     friend bool operator==(const LineInfo&, const LineInfo&) = default;
 };
@@ -70,6 +76,19 @@ QStringList splitWords(QStringView text);
 // splitWords per line of the text; the first word of every line after the
 // first that follows some word begins a new line.
 std::vector<LineWord> splitLines(QStringView text);
+
+// A word of an old list matched with a word of a new list.
+struct AlignedWords {
+    int oldIndex = 0;
+    int newIndex = 0;
+
+    friend bool operator==(const AlignedWords&, const AlignedWords&) = default;
+};
+
+// The longest common subsequence of two word lists, both indices strictly
+// increasing. Words match when they agree in their lower-cased letters and
+// digits, so "Hello," matches "hello"; on ties an old word is skipped first.
+std::vector<AlignedWords> alignWords(const QStringList& oldWords, const QStringList& newWords);
 
 // The caption document: a flat list of timed words and a few settings of the
 // whole document. Captions are runs of words, worked out from the words.
@@ -128,6 +147,24 @@ struct Captions {
         friend bool operator==(const RollUp&, const RollUp&) = default;
     };
 
+    // A speaker with the colour of their first caption.
+    struct Speaker {
+        QString name;
+        std::optional<QString> color;
+
+        friend bool operator==(const Speaker&, const Speaker&) = default;
+    };
+
+    // The words of a transcript as snapshots of the recognised text come in:
+    // closed utterances, and the one the recogniser is still revising.
+    struct SnapshotMerge {
+        std::vector<Word> finished;
+        std::vector<Word> current;
+    };
+
+    struct ImportedCue;  // imported_cue.h
+    struct SignerTrack;  // signer_track.h
+
     std::vector<Word> words;
     double offset = 1.5;  // display time = document time − offset
     bool sound = true;
@@ -183,6 +220,46 @@ struct Captions {
     // "Name: " before the caption that begins at word `index`, or empty.
     QString speakerLabel(int index) const;
     QString speakerLabel(int index, const std::vector<Segment>& segments) const;
+
+    // --- Text and speaker edits -------------------------------------------
+    // A caption is addressed by its segment: its first word and as many words
+    // as its text holds. Matching words keep their times.
+    void replaceText(const Segment& segment, const QString& text);
+    void sortSegments();
+    void normalizeFlags();
+    // Case-insensitive, without overlaps; a caption left without words goes.
+    int replaceAll(const QString& find, const QString& replacement);
+    int countMatches(const QString& text) const;
+    // On the caption that begins at word `index`.
+    void setSpeaker(int index, const std::optional<QString>& name, const std::optional<QString>& color);
+    void setColor(int index, const std::optional<QString>& color);
+    std::vector<Speaker> speakers() const;
+
+    // --- Builders and repair ------------------------------------------------
+    static void applySnapshot(SnapshotMerge& merge, const QString& text, double time);
+    static Captions fromSnapshots(const std::vector<TranscriptSnapshot>& snapshots, double lag);
+    static Captions fromTracks(const std::vector<SignerTrack>& tracks, double hold);
+    static ImportedCaptions fromImported(const std::vector<ImportedCue>& cues);
+    // Both return the number of captions removed for being too short.
+    int repair(double hold);
+    int repairUntil(std::optional<double> end, double hold);
+
+    // --- Timing and split edits ---------------------------------------------
+    // Document times, but for insertText, splitAtTime, splitIndexAt and
+    // splitAtWordAndTime, which take display times. `k` counts words inside
+    // the caption.
+    void retime(const Segment& segment, double start, double end, double hold);
+    void setTimes(const Segment& segment, double start, double end, double hold);
+    void splitAtWord(const Segment& segment, int k, double hold);
+    void moveWord(const Segment& segment, int k, double time, double hold);
+    void spreadWords(const Segment& segment, bool oneByOne, double hold);
+    void insertText(const QString& text, double time, double hold);
+    // Returns the shift applied, 0 when nothing moved.
+    double shiftTimes(int first, int count, bool toEnd, double amount, double hold);
+    void joinNext(const Segment& segment);
+    void splitAtTime(const Segment& segment, double time, double hold);
+    std::optional<int> splitIndexAt(const Segment& segment, double time, double hold) const;
+    void splitAtWordAndTime(const Segment& segment, int k, double time, double hold);
 
     int wordCount() const { return int(words.size()); }
 };

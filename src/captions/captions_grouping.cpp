@@ -75,6 +75,23 @@ std::optional<CaptionSpan> spanOf(const Captions& captions, const Segment& segme
     return CaptionSpan{segment.id, std::min(segment.id + counted, captions.wordCount())};
 }
 
+std::optional<CaptionSpan> exactSpanOf(const Captions& captions, const Segment& segment)
+{
+    const int counted = int(splitWords(segment.text).size());
+    if (segment.id < 0 || counted == 0 || counted > captions.wordCount() - segment.id)
+        return std::nullopt;
+    return CaptionSpan{segment.id, segment.id + counted};
+}
+
+std::optional<std::size_t> spanStartingAt(const std::vector<CaptionSpan>& spans, int first)
+{
+    const auto found = std::lower_bound(spans.begin(), spans.end(), first,
+                                        [](const CaptionSpan& span, int index) { return span.first < index; });
+    if (found == spans.end() || found->first != first)
+        return std::nullopt;
+    return std::size_t(found - spans.begin());
+}
+
 Segment segmentOf(const Captions& captions, CaptionSpan span)
 {
     return {span.first, captions.words[std::size_t(span.first)].t,

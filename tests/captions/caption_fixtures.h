@@ -26,6 +26,53 @@ inline std::vector<Word> wordsOfLengths(std::initializer_list<int> lengths, doub
     return words;
 }
 
+// Words of the space-separated texts at the given start times.
+inline std::vector<Word> timedWords(const char* texts, std::vector<double> times)
+{
+    std::vector<Word> words;
+    const QStringList pieces = QString::fromUtf8(texts).split(u' ');
+    for (qsizetype i = 0; i < pieces.size(); ++i)
+        words.push_back(Word{.w = pieces[i], .t = times.at(std::size_t(i))});
+    return words;
+}
+
+inline std::vector<QString> wordTexts(const std::vector<Word>& words)
+{
+    std::vector<QString> texts;
+    for (const Word& word : words)
+        texts.push_back(word.w);
+    return texts;
+}
+
+inline Segment segmentAt(const Captions& captions, std::size_t index)
+{
+    return captions.segments().at(index);
+}
+
+inline std::vector<double> times(const Captions& captions)
+{
+    std::vector<double> result;
+    for (const Word& word : captions.words)
+        result.push_back(word.t);
+    return result;
+}
+
+inline std::vector<std::optional<double>> ends(const Captions& captions)
+{
+    std::vector<std::optional<double>> result;
+    for (const Word& word : captions.words)
+        result.push_back(word.e);
+    return result;
+}
+
+inline std::vector<QString> captionTexts(const Captions& captions)
+{
+    std::vector<QString> texts;
+    for (const Segment& segment : captions.segments())
+        texts.push_back(segment.text);
+    return texts;
+}
+
 inline LineInfo speaker(const char* name, std::optional<QString> color = std::nullopt)
 {
     return LineInfo{.color = std::move(color), .speaker = QString::fromUtf8(name)};

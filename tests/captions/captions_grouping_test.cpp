@@ -8,14 +8,6 @@
 
 namespace {
 
-std::vector<QString> captionTexts(const Captions& captions)
-{
-    std::vector<QString> texts;
-    for (const Segment& segment : captions.segments())
-        texts.push_back(segment.text);
-    return texts;
-}
-
 TEST(Segments, BreakAtSentencesPausesLengthAndExplicitEnds)
 {
     struct Case {

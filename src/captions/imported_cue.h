@@ -1,0 +1,23 @@
+#pragma once
+
+#include "captions/captions.h"
+
+// One cue as read from a caption file: display times, text with line feeds.
+struct Captions::ImportedCue {
+    double start = 0;
+    double end = 0;
+    QString text;
+    std::optional<LineInfo> info;
+
+    friend bool operator==(const ImportedCue&, const ImportedCue&) = default;
+};
+
+// A document made from imported cues, and how many cues were cut short where
+// the next one began.
+struct ImportedCaptions {
+    Captions captions;
+    int cutOverlaps = 0;
+};
+
+// Ascending by start; cues that start together keep their order.
+void sortCuesByStart(std::vector<Captions::ImportedCue>& cues);
