@@ -1,0 +1,101 @@
+// Playing videos made for this run through FFmpeg, paced by a clock whose
+// waits pass at once.
+
+#include "fake_playback_clock.h"
+#include "test_videos.h"
+
+#include "media/video_player.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class PlayTest : public testing::Test {
+protected:
+    std::shared_ptr<FakePlaybackClock> clock = std::make_shared<FakePlaybackClock>();
+    VideoPlayer player{clock};
+    std::vector<double> times;
+    QSize size;
+
+    bool play(const char* video, double start = 0, std::optional<double> end = std::nullopt)
+    {
+        return player.play(testVideo(video), start, end, 1, [&](const QImage& picture, double t) {
+            EXPECT_EQ(picture.format(), QImage::Format_ARGB32_Premultiplied);
+            size = picture.size();
+            times.push_back(t);
+        });
+    }
+
+    void expectEvenPicturesFrom(double first)
+    {
+        ASSERT_FALSE(times.empty());
+        EXPECT_NEAR(times.front(), first, 1e-6);
+        for (std::size_t i = 1; i < times.size(); ++i)
+            EXPECT_NEAR(times[i] - times[i - 1], 0.04, 1e-6);
+    }
+};
+
+TEST_F(PlayTest, PlaysEveryPictureInOrder)
+{
+    EXPECT_TRUE(play("plain.mp4"));
+    EXPECT_EQ(times.size(), 150u);
+    expectEvenPicturesFrom(0);
+    EXPECT_EQ(size, QSize(320, 240));
+}
+
+TEST_F(PlayTest, PlaysARangeFromInsideAGroupOfPictures)
+{
+    // 1.95 s lies before the key frame shown at 2 s but decoded earlier.
+    EXPECT_TRUE(play("bframes.mp4", 1.95, 3.0));
+    expectEvenPicturesFrom(1.96);
+    EXPECT_NEAR(times.back(), 2.96, 1e-6);
+}
+
+TEST_F(PlayTest, RotatedPicturesComeUpright)
+{
+    EXPECT_TRUE(play("rotated.mp4", 0, 0.2));
+    EXPECT_EQ(size, QSize(240, 320));
+}
+
+TEST_F(PlayTest, FilesWithoutVideoFail)
+{
+    for (const char* video : {"audio.m4a", "cover.m4a", "random.mp4"}) {
+        try {
+            play(video);
+            ADD_FAILURE() << video << " should not play";
+        } catch (const VideoPlayer::Failure& failure) {
+            EXPECT_EQ(failure.description(), QStringLiteral("This file has no video in it.")) << video;
+        }
+    }
+    EXPECT_TRUE(times.empty());
+}
+
+TEST_F(PlayTest, TruncatedFilePlaysWhatItHas)
+{
+    EXPECT_TRUE(play("truncated.mp4"));
+    EXPECT_GT(times.size(), 10u);
+    expectEvenPicturesFrom(0);
+}
+
+TEST_F(PlayTest, DamagedStretchIsRetriedAfterTheLastPictureThenFails)
+{
+    std::vector<double> resumes;
+    player.onResume = [&](double t, const QString& text) {
+        resumes.push_back(t);
+        EXPECT_EQ(text, QStringLiteral("no picture could be decoded for 2 seconds"));
+    };
+    try {
+        play("damaged.mp4");
+        ADD_FAILURE() << "the damaged stretch should end playback";
+    } catch (const VideoPlayer::Failure& failure) {
+        EXPECT_EQ(failure.description(),
+                  QStringLiteral("The video can't be read (no picture could be decoded for 2 seconds)."));
+    }
+    // Everything before the damage once and in order; each retry resumes
+    // after the last picture handed out.
+    expectEvenPicturesFrom(0);
+    EXPECT_GT(times.back(), 3);
+    EXPECT_EQ(resumes, std::vector<double>(3, times.back()));
+}
+
+}  // namespace
