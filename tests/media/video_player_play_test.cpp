@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
+#include <thread>
+
 namespace {
 
 class PlayTest : public testing::Test {
@@ -96,6 +99,24 @@ TEST_F(PlayTest, DamagedStretchIsRetriedAfterTheLastPictureThenFails)
     expectEvenPicturesFrom(0);
     EXPECT_GT(times.back(), 3);
     EXPECT_EQ(resumes, std::vector<double>(3, times.back()));
+}
+
+TEST(PlayThreadTest, CancelFromAnotherThreadEndsPlaybackWhileItWaits)
+{
+    VideoPlayer player;  // paced by the real clock
+    std::promise<void> firstPicture;
+    int pictures = 0;
+    std::future<bool> played = std::async(std::launch::async, [&] {
+        // At this rate the second picture is due two thirds of a second later.
+        return player.play(testVideo("plain.mp4"), 0, std::nullopt, 0.06, [&](const QImage&, double) {
+            if (++pictures == 1)
+                firstPicture.set_value();
+        });
+    });
+    firstPicture.get_future().wait();
+    player.setCancelled(true);
+    EXPECT_FALSE(played.get());
+    EXPECT_EQ(pictures, 1);
 }
 
 }  // namespace
