@@ -130,8 +130,6 @@ QStringList ffmpegArguments(const QString& input, const QString& output)
         QStringLiteral("-map"), QStringLiteral("0:V:0"), QStringLiteral("-map"), QStringLiteral("0:a:0?"),
         QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-preset"), QStringLiteral("veryfast"),
         QStringLiteral("-crf"), QStringLiteral("18"), QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"),
-        // 4:2:0 pictures need even sides.
-        QStringLiteral("-vf"), QStringLiteral("scale=trunc(iw/2)*2:trunc(ih/2)*2"),
         // The captioned-video export reads the copy and keeps its sound.
         QStringLiteral("-c:a"), QStringLiteral("aac"),
         QStringLiteral("-movflags"), QStringLiteral("+faststart"),
