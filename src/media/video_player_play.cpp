@@ -121,10 +121,13 @@ bool VideoPlayer::play(FrameSource& source, double start, std::optional<double> 
             if (read.status == Status::end)
                 return !cancelled();
             failure = read.failure.isEmpty() ? QStringLiteral("unknown") : read.failure;
-            if (delivered || !(began > 0))
+            // Reading that fails before the first picture of the whole call
+            // and began after the file's start gets one more try from the
+            // start. Once pictures were delivered, recovery takes over: a
+            // read from the start would decode everything up to the last
+            // picture again.
+            if (delivered || std::isfinite(last) || !(began > 0))
                 break;
-            // Reading that fails before its first picture and began after the
-            // file's start is given one more try from the start.
             seek = 0;
         }
 

@@ -232,9 +232,13 @@ VideoTrack::Read VideoTrack::readFromDecoder()
             const double at = seconds(packetTime);
             if (!stallStart_)
                 stallStart_ = at;
-            else if (at - *stallStart_ > stallLimit) {
+            // A stretch already reported is crossed when read again, so that
+            // playing on after a failure gets past it.
+            const double since = std::max(*stallStart_, stalledUpTo_.value_or(*stallStart_));
+            if (at - since > stallLimit) {
                 av_packet_unref(packet_.get());
                 stallStart_.reset();
+                stalledUpTo_ = at;
                 return {Status::failed, 0, QStringLiteral("no picture could be decoded for 2 seconds")};
             }
         }

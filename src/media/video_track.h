@@ -15,7 +15,8 @@
 class VideoTrack {
 public:
     // How long the decoder may take in media time without giving a picture
-    // before reading counts as failed.
+    // before reading counts as failed. Reading the same stretch again (after
+    // a seek back) crosses it, and fails only this much further on.
     static constexpr double stallLimit = 2.0;
 
     struct Read {
@@ -84,5 +85,6 @@ private:
     std::optional<Read> pending_;
     std::optional<int64_t> firstPacketTimestamp_;
     std::optional<double> stallStart_;
+    std::optional<double> stalledUpTo_;  // where the last stall was reported
     double lastPictureTime_ = 0;
 };

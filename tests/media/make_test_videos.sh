@@ -34,3 +34,7 @@ head -c $((size / 2)) plain.mp4 > truncated.mp4
 encode -f lavfi -i "testsrc2=size=320x240:rate=25" -t 10 "${h264[@]}" -g 25 -bf 0 -movflags +faststart damaged.mp4
 size=$(stat -c %s damaged.mp4)
 dd if=/dev/zero of=damaged.mp4 bs=1 seek=$((size * 40 / 100)) count=$((size * 30 / 100)) conv=notrunc status=none
+# Twenty seconds whose pictures after the first second are all zeroed.
+encode -f lavfi -i "testsrc2=size=320x240:rate=25" -t 20 "${h264[@]}" -g 25 -bf 0 -movflags +faststart dead.mp4
+size=$(stat -c %s dead.mp4)
+dd if=/dev/zero of=dead.mp4 bs=1 seek=$((size * 8 / 100)) count=$((size * 92 / 100)) conv=notrunc status=none

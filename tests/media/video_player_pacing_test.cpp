@@ -174,8 +174,8 @@ TEST_F(PacingTest, ThreeFailuresWithoutProgressEndPlayback)
         EXPECT_EQ(failure.description(), QStringLiteral("The video can't be read (decoder hiccup)."));
     }
     EXPECT_EQ(resumes, 3);
-    // Each failed recovery began after 0 and was read once more from the start.
-    EXPECT_EQ(source.starts, (std::vector<double>{0, 12.4, 0, 12.4, 0, 12.4, 0}));
+    // Recoveries never read from the file's start again.
+    EXPECT_EQ(source.starts, (std::vector<double>{0, 12.4, 12.4, 12.4}));
 }
 
 TEST_F(PacingTest, FailureBeforeAnyPictureFromTheStartEndsAtOnce)

@@ -5,9 +5,11 @@
 #include "test_videos.h"
 
 #include "media/video_player.h"
+#include "media/video_track.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <future>
 #include <thread>
 
@@ -80,25 +82,38 @@ TEST_F(PlayTest, TruncatedFilePlaysWhatItHas)
     expectEvenPicturesFrom(0);
 }
 
-TEST_F(PlayTest, DamagedStretchIsRetriedAfterTheLastPictureThenFails)
+TEST_F(PlayTest, PlaysOnPastADamagedStretchAfterOneRecovery)
 {
-    std::vector<double> resumes;
-    player.onResume = [&](double t, const QString& text) {
-        resumes.push_back(t);
-        EXPECT_EQ(text, QStringLiteral("no picture could be decoded for 2 seconds"));
-    };
+    std::vector<std::pair<double, QString>> resumes;
+    player.onResume = [&](double t, const QString& text) { resumes.emplace_back(t, text); };
+    EXPECT_TRUE(play("damaged.mp4"));
+    ASSERT_EQ(resumes.size(), 1u);
+    EXPECT_EQ(resumes[0].second, QStringLiteral("no picture could be decoded for 2 seconds"));
+    // Every picture at most once and in order: up to the damage, then on
+    // from the next key frame after it to the end.
+    for (std::size_t i = 1; i < times.size(); ++i)
+        EXPECT_GT(times[i], times[i - 1]);
+    const auto after = std::upper_bound(times.begin(), times.end(), resumes[0].first);
+    ASSERT_NE(after, times.end());
+    EXPECT_GT(*after - resumes[0].first, VideoTrack::stallLimit);
+    EXPECT_NEAR(times.back(), 9.96, 1e-6);
+}
+
+TEST_F(PlayTest, TooLongADamagedStretchEndsPlayback)
+{
+    int resumes = 0;
+    player.onResume = [&](double, const QString&) { ++resumes; };
     try {
-        play("damaged.mp4");
+        play("dead.mp4");
         ADD_FAILURE() << "the damaged stretch should end playback";
     } catch (const VideoPlayer::Failure& failure) {
         EXPECT_EQ(failure.description(),
                   QStringLiteral("The video can't be read (no picture could be decoded for 2 seconds)."));
     }
-    // Everything before the damage once and in order; each retry resumes
-    // after the last picture handed out.
+    // Each retry reads two dead seconds further: not enough for eighteen.
+    EXPECT_EQ(resumes, 3);
     expectEvenPicturesFrom(0);
-    EXPECT_GT(times.back(), 3);
-    EXPECT_EQ(resumes, std::vector<double>(3, times.back()));
+    EXPECT_LT(times.back(), 3);
 }
 
 TEST(PlayThreadTest, CancelFromAnotherThreadEndsPlaybackWhileItWaits)
