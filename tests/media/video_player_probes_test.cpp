@@ -1,0 +1,124 @@
+// Probes and key-frame searches on videos made for this run.
+
+#include "test_videos.h"
+
+#include "media/video_player.h"
+#include "media/video_track.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ProbeTest, GivesDurationAndUprightSize)
+{
+    const struct {
+        const char* video;
+        double duration;
+        QSizeF size;
+    } cases[] = {
+        {"plain.mp4", 6, {320, 240}},
+        {"rotated.mp4", 2, {240, 320}},   // a quarter turn swaps the sides
+        {"mirrored.mp4", 2, {320, 240}},  // a mirror image keeps them positive
+        {"truncated.mp4", 6, {320, 240}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.video);
+        const VideoPlayer::Probe probe = VideoPlayer::probe(testVideo(c.video));
+        EXPECT_NEAR(probe.duration, c.duration, 0.1);
+        EXPECT_EQ(probe.size, c.size);
+    }
+}
+
+TEST(ProbeTest, FilesWithoutVideoFailWithTheirSentence)
+{
+    const struct {
+        const char* video;
+        VideoFailure::Kind kind;
+    } cases[] = {
+        {"audio.m4a", VideoFailure::Kind::noVideoTrack},
+        {"cover.m4a", VideoFailure::Kind::noVideoTrack},  // cover art is not video
+        {"random.mp4", VideoFailure::Kind::cannotRead},
+        {"missing.mp4", VideoFailure::Kind::cannotRead},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.video);
+        try {
+            VideoPlayer::probe(testVideo(c.video));
+            ADD_FAILURE() << "the probe should fail";
+        } catch (const VideoPlayer::Failure& failure) {
+            EXPECT_EQ(failure.kind(), c.kind);
+            if (c.kind == VideoFailure::Kind::noVideoTrack) {
+                EXPECT_EQ(failure.description(), QStringLiteral("This file has no video in it."));
+            } else {
+                EXPECT_TRUE(failure.description().startsWith(QStringLiteral("The video can't be read (")));
+            }
+        }
+    }
+}
+
+TEST(ProbeTest, OnlyLocalFilesAreOpened)
+{
+    // A path never reaches FFmpeg's other protocols, whatever it looks like.
+    for (const char* path : {"concat:/dev/null|/dev/null", "pipe:0", "http://127.0.0.1:1/x.mp4"})
+        EXPECT_THROW(VideoPlayer::probe(QString::fromUtf8(path)), VideoPlayer::Failure) << path;
+}
+
+TEST(DecodeTest, StartAndMiddle)
+{
+    const struct {
+        const char* video;
+        bool start;
+        bool middle;
+    } cases[] = {
+        {"plain.mp4", true, true},
+        {"corner.mp4", true, true},      // 2 s: never tested in the middle
+        {"damaged.mp4", true, false},    // zeroed from about 4 s to 7 s
+        {"truncated.mp4", true, false},  // cut off before its middle
+        {"audio.m4a", false, true},      // no video: only a failed read in the middle says false
+        {"cover.m4a", false, true},
+        {"random.mp4", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.video);
+        EXPECT_EQ(VideoPlayer::canDecodeStart(testVideo(c.video)), c.start);
+        EXPECT_EQ(VideoPlayer::canDecodeMiddle(testVideo(c.video)), c.middle);
+    }
+}
+
+// bframes.mp4 has key frames shown at whole seconds but stored with decode
+// times 0.08 s earlier.
+TEST(KeyframeTest, BeforeGivesTheKeyFrameShownAtOrBeforeTheTime)
+{
+    VideoTrack track = VideoTrack::open(testVideo("bframes.mp4"));
+    const struct {
+        double time;
+        double keyframe;
+    } cases[] = {
+        {0, 0}, {-3, 0}, {0.5, 0}, {2.0, 2.0}, {2.5, 2.0},
+        {1.95, 1.0},  // the key frame decoded before 1.95 s shows at 2 s: one step back
+        {100, 5.0},
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(track.keyframeBefore(c.time), c.keyframe, 1e-6) << c.time;
+}
+
+TEST(KeyframeTest, AfterGivesTheNextKeyFrameShownStrictlyLater)
+{
+    VideoTrack track = VideoTrack::open(testVideo("bframes.mp4"));
+    const struct {
+        double time;
+        std::optional<double> keyframe;
+    } cases[] = {
+        {-1, 0}, {0, 1.0}, {1.95, 2.0}, {2.0, 3.0}, {4.99, 5.0}, {5.0, std::nullopt}, {5.5, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.time);
+        const std::optional<double> found = track.keyframeAfter(c.time);
+        ASSERT_EQ(found.has_value(), c.keyframe.has_value());
+        if (found) {
+            EXPECT_NEAR(*found, *c.keyframe, 1e-6);
+        }
+    }
+}
+
+}  // namespace
