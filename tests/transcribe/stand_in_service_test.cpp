@@ -9,6 +9,7 @@
 #include <QNetworkReply>
 #include <QProcess>
 #include <QTest>
+#include <QWebSocket>
 
 #include <mutex>
 
@@ -75,6 +76,35 @@ TEST_F(StandInServiceTest, ScriptAnswersEventsInOrder)
     link->send(QStringLiteral("end"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return log.read().size() == 2; }));
     EXPECT_EQ(log.read(), (QStringList{"started", "ended"}));
+}
+
+TEST_F(StandInServiceTest, HelloComesFirstAndMayArriveInPieces)
+{
+    StandInService service;
+    ASSERT_TRUE(service.listen());
+    service.acceptToken(token);
+    const auto openSocket = [&](QWebSocket& socket) {
+        QNetworkRequest request(service.socketUrl());
+        request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
+        socket.open(request);
+        return QTest::qWaitFor([&] { return socket.state() == QAbstractSocket::ConnectedState; });
+    };
+
+    QWebSocket inPieces;
+    inPieces.setOutgoingFrameSize(4);
+    ASSERT_TRUE(openSocket(inPieces));
+    const QString hello = QStringLiteral(R"({"cmd":"hello","app":"kelvo"})");
+    inPieces.sendTextMessage(hello);
+    inPieces.sendTextMessage(QStringLiteral(R"({"cmd": "start"})"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return service.events(ServiceEvent::Kind::command).size() == 1; }));
+    EXPECT_EQ(service.events(ServiceEvent::Kind::hello).first().data, hello.toUtf8());
+
+    QWebSocket commandFirst;
+    ASSERT_TRUE(openSocket(commandFirst));
+    commandFirst.sendTextMessage(QStringLiteral(R"({"cmd": "start"})"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return commandFirst.state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_EQ(commandFirst.closeCode(), QWebSocketProtocol::CloseCodePolicyViolated);
+    EXPECT_EQ(service.events(ServiceEvent::Kind::command).size(), 1);
 }
 
 TEST_F(StandInServiceTest, HttpRequestsReachTheirRoutes)

@@ -188,6 +188,8 @@ void RecognitionSession::handleMovement(const QByteArray& bytes)
 
 void RecognitionSession::closeWith(quint16 code)
 {
+    if (std::exchange(closing_, true))
+        return;
     char payload[2];
     qToBigEndian(code, payload);
     socket_->write(webSocketFrame(WebSocketOpcode::close, QByteArrayView(payload, 2)));

@@ -57,5 +57,6 @@ private:
     QByteArray messageParts_;
     bool greeted_ = false;
     bool active_ = false;
+    bool closing_ = false;  // a close was sent
     bool ended_ = false;
 };

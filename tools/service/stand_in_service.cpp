@@ -198,23 +198,25 @@ void StandInService::accept()
 // from then on the socket belongs to whoever answers it.
 void StandInService::readRequest(QTcpSocket* socket)
 {
+    const auto answer = [this, socket](const HttpResponse& response) {
+        disconnect(socket, &QTcpSocket::readyRead, this, nullptr);
+        respond(socket, response);
+    };
     const QByteArray buffered = socket->peek(maxHeadSize + maxBodySize + 1);
     const std::optional<qsizetype> headSize = httpHeadSize(buffered);
     if (!headSize) {
         if (buffered.size() > maxHeadSize)
-            respond(socket, failure(400, QStringLiteral("The request is too large.")));
+            answer(failure(400, QStringLiteral("The request is too large.")));
         return;
     }
     std::optional<HttpRequest> request = parseHttpHead(QByteArrayView(buffered).first(*headSize));
     if (!request) {
-        disconnect(socket, &QTcpSocket::readyRead, this, nullptr);
-        respond(socket, failure(400, QStringLiteral("The request is malformed.")));
+        answer(failure(400, QStringLiteral("The request is malformed.")));
         return;
     }
     const qsizetype bodySize = request->contentLength();
     if (bodySize > maxBodySize) {
-        disconnect(socket, &QTcpSocket::readyRead, this, nullptr);
-        respond(socket, failure(413, QStringLiteral("The request is too large.")));
+        answer(failure(413, QStringLiteral("The request is too large.")));
         return;
     }
     if (buffered.size() < *headSize + bodySize)
