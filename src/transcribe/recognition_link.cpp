@@ -140,7 +140,10 @@ void RecognitionLink::connect()
         // The token must not travel unencrypted beyond this computer.
         if (serial == 1)
             qWarning("The recognition service address is refused: it must use wss.");
-        queue_.async([self = shared_from_this(), serial] { self->ended(serial); });
+        queue_.async([link = weak_from_this(), serial] {
+            if (const auto self = link.lock())
+                self->ended(serial);
+        });
         return;
     }
     QNetworkRequest request(url_);

@@ -24,7 +24,9 @@ class QWebSocket;
 // Every state change, send and callback runs on its serial queue
 // "recognition.link"; the public operations only queue their work there.
 // One link serves one engine start: once stopped (closed, finished, or
-// refused by the service) it never connects again.
+// refused by the service) it never connects again. Its owner closes it; a
+// scheduled reconnection keeps it alive until it has run, and letting go of
+// the last reference closes it too.
 class RecognitionLink : public std::enable_shared_from_this<RecognitionLink> {
 public:
     using TextHandler = std::function<void(const QString& all, const QString& settled)>;

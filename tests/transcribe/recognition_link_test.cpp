@@ -144,8 +144,8 @@ TEST_F(RecognitionLinkTest, HelloThenCommandsAsExactBytes)
     const QList<ServiceEvent> hellos = service.events(Kind::hello);
     ASSERT_EQ(hellos.size(), 1);
     const QByteArray hello = hellos[0].data;
-    EXPECT_FALSE(hello.contains(' ')) << hello.constData();
     const QJsonObject fields = QJsonDocument::fromJson(hello).object();
+    EXPECT_EQ(QJsonDocument(fields).toJson(QJsonDocument::Compact), hello) << "compact JSON";
     EXPECT_EQ(fields, (QJsonObject{{QStringLiteral("cmd"), QStringLiteral("hello")},
                                    {QStringLiteral("show_offensive"), false},
                                    {QStringLiteral("version"), QStringLiteral("1.2.3")},
@@ -314,10 +314,11 @@ TEST_F(RecognitionLinkTest, UnansweredPingDropsTheConnectionAsGoingAway)
     link->setActive(true);  // pings at once
     ASSERT_TRUE(waitForEvents(Kind::closed, 1));
     EXPECT_EQ(service.events(Kind::closed).first().code, 1001);
-    ASSERT_TRUE(waitFor([&] { return reports->connection().size() == 2; }));
-    EXPECT_EQ(reports->connection(), (QList<bool>{true, false}));
+    ASSERT_TRUE(waitForEvents(Kind::hello, 2)) << "the link reconnects";
+    ASSERT_TRUE(waitFor([&] { return reports->connection().size() >= 3; }));
+    EXPECT_EQ(reports->connection(), (QList<bool>{true, false, true}))
+        << "the closing of the old connection is no new drop";
     EXPECT_EQ(reports->signing(), QList<bool>{false});
-    EXPECT_TRUE(waitForEvents(Kind::hello, 2)) << "the link reconnects";
 }
 
 TEST_F(RecognitionLinkTest, PongForAnOlderPingDoesNotCount)
