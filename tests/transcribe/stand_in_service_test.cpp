@@ -78,6 +78,49 @@ TEST_F(StandInServiceTest, ScriptAnswersEventsInOrder)
     EXPECT_EQ(log.read(), (QStringList{"started", "ended"}));
 }
 
+// Reports each record it is given as the text in progress, and settles it at "end".
+class EchoRecogniser : public Recogniser {
+public:
+    void movement(double time, quint8 flag, QByteArrayView record) override
+    {
+        current_ = QStringLiteral("%1/%2/%3").arg(time).arg(flag).arg(record.size());
+        onText(done_, current_);
+    }
+    void end() override
+    {
+        done_ = std::exchange(current_, {});
+        onText(done_, current_);
+    }
+    void clear() override {}
+
+private:
+    QString done_;
+    QString current_;
+};
+
+TEST_F(StandInServiceTest, RecogniserHearsRecordsOnlyWhileStarted)
+{
+    StandInService service;
+    ASSERT_TRUE(service.listen());
+    service.acceptToken(token);
+    service.setRecogniserFactory([] { return std::make_unique<EchoRecogniser>(); });
+    makeLink(service.socketUrl());
+    log.connectTo(*link);
+    link->start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !service.events(ServiceEvent::Kind::hello).isEmpty(); }));
+    const auto sendFrame = [&](quint8 flag, double time) {
+        link->queue().async([link = link, flag, time] { link->sendFrame(QByteArray(1040, 'r'), flag, time); });
+    };
+
+    sendFrame(1, 0.5);  // before "start": logged, not recognised
+    link->setActive(true);
+    sendFrame(9, 2.25);
+    link->send(QStringLiteral("end"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return log.read().size() == 2; }));
+    EXPECT_EQ(log.read(), (QStringList{"2.25/9/1040", "2.25/9/1040"})) << "in progress, then settled";
+    EXPECT_EQ(service.events(ServiceEvent::Kind::movement).size(), 2);
+}
+
 TEST_F(StandInServiceTest, HelloComesFirstAndMayArriveInPieces)
 {
     StandInService service;
