@@ -22,6 +22,38 @@ QString productName()
     return QString::fromUtf8(bytes);
 }
 
+// A machine-info value: shell-like, either bare or in single or double
+// quotes, with backslash escapes outside single quotes.
+QString unquotedValue(QByteArrayView value)
+{
+    QByteArray text;
+    char quote = 0;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const char c = value[i];
+        if (quote == 0 && (c == '"' || c == '\'')) {
+            quote = c;
+        } else if (c == quote) {
+            quote = 0;
+        } else if (c == '\\' && quote != '\'' && i + 1 < value.size()) {
+            text += value[++i];
+        } else {
+            text += c;
+        }
+    }
+    return QString::fromUtf8(text);
+}
+
+QString prettyHostName(QByteArrayView machineInfo)
+{
+    QString name;
+    for (const QByteArray& line : machineInfo.toByteArray().split('\n')) {
+        const QByteArray trimmed = line.trimmed();
+        if (trimmed.startsWith("PRETTY_HOSTNAME="))
+            name = unquotedValue(QByteArrayView(trimmed).sliced(16)).trimmed();
+    }
+    return name;
+}
+
 }  // namespace
 
 QString systemVersion()
@@ -37,4 +69,24 @@ QString hardwareModel()
 {
     static const QString model = productName();
     return model;
+}
+
+QString deviceNameFrom(QByteArrayView machineInfo, const QString& hostName)
+{
+    const QString pretty = prettyHostName(machineInfo);
+    if (!pretty.isEmpty())
+        return pretty;
+    const QString host = hostName.trimmed();
+    return host.isEmpty() ? QStringLiteral("Linux") : host;
+}
+
+QString deviceName()
+{
+    static const QString name = [] {
+        QFile file(QStringLiteral("/etc/machine-info"));
+        // The file holds a few short settings; a bound keeps a strange one harmless.
+        const QByteArray machineInfo = file.open(QIODevice::ReadOnly) ? file.read(64 * 1024) : QByteArray();
+        return deviceNameFrom(machineInfo, QSysInfo::machineHostName());
+    }();
+    return name;
 }

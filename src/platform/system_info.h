@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 
 // What the recognition service is told about the computer it serves. Both
@@ -12,3 +13,10 @@ QString systemVersion();
 // when unreadable, as in most containers and virtual machines.
 QString hardwareModel();
 
+// The name the user gave this computer, sent when signing in so that the
+// service can list the user's devices: the pretty host name of
+// /etc/machine-info, else the host name, else "Linux".
+QString deviceName();
+
+// The same from the text of a machine-info file and a host name.
+QString deviceNameFrom(QByteArrayView machineInfo, const QString& hostName);

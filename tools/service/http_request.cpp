@@ -56,9 +56,11 @@ HttpResponse HttpResponse::json(int status, const QJsonObject& object)
 
 QByteArray HttpResponse::bytes() const
 {
-    return "HTTP/1.1 " + QByteArray::number(status) + ' ' + httpReasonPhrase(status)
-        + "\r\nContent-Type: " + contentType + "\r\nContent-Length: " + QByteArray::number(body.size())
-        + "\r\nConnection: close\r\n\r\n" + body;
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(status) + ' ' + httpReasonPhrase(status)
+        + "\r\nContent-Type: " + contentType + "\r\nContent-Length: " + QByteArray::number(body.size());
+    for (const auto& [name, value] : headers)
+        head += "\r\n" + name + ": " + value;
+    return head + "\r\nConnection: close\r\n\r\n" + body;
 }
 
 QByteArray httpReasonPhrase(int status)
@@ -66,6 +68,10 @@ QByteArray httpReasonPhrase(int status)
     switch (status) {
     case 101: return "Switching Protocols";
     case 200: return "OK";
+    case 301: return "Moved Permanently";
+    case 302: return "Found";
+    case 307: return "Temporary Redirect";
+    case 308: return "Permanent Redirect";
     case 400: return "Bad Request";
     case 401: return "Unauthorized";
     case 403: return "Forbidden";

@@ -33,6 +33,7 @@ struct HttpResponse {
     int status = 200;
     QByteArray body;
     QByteArray contentType = "application/json";
+    QList<QPair<QByteArray, QByteArray>> headers{};  // besides the type and the length
 
     static HttpResponse json(int status, const QJsonObject& object);
     // The whole response, with a status line and Content-Length; the

@@ -1,6 +1,7 @@
 // kelvo-service: the stand-in recognition and account service on its own,
 // for development and for running the application against it.
 
+#include "service/account_api.h"
 #include "service/stand_in_service.h"
 
 #include <QCommandLineParser>
@@ -80,8 +81,11 @@ int main(int argc, char** argv)
     const QCommandLineOption script(QStringLiteral("script"),
                                     QStringLiteral("JSON array of {\"on\": event, \"send\": message} replies."),
                                     QStringLiteral("file"));
+    const QCommandLineOption account(QStringLiteral("account"),
+                                     QStringLiteral("An approved account to sign in with, as name:password (repeatable)."),
+                                     QStringLiteral("name:password"));
     const QCommandLineOption log(QStringLiteral("log"), QStringLiteral("Print every event."));
-    parser.addOptions({port, token, forbidden, script, log});
+    parser.addOptions({port, token, forbidden, script, account, log});
     parser.process(application);
 
     bool isPort = false;
@@ -92,6 +96,17 @@ int main(int argc, char** argv)
     }
 
     StandInService service;
+    auto* accounts = new AccountApi(service);
+    for (const QString& given : parser.values(account)) {
+        const qsizetype colon = given.indexOf(u':');
+        if (colon <= 0) {
+            std::fprintf(stderr, "kelvo-service: an account is given as name:password.\n");
+            return 2;
+        }
+        accounts->store().put({.userName = given.left(colon),
+                               .password = given.mid(colon + 1),
+                               .agreedTerms = accounts->store().termsVersion()});
+    }
     for (const QString& accepted : parser.values(token))
         service.acceptToken(accepted);
     for (const QString& refused : parser.values(forbidden))

@@ -4,6 +4,7 @@
 #include "service/websocket_frames.h"
 
 #include <QHostAddress>
+#include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -82,6 +83,11 @@ void StandInService::forbidToken(const QString& token)
 void StandInService::route(const QByteArray& method, const QString& endpoint, HttpHandler handler)
 {
     routes_.insert(method + ' ' + endpoint.toUtf8(), std::move(handler));
+}
+
+void StandInService::intercept(HttpInterceptor interceptor)
+{
+    interceptor_ = std::move(interceptor);
 }
 
 void StandInService::setRecogniserFactory(RecogniserFactory factory)
@@ -230,6 +236,17 @@ void StandInService::readRequest(QTcpSocket* socket)
 void StandInService::dispatch(QTcpSocket* socket, const HttpRequest& request)
 {
     record({.kind = ServiceEvent::Kind::request, .data = request.method + ' ' + request.path.toUtf8()});
+    const QPointer<QTcpSocket> answering(socket);
+    const auto reply = [answering](std::optional<HttpResponse> response) {
+        if (!answering)
+            return;
+        if (response)
+            respond(answering, *response);
+        else
+            answering->disconnectFromHost();
+    };
+    if (interceptor_ && interceptor_(request, reply))
+        return;
     if (!request.path.startsWith(apiPrefix)) {
         respond(socket, failure(404, QStringLiteral("There is nothing here.")));
         return;

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QTcpServer;
 class QTcpSocket;
@@ -50,6 +51,13 @@ public:
     // An HTTP endpoint below api/app/, such as ("GET", "account").
     using HttpHandler = std::function<HttpResponse(const HttpRequest&)>;
     void route(const QByteArray& method, const QString& endpoint, HttpHandler handler);
+
+    // Sees every HTTP request before the routes. It returns true when it
+    // takes the request; it then answers through the reply function, at once
+    // or later, and nothing closes the connection without a reply.
+    using HttpReply = std::function<void(std::optional<HttpResponse>)>;
+    using HttpInterceptor = std::function<bool(const HttpRequest&, const HttpReply&)>;
+    void intercept(HttpInterceptor interceptor);
 
     using RecogniserFactory = std::function<std::unique_ptr<Recogniser>()>;
     void setRecogniserFactory(RecogniserFactory factory);
@@ -97,6 +105,7 @@ private:
     QSet<QString> acceptedTokens_;
     QSet<QString> forbiddenTokens_;
     QHash<QByteArray, HttpHandler> routes_;  // "METHOD endpoint"
+    HttpInterceptor interceptor_;
     RecogniserFactory recogniserFactory_;
     QList<ScriptStep> script_;
     int refuseStatus_ = 0;

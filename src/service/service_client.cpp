@@ -1,0 +1,127 @@
+#include "service/service_client.h"
+
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+
+namespace {
+
+constexpr int maxRedirects = 5;
+
+// Errors below the HTTP layer: Qt reports 4xx and 5xx statuses as errors
+// too, but those replies arrived and their bodies count.
+bool isTransportError(QNetworkReply::NetworkError error)
+{
+    const int code = int(error);
+    return (code > 0 && code < 200) || (code >= 300 && code < 400);
+}
+
+bool sameOrigin(const QUrl& a, const QUrl& b)
+{
+    return a.scheme() == b.scheme() && a.host().compare(b.host(), Qt::CaseInsensitive) == 0
+        && a.port(a.scheme() == u"https" ? 443 : 80) == b.port(b.scheme() == u"https" ? 443 : 80);
+}
+
+}  // namespace
+
+ServiceRequest ServiceRequest::get(const QString& endpoint, std::chrono::milliseconds timeout)
+{
+    ServiceRequest request;
+    request.endpoint = endpoint;
+    request.timeout = timeout;
+    return request;
+}
+
+ServiceRequest ServiceRequest::post(const QString& endpoint, std::chrono::milliseconds timeout)
+{
+    ServiceRequest request = get(endpoint, timeout);
+    request.method = "POST";
+    return request;
+}
+
+QJsonObject ServiceReply::dictionary() const
+{
+    const QJsonDocument document = QJsonDocument::fromJson(body);
+    return document.isObject() ? document.object() : QJsonObject();
+}
+
+struct ServiceClient::Call {
+    QUrl url;
+    QUrl origin;  // where the token may go
+    QByteArray method;
+    QByteArray body;
+    bool hasBody = false;
+    std::optional<QString> token;
+    std::chrono::milliseconds timeout;
+    int redirects = 0;
+    Handler done;
+};
+
+ServiceClient::ServiceClient(ServiceConfig config, QObject* parent)
+    : QObject(parent), config_(std::move(config)), network_(new QNetworkAccessManager(this))
+{
+}
+
+void ServiceClient::send(const ServiceRequest& request, Handler done)
+{
+    auto call = std::make_shared<Call>();
+    call->url = config_.endpointUrl(request.endpoint);
+    if (!request.query.isEmpty())
+        call->url.setQuery(request.query);
+    call->origin = call->url;
+    call->method = request.method;
+    if (request.body) {
+        call->hasBody = true;
+        call->body = QJsonDocument(*request.body).toJson(QJsonDocument::Compact);
+    }
+    call->token = request.token;
+    call->timeout = request.timeout;
+    call->done = std::move(done);
+    start(std::move(call));
+}
+
+void ServiceClient::start(std::shared_ptr<Call> call)
+{
+    QNetworkRequest request(call->url);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    request.setTransferTimeout(int(call->timeout.count()));
+    if (call->hasBody)
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    if (call->token && sameOrigin(call->url, call->origin))
+        request.setRawHeader("Authorization", "Bearer " + call->token->toUtf8());
+    QNetworkReply* reply = call->hasBody || call->method != "GET"
+        ? network_->sendCustomRequest(request, call->method, call->body)
+        : network_->get(request);
+    connect(reply, &QNetworkReply::finished, this, [this, call, reply] { finish(call, reply); });
+}
+
+void ServiceClient::finish(std::shared_ptr<Call> call, QNetworkReply* reply)
+{
+    reply->deleteLater();
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid() || isTransportError(reply->error())) {
+        call->done({});
+        return;
+    }
+    const QVariant target = reply->attribute(QNetworkRequest::RedirectionTargetAttribute);
+    if (!target.isValid()) {
+        call->done({.status = status.toInt(), .body = reply->readAll()});
+        return;
+    }
+    // A redirect that can't be followed safely is as good as no answer.
+    const QUrl next = call->url.resolved(target.toUrl());
+    if (++call->redirects > maxRedirects || !isAcceptableBaseUrl(next)) {
+        call->done({});
+        return;
+    }
+    // As browsers do: 307 and 308 repeat the request, the others fetch the new place.
+    const int code = status.toInt();
+    if (code != 307 && code != 308 && call->method != "GET") {
+        call->method = "GET";
+        call->hasBody = false;
+        call->body.clear();
+    }
+    call->url = next;
+    start(std::move(call));
+}

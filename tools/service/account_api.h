@@ -1,0 +1,83 @@
+#pragma once
+
+#include "service/account_store.h"
+#include "service/http_request.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QQueue>
+
+#include <chrono>
+
+class StandInService;
+
+// A reply a test puts in the place of the service's own answer.
+struct ScriptedReply {
+    int status = 200;
+    QByteArray body;
+    QByteArray contentType = "application/json";
+    QList<QPair<QByteArray, QByteArray>> headers{};
+    std::chrono::milliseconds delay{0};
+    bool close = false;  // close the connection without a reply, after the delay
+};
+
+// One account request as the stand-in received it. Whether a token came
+// along is kept, never the token.
+struct LoggedRequest {
+    QByteArray method;
+    QString path;  // below api/app/
+    QString query;
+    bool tokenSent = false;
+    QByteArray body;
+};
+
+// The account side of the stand-in service: every HTTP endpoint of the
+// account, over an AccountStore, plus the controls tests drive it with:
+// replies scripted per path, a log of the requests, a reset. The controls
+// are reachable in-process and over HTTP below /test/:
+//   POST /test/script   {"path", "status", "body", "delay_ms", "close", "location"}
+//   GET  /test/requests [{"method", "path", "query", "token", "body"}, …]
+//   POST /test/reset    forgets the scripts and the log
+//   POST /test/account  {"username", "password", "name", "email", "approval",
+//                        "terms", "minutes_limit", "minutes_used"}: adds or changes one
+//   POST /test/terms    {"version", "blocks"}
+class AccountApi : public QObject {
+    Q_OBJECT
+public:
+    explicit AccountApi(StandInService& service);
+
+    AccountStore& store() { return store_; }
+
+    // Tokens issued here also open the WebSocket; signed-out ones no longer do.
+    QString signInToken(const QString& userName);
+
+    // The next request to the path (below api/app/) gets this reply; several
+    // for one path are used in turn.
+    void script(const QString& path, const ScriptedReply& reply);
+    QList<LoggedRequest> requests() const { return requests_; }
+    void reset();
+
+private:
+    bool intercept(const HttpRequest& request, const std::function<void(std::optional<HttpResponse>)>& reply);
+    std::optional<HttpResponse> control(const HttpRequest& request);
+    void addRoutes();
+    StandInAccount* holder(const HttpRequest& request);
+
+    HttpResponse accountStatus(const HttpRequest& request);
+    HttpResponse login(const HttpRequest& request);
+    HttpResponse signup(const HttpRequest& request);
+    HttpResponse signupVerify(const HttpRequest& request);
+    HttpResponse signupResend(const HttpRequest& request);
+    HttpResponse passwordForgot(const HttpRequest& request);
+    HttpResponse passwordReset(const HttpRequest& request);
+    HttpResponse passwordChange(const HttpRequest& request);
+    HttpResponse terms(const HttpRequest& request);
+    HttpResponse termsAgree(const HttpRequest& request);
+    HttpResponse logout(const HttpRequest& request);
+
+    StandInService& service_;
+    AccountStore store_;
+    QHash<QString, QQueue<ScriptedReply>> scripts_;
+    QList<LoggedRequest> requests_;
+};
