@@ -9,12 +9,12 @@ namespace {
 
 constexpr int maxRedirects = 5;
 
-// Errors below the HTTP layer: Qt reports 4xx and 5xx statuses as errors
-// too, but those replies arrived and their bodies count.
+// Errors of the connection and of a proxy. Qt reports 4xx and 5xx statuses
+// as errors too, but those replies arrived and their bodies count.
 bool isTransportError(QNetworkReply::NetworkError error)
 {
     const int code = int(error);
-    return (code > 0 && code < 200) || (code >= 300 && code < 400);
+    return code > 0 && code < 200;
 }
 
 bool sameOrigin(const QUrl& a, const QUrl& b)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "captions/captions.h"
+#include "support/qt_printers.h"
 
 #include <ostream>
 
@@ -78,9 +79,3 @@ inline LineInfo speaker(const char* name, std::optional<QString> color = std::nu
     return LineInfo{.color = std::move(color), .speaker = QString::fromUtf8(name)};
 }
 
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-QT_END_NAMESPACE

@@ -124,7 +124,9 @@ bool AccountApi::intercept(const HttpRequest& request, const std::function<void(
     auto scripted = scripts_.find(path);
     if (scripted == scripts_.end() || scripted->isEmpty())
         return false;
-    const ScriptedReply next = scripted->dequeue();
+    const ScriptedReply next = scripted->head();
+    if (--scripted->head().times <= 0)
+        scripted->dequeue();
     const auto answer = [reply, next] {
         if (next.close)
             reply(std::nullopt);
@@ -159,7 +161,8 @@ std::optional<HttpResponse> AccountApi::control(const HttpRequest& request)
         ScriptedReply reply{.status = body.value(u"status").toInt(200),
                             .body = textIn(body, "body").toUtf8(),
                             .delay = std::chrono::milliseconds(body.value(u"delay_ms").toInt()),
-                            .close = body.value(u"close").toBool()};
+                            .close = body.value(u"close").toBool(),
+                            .times = std::max(1, body.value(u"times").toInt(1))};
         if (body.value(u"location").isString())
             reply.headers.append({"Location", textIn(body, "location").toUtf8()});
         script(textIn(body, "path"), reply);

@@ -20,6 +20,7 @@ struct ScriptedReply {
     QList<QPair<QByteArray, QByteArray>> headers{};
     std::chrono::milliseconds delay{0};
     bool close = false;  // close the connection without a reply, after the delay
+    int times = 1;       // how many requests in a row get it
 };
 
 // One account request as the stand-in received it. Whether a token came
@@ -36,7 +37,7 @@ struct LoggedRequest {
 // account, over an AccountStore, plus the controls tests drive it with:
 // replies scripted per path, a log of the requests, a reset. The controls
 // are reachable in-process and over HTTP below /test/:
-//   POST /test/script   {"path", "status", "body", "delay_ms", "close", "location"}
+//   POST /test/script   {"path", "status", "body", "delay_ms", "close", "times", "location"}
 //   GET  /test/requests [{"method", "path", "query", "token", "body"}, …]
 //   POST /test/reset    forgets the scripts and the log
 //   POST /test/account  {"username", "password", "name", "email", "approval",
