@@ -21,9 +21,10 @@ inline void PrintTo(const AccountState& state, std::ostream* out)
     *out << kinds[int(state.kind)] << "(\"" << state.text.toStdString() << "\")";
 }
 
-// Qt tries a request three times when the connection closes before any
-// reply; a service that closes on every try is one that can't be reached.
-inline constexpr int triesOfAClosedConnection = 3;
+// Qt tries a request again, a few times, when the connection closes before
+// any reply: a service that closes on every try is one that can't be
+// reached. Tests that go on after it clear the scripts left over.
+inline const ScriptedReply closedOnEveryTry{.close = true, .times = 10};
 
 // An account talking to the stand-in service over loopback, with its own
 // settings file and a token kept in memory.

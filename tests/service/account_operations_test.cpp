@@ -238,11 +238,12 @@ TEST_F(AccountOperationsTest, TermsText)
         {"version a number", {.body = R"({"version": 7, "blocks": []})"}, std::nullopt},
         {"HTML", {.status = 502, .body = "<html></html>"}, std::nullopt},
         {"a list", {.body = "[]"}, std::nullopt},
-        {"no reply", {.close = true, .times = triesOfAClosedConnection}, std::nullopt},
+        {"no reply", closedOnEveryTry, std::nullopt},
     };
     makeAccount();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        api->reset();
         api->script(QStringLiteral("terms"), c.reply);
         std::optional<std::variant<Account::Terms, Error>> loaded;
         account->loadTerms([&](const auto& result) { loaded = result; });
@@ -255,8 +256,8 @@ TEST_F(AccountOperationsTest, TermsText)
             ASSERT_TRUE(std::holds_alternative<Error>(*loaded));
             EXPECT_EQ(std::get<Error>(*loaded).message, termsFailedText);
         }
+        EXPECT_FALSE(requestsTo(QStringLiteral("terms"))[0].tokenSent);
     }
-    EXPECT_FALSE(requestsTo(QStringLiteral("terms"))[0].tokenSent);
 }
 
 TEST_F(AccountOperationsTest, AgreeingToTheTerms)
@@ -325,7 +326,7 @@ TEST_F(AccountOperationsTest, TermsAgreementReplies)
     EXPECT_TRUE(api->requests().isEmpty());
 
     account->saveToken(QStringLiteral("some-token"));
-    api->script(QStringLiteral("terms/agree"), {.close = true, .times = triesOfAClosedConnection});
+    api->script(QStringLiteral("terms/agree"), closedOnEveryTry);
     const auto unreachable = run([&](auto done) { account->agreeToTerms("1", done); });
     ASSERT_TRUE(unreachable);
     EXPECT_EQ(unreachable->message, unreachableText);

@@ -94,11 +94,12 @@ TEST_F(AccountRequestsTest, NoReplyAtAllIsAnUnreachableServer)
         const char* name;
         ScriptedReply reply;
     } cases[] = {
-        {"connection closed without a reply", {.close = true, .times = triesOfAClosedConnection}},
+        {"connection closed without a reply", closedOnEveryTry},
         {"reply later than the time-out", {.body = "{\"ok\": true}", .delay = 2s}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        api->reset();
         api->script(QStringLiteral("password/change"), c.reply);
         const auto error = run([&](auto done) { account->changePassword(QStringLiteral("a"), QStringLiteral("b"), done); });
         ASSERT_TRUE(error);

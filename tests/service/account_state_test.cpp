@@ -32,7 +32,7 @@ TEST_F(AccountStateTest, RefreshFollowsTheReply)
         State expected;
         bool tokenKept;
     } cases[] = {
-        {"unreachable", {.close = true, .times = triesOfAClosedConnection}, State::signedIn("ann"), true},
+        {"unreachable", closedOnEveryTry, State::signedIn("ann"), true},
         {"signed in", {.body = R"({"username": "bob", "minutes_limit": 30, "minutes_used": 45})"},
          State::signedIn("bob"), true},
         {"server error page", {.status = 500, .body = "<html>Internal Server Error</html>"}, State::signedOut(), false},
@@ -55,6 +55,7 @@ TEST_F(AccountStateTest, RefreshFollowsTheReply)
     defaults.setValue(QStringLiteral("accountEmail"), QStringLiteral("ann@example.org"));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        api->reset();
         makeAccount(QStringLiteral("some-token"));
         account->apply(QStringLiteral("other"), {});  // blocked before, so that every outcome is a change
         api->script(QStringLiteral("account"), c.reply);
@@ -68,7 +69,7 @@ TEST_F(AccountStateTest, RefreshFollowsTheReply)
 TEST_F(AccountStateTest, UnreachableServiceWithoutAStoredNameSignsInNamelessly)
 {
     makeAccount(QStringLiteral("some-token"));
-    api->script(QStringLiteral("account"), {.close = true, .times = triesOfAClosedConnection});
+    api->script(QStringLiteral("account"), closedOnEveryTry);
     refresh();
     EXPECT_EQ(account->state(), State::signedIn(QString()));
 }
@@ -196,7 +197,7 @@ TEST_F(AccountStateTest, StatusOfASignedOutTokenIsIgnored)
     const QString token = addUser(QStringLiteral("ann"));
     makeAccount(token);
     for (const ScriptedReply& reply : {ScriptedReply{.body = R"({"username": "ann"})", .delay = 100ms},
-                                       ScriptedReply{.delay = 100ms, .close = true, .times = triesOfAClosedConnection}}) {
+                                       ScriptedReply{.delay = 100ms, .close = true, .times = 10}}) {
         api->script(QStringLiteral("account"), reply);
         bool finished = false;
         account->refresh([&] { finished = true; });
