@@ -9,7 +9,6 @@
 Account::Account(const ServiceConfig& config, std::unique_ptr<TokenStore> tokens, UserDefaults& defaults,
                  AccountTiming timing, QObject* parent)
     : QObject(parent)
-    , config_(config)
     , tokens_(std::move(tokens))
     , defaults_(defaults)
     , timing_(timing)
@@ -30,17 +29,17 @@ std::optional<double> Account::minutesLeft() const
 
 QUrl Account::baseUrl() const
 {
-    return config_.baseUrl;
+    return client_->config().baseUrl;
 }
 
 QUrl Account::socketUrl() const
 {
-    return config_.socketUrl();
+    return client_->config().socketUrl();
 }
 
 QUrl Account::termsUrl() const
 {
-    return config_.termsUrl;
+    return client_->config().termsUrl;
 }
 
 std::optional<QString> Account::storedToken() const
@@ -125,7 +124,8 @@ void Account::apply(const QString& reason, const QString& error)
     } else if (reason == u"pending") {
         setState(State::pending());
     } else {
-        setState(State::blocked(message.value_or(QStringLiteral("Captions can't be used on this account right now."))));
+        setState(State::blocked(
+            message.value_or(QStringLiteral("Captions can't be used on this account right now."))));
     }
 }
 

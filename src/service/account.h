@@ -56,6 +56,9 @@ public:
     using Done = std::function<void(const std::optional<SignInError>&)>;
     using TermsDone = std::function<void(const std::variant<Terms, SignInError>&)>;
 
+    // The application passes TokenStore::inKeychain(config.keychainService)
+    // and UserDefaults::standard(), which keeps "accountUsername" and
+    // "accountEmail".
     Account(const ServiceConfig& config, std::unique_ptr<TokenStore> tokens, UserDefaults& defaults,
             AccountTiming timing = {}, QObject* parent = nullptr);
     ~Account() override;
@@ -120,7 +123,6 @@ private:
     QString storedEmail() const;
     void storeUserName(const QString& userName);
 
-    const ServiceConfig config_;
     const std::unique_ptr<TokenStore> tokens_;
     UserDefaults& defaults_;
     const AccountTiming timing_;

@@ -19,7 +19,8 @@ using SignInError = Account::SignInError;
 const QString unreachable = QStringLiteral("Couldn't reach the server. Check your internet connection and try again.");
 const QString signInFailed = QStringLiteral("Signing in didn't work. Please try again.");
 const QString didNotWork = QStringLiteral("That didn't work. Please try again.");
-const QString termsUnavailable = QStringLiteral("Couldn't load the Terms of Use. Check your internet connection and try again.");
+const QString termsUnavailable =
+    QStringLiteral("Couldn't load the Terms of Use. Check your internet connection and try again.");
 
 std::optional<QString> stringIn(const QJsonObject& reply, QStringView key)
 {

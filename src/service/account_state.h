@@ -21,7 +21,10 @@ struct AccountState {
     Kind kind = Kind::checking;
     QString text;
 
-    static AccountState signedOut(const std::optional<QString>& reason = {}) { return {Kind::signedOut, reason.value_or(QString())}; }
+    static AccountState signedOut(const std::optional<QString>& reason = {})
+    {
+        return {Kind::signedOut, reason.value_or(QString())};
+    }
     static AccountState signedIn(const QString& userName) { return {Kind::signedIn, userName}; }
     static AccountState needsTerms(const QString& userName) { return {Kind::needsTerms, userName}; }
     static AccountState blocked(const QString& message) { return {Kind::blocked, message}; }

@@ -117,7 +117,9 @@ protected:
     std::unique_ptr<Account> account;
 };
 
-inline const QString unreachableText = QStringLiteral("Couldn't reach the server. Check your internet connection and try again.");
+inline const QString unreachableText =
+    QStringLiteral("Couldn't reach the server. Check your internet connection and try again.");
 inline const QString didNotWorkText = QStringLiteral("That didn't work. Please try again.");
 inline const QString signInFailedText = QStringLiteral("Signing in didn't work. Please try again.");
-inline const QString termsFailedText = QStringLiteral("Couldn't load the Terms of Use. Check your internet connection and try again.");
+inline const QString termsFailedText =
+    QStringLiteral("Couldn't load the Terms of Use. Check your internet connection and try again.");

@@ -210,7 +210,8 @@ TEST_F(AccountOperationsTest, PasswordChange)
     EXPECT_EQ(account->storedToken(), token);
 
     // Signed out at the service: signs out here and still tells why.
-    script(QStringLiteral("password/change"), 401, R"({"ok": false, "reason": "signed_out", "error": "Sign in again."})");
+    script(QStringLiteral("password/change"), 401,
+           R"({"ok": false, "reason": "signed_out", "error": "Sign in again."})");
     const auto signedOut = run([&](auto done) { account->changePassword("new", "newer", done); });
     ASSERT_TRUE(signedOut);
     EXPECT_EQ(signedOut->message, QStringLiteral("Sign in again."));
@@ -225,7 +226,8 @@ TEST_F(AccountOperationsTest, TermsText)
         ScriptedReply reply;
         std::optional<QList<Account::TermsBlock>> blocks;  // none: the load fails
     } cases[] = {
-        {"blocks", {.body = R"({"version": "7", "blocks": [{"type": "h", "text": "Terms"}, {"text": "Be kind."}, {}]})"},
+        {"blocks",
+         {.body = R"({"version": "7", "blocks": [{"type": "h", "text": "Terms"}, {"text": "Be kind."}, {}]})"},
          QList<Account::TermsBlock>{{0, "h", "Terms"}, {1, "p", "Be kind."}, {2, "p", ""}}},
         {"no blocks", {.body = R"({"version": "7", "blocks": []})"}, QList<Account::TermsBlock>{}},
         {"server error status with good terms", {.status = 500, .body = R"({"version": "7", "blocks": []})"},

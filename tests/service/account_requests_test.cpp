@@ -101,7 +101,7 @@ TEST_F(AccountRequestsTest, NoReplyAtAllIsAnUnreachableServer)
         SCOPED_TRACE(c.name);
         api->reset();
         api->script(QStringLiteral("password/change"), c.reply);
-        const auto error = run([&](auto done) { account->changePassword(QStringLiteral("a"), QStringLiteral("b"), done); });
+        const auto error = run([&](auto done) { account->changePassword("a", "b", done); });
         ASSERT_TRUE(error);
         EXPECT_EQ(error->message, unreachableText);
     }

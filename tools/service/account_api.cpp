@@ -202,7 +202,8 @@ std::optional<HttpResponse> AccountApi::control(const HttpRequest& request)
 
 void AccountApi::addRoutes()
 {
-    const auto add = [this](const QByteArray& method, const char* path, HttpResponse (AccountApi::*handler)(const HttpRequest&)) {
+    using Handler = HttpResponse (AccountApi::*)(const HttpRequest&);
+    const auto add = [this](const QByteArray& method, const char* path, Handler handler) {
         service_.route(method, QString::fromLatin1(path), [this, handler](const HttpRequest& request) {
             return (this->*handler)(request);
         });

@@ -6,9 +6,11 @@
 AccountStore::AccountStore()
     : termsVersion_(QStringLiteral("1"))
     , termsBlocks_({
-          QJsonObject{{QStringLiteral("type"), QStringLiteral("h")}, {QStringLiteral("text"), QStringLiteral("Terms of Use")}},
+          QJsonObject{{QStringLiteral("type"), QStringLiteral("h")},
+                      {QStringLiteral("text"), QStringLiteral("Terms of Use")}},
           QJsonObject{{QStringLiteral("type"), QStringLiteral("p")},
-                      {QStringLiteral("text"), QStringLiteral("This is the stand-in service. Nothing you do here leaves this computer.")}},
+                      {QStringLiteral("text"),
+                       QStringLiteral("This is the stand-in service. Nothing you do here leaves this computer.")}},
       })
 {
 }

@@ -82,7 +82,7 @@ int main(int argc, char** argv)
                                     QStringLiteral("JSON array of {\"on\": event, \"send\": message} replies."),
                                     QStringLiteral("file"));
     const QCommandLineOption account(QStringLiteral("account"),
-                                     QStringLiteral("An approved account to sign in with, as name:password (repeatable)."),
+                                     QStringLiteral("An approved account, as name:password (repeatable)."),
                                      QStringLiteral("name:password"));
     const QCommandLineOption log(QStringLiteral("log"), QStringLiteral("Print every event."));
     parser.addOptions({port, token, forbidden, script, account, log});
