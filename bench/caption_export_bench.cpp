@@ -8,12 +8,10 @@
 #include "captions/captions.h"
 #include "media/caption_exporter.h"
 
-#include <QDir>
+#include "ffmpeg_program.h"
+
 #include <QElapsedTimer>
-#include <QFile>
-#include <QFileInfo>
 #include <QGuiApplication>
-#include <QProcess>
 
 #include <benchmark/benchmark.h>
 
@@ -21,18 +19,7 @@
 
 namespace {
 
-const QString ffmpeg = QStringLiteral("/usr/bin/ffmpeg");
 constexpr double hold = 4.0;
-
-bool run(const QStringList& arguments)
-{
-    QProcess process;
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.setStandardOutputFile(QProcess::nullDevice());
-    process.setStandardErrorFile(QProcess::nullDevice());
-    process.start(ffmpeg, arguments);
-    return process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-}
 
 QString benchFile(const char* name)
 {
@@ -42,18 +29,11 @@ QString benchFile(const char* name)
 // Ten seconds of 1080p at 30 frames per second with AAC sound.
 const QString& clip()
 {
-    static const QString path = [] {
-        const QString file = benchFile("1080p.mp4");
-        if (!QFileInfo::exists(file)) {
-            const QString work = file + QStringLiteral(".part.mp4");
-            if (!run({"-v", "error", "-y", "-f", "lavfi", "-i", "testsrc2=size=1920x1080:rate=30", "-f", "lavfi",
-                      "-i", "sine=frequency=440", "-t", "10", "-c:v", "libx264", "-preset", "veryfast",
-                      "-pix_fmt", "yuv420p", "-c:a", "aac", "-shortest", work})
-                || !QFile::rename(work, file))
-                std::abort();
-        }
-        return file;
-    }();
+    static const QString path = benchClip(
+        QStringLiteral("kelvo-export-bench-1080p.mp4"),
+        {"-v", "error", "-y", "-f", "lavfi", "-i", "testsrc2=size=1920x1080:rate=30", "-f", "lavfi", "-i",
+         "sine=frequency=440", "-t", "10", "-c:v", "libx264", "-preset", "veryfast", "-pix_fmt", "yuv420p", "-c:a",
+         "aac", "-shortest"});
     return path;
 }
 
@@ -139,7 +119,7 @@ void exportAgainstFfmpeg(benchmark::State& state)
         oursSeconds += elapsed;
 
         timer.restart();
-        if (!run({"-v", "error", "-y", "-i", clip(), "-vf", "subtitles=" + assFile(), "-c:v", "libx264", "-preset",
+        if (!runFfmpeg({"-v", "error", "-y", "-i", clip(), "-vf", "subtitles=" + assFile(), "-c:v", "libx264", "-preset",
                   "medium", "-crf", "18", theirs})) {
             state.SkipWithError("ffmpeg failed");
             break;
