@@ -53,6 +53,9 @@ QImage SourcePictures::at(double time)
         converted_ = false;
     }
     if (!converted_) {
+        // Let go of the last picture first, so that the converter writes the
+        // new one into the same buffer instead of copying it aside.
+        picture_ = QImage();
         picture_ = track_.orientation().upright(converter_.convert(*shown_, track_.storedSize()));
         if (picture_.isNull())
             throw CaptionExporter::Failure::frameNotMade();
