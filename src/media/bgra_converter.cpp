@@ -1,5 +1,47 @@
 #include "media/bgra_converter.h"
 
+namespace {
+
+// swscale's name for a colour matrix; BT.601 stands in for one the file
+// doesn't state, as it always did here.
+int scaleMatrix(AVColorSpace matrix)
+{
+    switch (matrix) {
+    case AVCOL_SPC_BT709:
+        return SWS_CS_ITU709;
+    case AVCOL_SPC_FCC:
+        return SWS_CS_FCC;
+    case AVCOL_SPC_SMPTE240M:
+        return SWS_CS_SMPTE240M;
+    case AVCOL_SPC_BT2020_NCL:
+    case AVCOL_SPC_BT2020_CL:
+        return SWS_CS_BT2020;
+    default:
+        return SWS_CS_DEFAULT;
+    }
+}
+
+}  // namespace
+
+void BgraConverter::useColors(const Colors& colors)
+{
+    // Pictures tagged as full range are read as such; the pixel formats
+    // that imply full range (yuvj…) are known to swscale already.
+    int* inverse = nullptr;
+    int* table = nullptr;
+    int sourceFull = 0;
+    int targetFull = 0;
+    int brightness = 0;
+    int contrast = 0;
+    int saturation = 0;
+    if (sws_getColorspaceDetails(scaler_.get(), &inverse, &sourceFull, &table, &targetFull, &brightness, &contrast,
+                                 &saturation) < 0)
+        return;
+    sws_setColorspaceDetails(scaler_.get(), sws_getCoefficients(scaleMatrix(colors.matrix)),
+                             sourceFull || colors.range == AVCOL_RANGE_JPEG, table, targetFull, brightness, contrast,
+                             saturation);
+}
+
 QImage BgraConverter::convert(const AVFrame& picture, QSize size)
 {
     const QSize source(picture.width, picture.height);
@@ -7,12 +49,16 @@ QImage BgraConverter::convert(const AVFrame& picture, QSize size)
         return {};
     if (size.isEmpty())
         size = source;
-    if (!scaler_ || picture.format != sourceFormat_ || source != sourceSize_ || size != image_.size()) {
+    if (!scaler_ || picture.format != sourceFormat_ || source != sourceSize_ || size != image_.size()
+        || picture.colorspace != sourceColors_.matrix || picture.color_range != sourceColors_.range) {
         scaler_.reset(sws_getContext(source.width(), source.height(), AVPixelFormat(picture.format),
                                      size.width(), size.height(), AV_PIX_FMT_BGRA, SWS_BICUBIC,
                                      nullptr, nullptr, nullptr));
         sourceFormat_ = picture.format;
         sourceSize_ = source;
+        sourceColors_ = {picture.colorspace, picture.color_range};
+        if (scaler_)
+            useColors(sourceColors_);
         image_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
     }
     if (!scaler_ || image_.isNull())

@@ -1,15 +1,13 @@
 #include "media/video_track.h"
 
+#include "media/media_file.h"
 #include "media/video_failure.h"
 
 extern "C" {
 #include <libavutil/display.h>
 }
 
-#include <QFileInfo>
-
 #include <cmath>
-#include <mutex>
 
 namespace {
 
@@ -29,25 +27,9 @@ int64_t packetTimestamp(const AVPacket& packet)
 
 VideoTrack VideoTrack::open(const QString& path, int decoderThreads)
 {
-    // Damaged files make the decoders report every broken packet; reading
-    // reports what matters itself.
-    static std::once_flag quiet;
-    std::call_once(quiet, [] { av_log_set_level(AV_LOG_FATAL); });
-    // The "file:" prefix and the protocol list keep a path from naming a
-    // network address, a pipe or a concatenation of other files.
-    const QByteArray url = "file:" + QFileInfo(path).absoluteFilePath().toUtf8();
-    AVDictionary* options = nullptr;
-    av_dict_set(&options, "protocol_whitelist", "file", 0);
-    AVFormatContext* opened = nullptr;
-    const int status = avformat_open_input(&opened, url.constData(), nullptr, &options);
-    av_dict_free(&options);
-    if (status < 0)
-        throw VideoFailure::cannotRead(errorText(status));
-
     VideoTrack track;
-    track.format_.reset(opened);
-    if (const int found = avformat_find_stream_info(opened, nullptr); found < 0)
-        throw VideoFailure::cannotRead(errorText(found));
+    track.format_ = openMediaFile(path);
+    AVFormatContext* const opened = track.format_.get();
     for (unsigned i = 0; i < opened->nb_streams; ++i) {
         AVStream* const stream = opened->streams[i];
         if (stream->codecpar->codec_type == AVMEDIA_TYPE_VIDEO && !(stream->disposition & AV_DISPOSITION_ATTACHED_PIC)) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "media/av_handles.h"
+#include "media/media_file.h"
 #include "media/video_orientation.h"
 
 #include <QSize>
@@ -36,6 +37,9 @@ public:
     VideoTrack& operator=(VideoTrack&&) = default;
 
     double duration() const;
+    // The stream's place on the file's timeline; its start is time 0 of
+    // every read.
+    StreamSpan span() const { return streamSpan(*format_, *stream_); }
     QSize storedSize() const;
     QSize size() const { return orientation_.upright(storedSize()); }
     const VideoOrientation& orientation() const { return orientation_; }

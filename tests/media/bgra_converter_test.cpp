@@ -47,4 +47,31 @@ TEST(BgraConverterTest, FollowsFormatAndSizeChangesAndLeavesHeldPicturesAlone)
     EXPECT_GT(qRed(scaled.pixel(8, 6)), 240);
 }
 
+TEST(BgraConverterTest, ReadsPicturesWithTheColourMatrixAndRangeTheyAreTaggedWith)
+{
+    struct Case {
+        const char* name;
+        std::initializer_list<uint8_t> planes;
+        AVColorSpace matrix;
+        AVColorRange range;
+    };
+    // The same pure red, made in each of the ways a picture may be tagged.
+    const Case cases[]{
+        {"untagged, read as BT.601", {81, 90, 240}, AVCOL_SPC_UNSPECIFIED, AVCOL_RANGE_UNSPECIFIED},
+        {"BT.709", {63, 102, 240}, AVCOL_SPC_BT709, AVCOL_RANGE_MPEG},
+        {"BT.601 full range", {76, 85, 255}, AVCOL_SPC_SMPTE170M, AVCOL_RANGE_JPEG},
+    };
+    BgraConverter converter;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FrameHandle red = solidPicture(AV_PIX_FMT_YUV420P, 64, 48, c.planes);
+        red->colorspace = c.matrix;
+        red->color_range = c.range;
+        const QRgb pixel = converter.convert(*red).pixel(10, 10);
+        EXPECT_GT(qRed(pixel), 245);
+        EXPECT_LT(qGreen(pixel), 10);
+        EXPECT_LT(qBlue(pixel), 10);
+    }
+}
+
 }  // namespace

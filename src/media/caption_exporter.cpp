@@ -1,0 +1,189 @@
+#include "media/caption_exporter.h"
+
+#include "captions/caption_style.h"
+#include "captions/captions.h"
+#include "media/caption_compositor.h"
+#include "media/export_sound.h"
+#include "media/frame_channel.h"
+#include "media/mp4_writer.h"
+#include "media/part_file.h"
+#include "media/source_pictures.h"
+#include "media/video_failure.h"
+#include "platform/numbers.h"
+#include "platform/serial_queue.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QScopeGuard>
+
+#include <cmath>
+#include <filesystem>
+
+namespace CaptionExporter {
+
+namespace {
+
+constexpr int fallbackRate = 30;
+constexpr double highestRate = 120;
+constexpr double sameMoment = 1e-6;
+// Composed frames waiting for the encoder; a few smooth out frames that
+// take longer on either side.
+constexpr std::size_t framesInFlight = 4;
+
+using Clock = std::chrono::steady_clock;
+
+// Hands the fraction done to the main thread, not more often than asked.
+class ProgressReporter {
+public:
+    ProgressReporter(const Progress& progress, const Timing& timing)
+        : progress_(progress)
+        , interval_(std::chrono::duration_cast<Clock::duration>(timing.progressInterval))
+        , last_(Clock::now())
+    {
+    }
+
+    void report(double fraction)
+    {
+        const Clock::time_point now = Clock::now();
+        if (now - last_ < interval_)
+            return;
+        last_ = now;
+        post(fraction);
+    }
+
+    void finished() { post(1); }
+
+private:
+    void post(double fraction) const
+    {
+        if (!progress_)
+            return;
+        if (QCoreApplication* const application = QCoreApplication::instance()) {
+            QMetaObject::invokeMethod(application, [progress = progress_, fraction] { progress(fraction); },
+                                      Qt::QueuedConnection);
+        } else {
+            progress_(fraction);
+        }
+    }
+
+    Progress progress_;
+    Clock::duration interval_;
+    Clock::time_point last_;
+};
+
+bool sameFile(const QString& first, const QString& second)
+{
+    std::error_code error;
+    return std::filesystem::equivalent(QFile::encodeName(first).toStdString(), QFile::encodeName(second).toStdString(),
+                                       error);
+}
+
+// Frame n shows at n / rate: the source picture of that moment with the
+// captions of that moment. The frames are composed on the compositor's own
+// queue while this thread encodes the ones before them.
+void writeFrames(SourcePictures& pictures, CaptionCompositor& compositor, int rate, std::optional<double> length,
+                 Mp4Writer& writer, std::stop_token stop, ProgressReporter& progress)
+{
+    FrameChannel channel(framesInFlight);
+    const SerialQueue queue(QStringLiteral("tovra.compositor"));
+    // Before the queue waits for its task: a task waiting for room returns.
+    const auto stopComposing = qScopeGuard([&] { channel.stop(); });
+    queue.async([&] {
+        try {
+            for (int64_t n = 0; !stop.stop_requested(); ++n) {
+                const double time = double(n) / rate;
+                if (length && time >= *length - sameMoment)
+                    break;
+                const QImage picture = pictures.at(time);
+                if (pictures.over(time))
+                    break;
+                const QImage frame = compositor.compose(picture, time);
+                if (frame.isNull())
+                    throw Failure::frameNotMade();
+                if (!channel.push(frame))
+                    return;
+            }
+            channel.close();
+        } catch (...) {
+            channel.close(std::current_exception());
+        }
+    });
+
+    const double frames = length ? std::ceil(*length * rate - sameMoment) : 0;
+    int64_t written = 0;
+    while (const std::optional<QImage> frame = channel.pop()) {
+        if (stop.stop_requested())
+            break;
+        writer.write(*frame);
+        ++written;
+        if (frames > 0)
+            progress.report(std::min(double(written) / frames, 1.0));
+    }
+    if (stop.stop_requested())
+        throw Failure::cancelled();
+    if (written == 0)
+        throw VideoFailure::cannotRead(QStringLiteral("no picture could be decoded"));
+}
+
+void exportFrom(VideoTrack track, const Captions& captions, const CaptionStyle& style, const QString& source,
+                const QString& output, std::stop_token stop, ProgressReporter& progress)
+{
+    const QSize picture = track.size();
+    if (picture.isEmpty())
+        throw Failure::noPicture();
+    const int bar = int(style.barHeight(picture.width(), picture.height()));
+    const QSize frame = frameSize(picture, bar);
+    const int rate = frameRate(track.frameRate());
+    const StreamSpan span = track.span();
+    const std::optional<double> length =
+        span.end ? std::optional<double>(*span.end - span.start) : std::nullopt;
+
+    ExportSound sound(source, span);
+    PartFile part(output);
+    if (!part.error().isEmpty())
+        throw Failure::notWritten(part.error());
+    Mp4Writer writer(part.path(), frame, rate, sound);
+    SourcePictures pictures(std::move(track));
+    CaptionCompositor compositor(captions, style, picture, frame);
+    writeFrames(pictures, compositor, rate, length, writer, stop, progress);
+    writer.finish();
+    if (stop.stop_requested())
+        throw Failure::cancelled();
+    if (const QString reason = part.replaceDestination(); !reason.isEmpty())
+        throw Failure::notWritten(reason);
+}
+
+}  // namespace
+
+int frameRate(std::optional<double> stated)
+{
+    if (stated && *stated > 1 && *stated <= highestRate)
+        return int(roundedToInteger(*stated));
+    return fallbackRate;
+}
+
+QSize frameSize(QSize picture, int barHeight)
+{
+    const int width = picture.width();
+    const int height = picture.height() + barHeight;
+    return {width + width % 2, height + height % 2};
+}
+
+void exportVideo(const QString& source, const Captions& captions, const CaptionStyle& style, const QString& output,
+                 const Progress& progress, std::stop_token stop, const Timing& timing)
+{
+    // Writing over the source would lose the very video being read.
+    if (sameFile(source, output))
+        throw Failure::overSource();
+    ProgressReporter reporter(progress, timing);
+    try {
+        exportFrom(VideoTrack::open(source), captions, style, source, output, stop, reporter);
+    } catch (const VideoFailure& failure) {
+        if (failure.kind() == VideoFailure::Kind::noVideoTrack)
+            throw Failure::noPicture();
+        throw Failure(failure.description());
+    }
+    reporter.finished();
+}
+
+}  // namespace CaptionExporter
