@@ -365,7 +365,10 @@ QString Captions::speakerLabel(int index) const
 
 QString Captions::speakerLabel(int index, const std::vector<Segment>& segments) const
 {
-    const auto it = std::find_if(segments.begin(), segments.end(), [&](const Segment& s) { return s.id == index; });
-    const bool hasPrevious = it != segments.end() && it != segments.begin();
+    // Segments come in word order: writers ask this once per caption of long
+    // documents.
+    const auto it = std::lower_bound(segments.begin(), segments.end(), index,
+                                     [](const Segment& s, int id) { return s.id < id; });
+    const bool hasPrevious = it != segments.end() && it->id == index && it != segments.begin();
     return labelFor(*this, index, hasPrevious ? (it - 1)->id : -1);
 }

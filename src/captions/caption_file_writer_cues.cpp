@@ -1,0 +1,53 @@
+#include "captions/caption_file_writer.h"
+#include "captions/caption_spans.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr double shortestCue = 0.3;  // seconds a written caption lasts unless the next one starts earlier
+
+}  // namespace
+
+std::vector<Captions::Cue> Captions::exportCues(bool perLine, double hold) const
+{
+    const std::vector<Segment> segments = this->segments();
+    std::vector<Cue> cues;
+    if (perLine) {
+        for (const DisplayLine& line : displayLines(hold))
+            cues.push_back(lineCue(line, segments));
+    } else {
+        for (const Line& line : captionLines(hold)) {
+            Cue cue;
+            cue.start = std::max(0.0, line.start);
+            cue.end = std::max(line.end, line.start + shortestCue);
+            cue.text = speakerLabel(line.seg.id, segments) + line.text;
+            cue.info = line.info;
+            cues.push_back(std::move(cue));
+        }
+    }
+    for (std::size_t i = 0; i + 1 < cues.size(); ++i)
+        cues[i].end = std::min(cues[i].end, cues[i + 1].start);
+    return cues;
+}
+
+Captions::Cue Captions::lineCue(const DisplayLine& line, const std::vector<Segment>& segments) const
+{
+    const int from = std::clamp(line.words.from, 0, wordCount());
+    const int to = std::clamp(line.words.to, from, wordCount());
+    const auto after = std::upper_bound(segments.begin(), segments.end(), from,
+                                        [](int index, const Segment& segment) { return index < segment.id; });
+    const Segment* caption = after == segments.begin() ? nullptr : &*(after - 1);
+    if (caption && caption->id >= wordCount())
+        caption = nullptr;
+
+    Cue cue;
+    const double start = line.start - offset;
+    cue.start = std::max(0.0, start);
+    cue.end = std::max(line.end - offset, start + shortestCue);
+    cue.text = caption && caption->id == from ? speakerLabel(caption->id, segments) : QString();
+    cue.text += joinedWords(*this, from, to);
+    if (caption)
+        cue.info = words[std::size_t(caption->id)].a;
+    return cue;
+}
