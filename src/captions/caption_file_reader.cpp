@@ -21,40 +21,80 @@ QString decoded(const QByteArray& data)
     return decoder.decode(data);
 }
 
-// SubRip has no use for a carriage return of its own: files from old
-// systems end their lines with one alone, and files passed through two
-// conversions with two before the line feed.
-void endLinesWithLineFeeds(QString& text)
+// Copies the text without the code units `dropped` tells, in runs.
+template <typename Dropped>
+QString without(const QString& text, Dropped dropped)
 {
     QString result;
     result.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] != u'\r') {
-            result.append(text[i]);
+    const QStringView all = text;
+    qsizetype copied = 0;
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        if (!dropped(all, i))
             continue;
-        }
-        qsizetype end = i + 1;
-        while (end < text.size() && text[end] == u'\r')
-            ++end;
-        if (end < text.size() && text[end] == u'\n') {
-            i = end;
-            result.append(u'\n');
-        } else {
-            result.append(u'\n');
-        }
+        result += all.sliced(copied, i - copied);
+        copied = i + 1;
     }
-    text = std::move(result);
+    result += all.sliced(copied);
+    return result;
 }
 
+// The text the readers parse: each "\r\n" a line feed alone, and no
+// byte-order mark anywhere.
+QString textForReading(const QString& text)
+{
+    if (!text.contains(u'\r') && !text.contains(QChar(0xFEFF)))
+        return text;
+    return without(text, [](QStringView all, qsizetype i) {
+        return all[i] == QChar(0xFEFF) || (all[i] == u'\r' && i + 1 < all.size() && all[i + 1] == u'\n');
+    });
+}
+
+// SubRip has no use for a carriage return of its own: files from old
+// systems end their lines with one alone, and files passed through two
+// conversions with two before the line feed.
+QString withLineFeedsOnly(const QString& text)
+{
+    if (!text.contains(u'\r'))
+        return text;
+    const QStringView all = text;
+    QString result;
+    result.reserve(text.size());
+    qsizetype copied = 0;
+    for (qsizetype i = 0; i < all.size();) {
+        if (all[i] != u'\r') {
+            ++i;
+            continue;
+        }
+        qsizetype next = i;
+        while (next < all.size() && all[next] == u'\r')
+            ++next;
+        result += all.sliced(copied, i - copied);
+        if (next < all.size() && all[next] == u'\n') {
+            result += u'\n';
+            i = next + 1;
+        } else {
+            result += QString(next - i, u'\n');
+            i = next;
+        }
+        copied = i;
+    }
+    result += all.sliced(copied);
+    return result;
+}
+
+// A piece of a time: a decimal number, with "," read as ".", that is not
+// negative.
 std::optional<double> parsePiece(QStringView piece)
 {
     char ascii[64];
     if (piece.size() >= qsizetype(sizeof ascii))
         return std::nullopt;
     for (qsizetype i = 0; i < piece.size(); ++i) {
-        if (piece[i].unicode() >= 0x80)
+        const char16_t c = piece[i].unicode();
+        if (c >= 0x80)
             return std::nullopt;
-        ascii[i] = char(piece[i].unicode());
+        ascii[i] = c == u',' ? '.' : char(c);
     }
     const std::optional<double> value = parseDecimal(std::string_view(ascii, std::size_t(piece.size())));
     if (!value || !(*value >= 0))
@@ -79,14 +119,11 @@ Loaded fromData(const QByteArray& data, QStringView extension)
 {
     Loaded loaded;
     loaded.text = decoded(data);
-    QString text = loaded.text;
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.remove(QChar(0xFEFF));
+    const QString text = textForReading(loaded.text);
 
     const QString kind = extension.toString().toLower();
     if (kind == u"srt") {
-        endLinesWithLineFeeds(text);
-        loaded.cues = readSRT(text);
+        loaded.cues = readSRT(withLineFeedsOnly(text));
     } else if (kind == u"ass" || kind == u"ssa") {
         auto [cues, header] = readASS(text);
         loaded.cues = std::move(cues);
@@ -99,21 +136,24 @@ Loaded fromData(const QByteArray& data, QStringView extension)
 
 std::optional<double> parseTime(QStringView text)
 {
-    QString time = trimmedSpacesAndTabs(text).toString();
-    time.replace(u',', u'.');
-    const QList<QStringView> pieces = QStringView(time).split(u':', Qt::SkipEmptyParts);
-    if (pieces.isEmpty() || pieces.size() > 3)
-        return std::nullopt;
+    const QStringView time = trimmedSpacesAndTabs(text);
+    int pieces = 0;
     double value = 0;
-    for (const QStringView piece : pieces) {
-        const std::optional<double> number = parsePiece(piece);
-        if (!number)
-            return std::nullopt;
-        value = value * 60 + *number;
+    for (qsizetype at = 0; at <= time.size();) {
+        qsizetype colon = time.indexOf(u':', at);
+        if (colon < 0)
+            colon = time.size();
+        if (colon > at) {
+            const std::optional<double> number = ++pieces <= 3 ? parsePiece(time.sliced(at, colon - at)) : std::nullopt;
+            if (!number)
+                return std::nullopt;
+            value = value * 60 + *number;
+        }
+        at = colon + 1;
     }
     // Larger values cannot be a time in a video, and "1e300:0:0" would
     // otherwise become an infinite one.
-    if (!(value <= longestTime))
+    if (pieces == 0 || !(value <= longestTime))
         return std::nullopt;
     return value;
 }

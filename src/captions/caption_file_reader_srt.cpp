@@ -13,7 +13,7 @@ namespace {
 // names only.
 std::optional<QString> fontColor(const QString& text)
 {
-    if (!text.contains(u"<font"))
+    if (!text.contains(u'<') || !text.contains(u"<font"))
         return std::nullopt;
     static thread_local const QRegularExpression pattern(
         QStringLiteral("<font[^>]*color\\s*=\\s*\"?#?([0-9A-Fa-f]{6})"));
@@ -50,31 +50,52 @@ QString withoutTags(const QString& text)
     return result;
 }
 
+// The first piece of the text between spaces, or nothing.
+QStringView firstPiece(QStringView text)
+{
+    qsizetype begin = 0;
+    while (begin < text.size() && text[begin] == u' ')
+        ++begin;
+    qsizetype end = begin;
+    while (end < text.size() && text[end] != u' ')
+        ++end;
+    return text.sliced(begin, end - begin);
+}
+
+// Where "-->" begins, or −1. Most lines hold no "-": this is quicker than a
+// general substring search.
+qsizetype arrowIn(QStringView line, qsizetype from = 0)
+{
+    for (qsizetype at = line.indexOf(u'-', from); at >= 0 && at + 2 < line.size(); at = line.indexOf(u'-', at + 1)) {
+        if (line[at + 1] == u'-' && line[at + 2] == u'>')
+            return at;
+    }
+    return -1;
+}
+
+// The lines of a block are consecutive lines of one text.
 std::optional<Captions::ImportedCue> cueOf(const QList<QStringView>& lines)
 {
     qsizetype timing = 0;
-    while (timing < lines.size() && !lines[timing].contains(u"-->"))
+    while (timing < lines.size() && arrowIn(lines[timing]) < 0)
         ++timing;
     if (timing == lines.size())
         return std::nullopt;
     const QStringView line = lines[timing];
-    const qsizetype arrow = line.indexOf(u"-->");
-    if (line.indexOf(u"-->", arrow + 3) >= 0)
+    const qsizetype arrow = arrowIn(line);
+    if (arrowIn(line, arrow + 3) >= 0)
         return std::nullopt;
-
     const std::optional<double> start = parseTime(line.first(arrow));
-    const QList<QStringView> after = line.sliced(arrow + 3).split(u' ', Qt::SkipEmptyParts);
-    const std::optional<double> end = parseTime(after.isEmpty() ? QStringView() : after.first());
+    const std::optional<double> end = start ? parseTime(firstPiece(line.sliced(arrow + 3))) : std::nullopt;
     if (!start || !end)
         return std::nullopt;
 
     QString text;
-    for (qsizetype i = timing + 1; i < lines.size(); ++i) {
-        if (i > timing + 1)
-            text.append(u'\n');
-        text.append(lines[i]);
+    if (timing + 1 < lines.size()) {
+        const QChar* const from = lines[timing + 1].data();
+        const QChar* const to = lines.last().data() + lines.last().size();
+        text = trimmedWhitespace(QStringView(from, to - from)).toString();
     }
-    text = trimmedWhitespace(text).toString();
 
     Captions::ImportedCue cue;
     cue.start = *start;
@@ -92,6 +113,7 @@ std::optional<Captions::ImportedCue> cueOf(const QList<QStringView>& lines)
 std::vector<Captions::ImportedCue> readSRT(QStringView text)
 {
     std::vector<Captions::ImportedCue> cues;
+    cues.reserve(std::size_t(text.count(u'\n') / 4));
     QList<QStringView> block;
     const auto finishBlock = [&] {
         if (std::optional<Captions::ImportedCue> cue = cueOf(block))

@@ -9,6 +9,7 @@
 // One SubRip block of the cue at a 0-based index, ending in a line break.
 // Long caption texts of word-timed documents are split unless perLine.
 QString srtBlock(int index, const Captions::Cue& cue, bool perLine, const Captions& captions);
+void appendSrtBlock(QString& text, int index, const Captions::Cue& cue, bool perLine, const Captions& captions);
 
 // A text of 38 characters or more without a line break gets one, at the
 // space nearest its middle (the earlier of two equally near).

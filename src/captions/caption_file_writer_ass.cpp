@@ -92,17 +92,19 @@ QString headerForDialogue(QString header)
     return mended;
 }
 
-QString field(const std::optional<LineInfo>& info, const QString& name, const QString& fallback)
+void appendField(QString& line, const std::optional<LineInfo>& info, QStringView name, QStringView fallback)
 {
-    if (info && info->assFields) {
-        const auto it = info->assFields->constFind(name);
-        if (it != info->assFields->constEnd())
-            return fieldValue(*it);
+    if (info && info->assFields && !info->assFields->isEmpty()) {
+        const auto it = info->assFields->constFind(name.toString());
+        if (it != info->assFields->constEnd()) {
+            line += fieldValue(*it);
+            return;
+        }
     }
-    return fallback;
+    line += fallback;
 }
 
-QString dialogueText(const Captions::Cue& cue)
+void appendDialogueText(QString& line, const Captions::Cue& cue)
 {
     QString tags;
     if (cue.info) {
@@ -111,30 +113,47 @@ QString dialogueText(const Captions::Cue& cue)
         if (cue.info->assTags)
             tags += *cue.info->assTags;
     }
-    QString text = cue.text;
-    text.replace(u'{', u'(').replace(u'}', u')').replace(u'\n', QStringLiteral("\\N"));
-    return tags.isEmpty() ? text : u'{' + tags + u'}' + text;
+    if (!tags.isEmpty())
+        line += u'{' + tags + u'}';
+    const QStringView text = cue.text;
+    qsizetype copied = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c != u'{' && c != u'}' && c != u'\n')
+            continue;
+        line += text.sliced(copied, i - copied);
+        line += c == u'{' ? u"(" : c == u'}' ? u")" : u"\\N";
+        copied = i + 1;
+    }
+    line += text.sliced(copied);
 }
 
-QString dialogueLine(const Captions::Cue& cue, bool keptStyles)
+void appendDialogueLine(QString& text, const Captions::Cue& cue, bool keptStyles)
 {
     const std::optional<LineInfo>& info = cue.info;
-    const std::optional<QString> speaker = info ? info->speaker : std::nullopt;
-    const QString style = keptStyles && info && info->assStyle ? fieldValue(*info->assStyle) : QStringLiteral("Default");
-    const QString zero = QStringLiteral("0");
-    const QStringList fields{
-        field(info, QStringLiteral("Layer"), zero),
-        assTimeText(cue.start),
-        assTimeText(cue.end),
-        style,
-        field(info, QStringLiteral("Name"), speaker ? fieldValue(*speaker) : QString()),
-        field(info, QStringLiteral("MarginL"), zero),
-        field(info, QStringLiteral("MarginR"), zero),
-        field(info, QStringLiteral("MarginV"), zero),
-        field(info, QStringLiteral("Effect"), QString()),
-        dialogueText(cue),
-    };
-    return QStringLiteral("Dialogue: ") + fields.join(u',') + u'\n';
+    text += u"Dialogue: ";
+    appendField(text, info, u"Layer", u"0");
+    text += u',';
+    text += assTimeText(cue.start);
+    text += u',';
+    text += assTimeText(cue.end);
+    text += u',';
+    if (keptStyles && info && info->assStyle)
+        text += fieldValue(*info->assStyle);
+    else
+        text += u"Default";
+    text += u',';
+    const QString speaker = info && info->speaker ? fieldValue(*info->speaker) : QString();
+    appendField(text, info, u"Name", speaker);
+    for (const char16_t* const margin : {u"MarginL", u"MarginR", u"MarginV"}) {
+        text += u',';
+        appendField(text, info, margin, u"0");
+    }
+    text += u',';
+    appendField(text, info, u"Effect", u"");
+    text += u',';
+    appendDialogueText(text, cue);
+    text += u'\n';
 }
 
 }  // namespace
@@ -145,8 +164,10 @@ QString Captions::assText(const CaptionStyle& style, const QString& title, const
     QString text = header ? headerForDialogue(*header)
                           : assHeader(style, effectivePosition(style), this->height, title, width, height);
     const bool perLine = !header && style.lines == 1;
-    for (const Cue& cue : exportCues(perLine, hold))
-        text += dialogueLine(cue, header.has_value());
+    const std::vector<Cue> cues = exportCues(perLine, hold);
+    text.reserve(text.size() + qsizetype(cues.size()) * 96);
+    for (const Cue& cue : cues)
+        appendDialogueLine(text, cue, header.has_value());
     return text;
 }
 

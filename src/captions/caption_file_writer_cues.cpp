@@ -11,19 +11,26 @@ constexpr double shortestCue = 0.3;  // seconds a written caption lasts unless t
 
 std::vector<Captions::Cue> Captions::exportCues(bool perLine, double hold) const
 {
-    const std::vector<Segment> segments = this->segments();
     std::vector<Cue> cues;
     if (perLine) {
+        const std::vector<Segment> segments = this->segments();
         for (const DisplayLine& line : displayLines(hold))
             cues.push_back(lineCue(line, segments));
     } else {
-        for (const Line& line : captionLines(hold)) {
+        // What captionLines gives, without the segment texts a file never
+        // needs: saving files of many thousand captions stays quick.
+        const std::vector<CaptionSpan> spans = captionSpans(*this);
+        cues.reserve(spans.size());
+        int previousFirst = -1;
+        for (const CaptionSpan span : spans) {
+            const double start = words[std::size_t(span.first)].t - offset;
             Cue cue;
-            cue.start = std::max(0.0, line.start);
-            cue.end = std::max(line.end, line.start + shortestCue);
-            cue.text = speakerLabel(line.seg.id, segments) + line.text;
-            cue.info = line.info;
+            cue.start = std::max(0.0, start);
+            cue.end = std::max(spanEnd(*this, span, hold) - offset, start + shortestCue);
+            cue.text = labelFor(*this, span.first, previousFirst) + spanText(*this, span);
+            cue.info = words[std::size_t(span.first)].a;
             cues.push_back(std::move(cue));
+            previousFirst = span.first;
         }
     }
     for (std::size_t i = 0; i + 1 < cues.size(); ++i)

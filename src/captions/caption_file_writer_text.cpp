@@ -49,19 +49,32 @@ QString Captions::srtText(bool perLine, double hold) const
 {
     QString text;
     const std::vector<Cue> cues = exportCues(perLine, hold);
+    text.reserve(qsizetype(cues.size()) * 80);
     for (std::size_t i = 0; i < cues.size(); ++i) {
         if (i > 0)
             text += u'\n';
-        text += srtBlock(int(i), cues[i], perLine, *this);
+        appendSrtBlock(text, int(i), cues[i], perLine, *this);
     }
     return text;
 }
 
 QString srtBlock(int index, const Captions::Cue& cue, bool perLine, const Captions& captions)
 {
-    const QString text = perLine || !captions.wordTimed ? cue.text : splitLongLine(cue.text);
-    return QString::number(index + 1) + u'\n' + srtTimeText(cue.start) + QStringLiteral(" --> ")
-           + srtTimeText(cue.end) + u'\n' + text + u'\n';
+    QString block;
+    appendSrtBlock(block, index, cue, perLine, captions);
+    return block;
+}
+
+void appendSrtBlock(QString& text, int index, const Captions::Cue& cue, bool perLine, const Captions& captions)
+{
+    text += QString::number(index + 1);
+    text += u'\n';
+    text += srtTimeText(cue.start);
+    text += u" --> ";
+    text += srtTimeText(cue.end);
+    text += u'\n';
+    text += perLine || !captions.wordTimed ? cue.text : splitLongLine(cue.text);
+    text += u'\n';
 }
 
 QString splitLongLine(const QString& text)

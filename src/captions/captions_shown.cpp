@@ -26,8 +26,8 @@ std::optional<QString> speakerOf(const Captions& captions, int first)
     return info ? info->speaker : std::nullopt;
 }
 
-// The label goes only before a caption whose speaker differs from the one of
-// the caption before it; `previousFirst` is that caption's first word, or −1.
+}  // namespace
+
 QString labelFor(const Captions& captions, int index, int previousFirst)
 {
     if (!captions.showNames || index < 0 || index >= captions.wordCount())
@@ -39,6 +39,8 @@ QString labelFor(const Captions& captions, int index, int previousFirst)
         return {};
     return *speaker + QStringLiteral(": ");
 }
+
+namespace {
 
 // Answers what is shown at one time. The grouping of words into captions is
 // needed only around that time: it is worked out part by part, between the
