@@ -4,6 +4,8 @@
 // file. Compare the times of each pair: ours should take at most half of
 // ffmpeg's. On a busy machine compare our CPU column with ffmpeg_cpu_ms.
 
+#include "ffmpeg_program.h"
+
 #include "captions/caption_file.h"
 #include "captions/caption_style.h"
 
@@ -11,7 +13,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QProcess>
 #include <QSaveFile>
 
 #include <benchmark/benchmark.h>
@@ -23,7 +24,6 @@
 
 namespace {
 
-const QString ffmpeg = QStringLiteral("/usr/bin/ffmpeg");
 constexpr int cueCount = 100'000;
 
 // Seconds of processor time the finished child processes used so far.
@@ -35,15 +35,6 @@ double childCpuSeconds()
            + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-bool run(const QStringList& arguments)
-{
-    QProcess process;
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.setStandardOutputFile(QProcess::nullDevice());
-    process.setStandardErrorFile(QProcess::nullDevice());
-    process.start(ffmpeg, arguments);
-    return process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-}
 
 bool writeFile(const QString& path, const QString& text)
 {
@@ -96,7 +87,7 @@ QString bigSrtText()
 void makeFiles()
 {
     if (!writeFile(inFolder("big.srt"), bigSrtText())
-        || !run({"-v", "error", "-y", "-i", inFolder("big.srt"), inFolder("big.ass")}))
+        || !runFfmpeg({"-v", "error", "-y", "-i", inFolder("big.srt"), inFolder("big.ass")}))
         std::abort();
 }
 
@@ -118,7 +109,7 @@ void ffmpegSrtToAss(benchmark::State& state)
 {
     const double cpuBefore = childCpuSeconds();
     for (auto _ : state) {
-        if (!run({"-v", "error", "-y", "-i", inFolder("big.srt"), inFolder("ffmpeg.ass")}))
+        if (!runFfmpeg({"-v", "error", "-y", "-i", inFolder("big.srt"), inFolder("ffmpeg.ass")}))
             state.SkipWithError("ffmpeg failed");
     }
     // ffmpeg's own processor time, to set against the CPU column of ours
@@ -141,7 +132,7 @@ void ffmpegAssToSrt(benchmark::State& state)
 {
     const double cpuBefore = childCpuSeconds();
     for (auto _ : state) {
-        if (!run({"-v", "error", "-y", "-i", inFolder("big.ass"), inFolder("ffmpeg.srt")}))
+        if (!runFfmpeg({"-v", "error", "-y", "-i", inFolder("big.ass"), inFolder("ffmpeg.srt")}))
             state.SkipWithError("ffmpeg failed");
     }
     // ffmpeg's own processor time, to set against the CPU column of ours

@@ -3,6 +3,8 @@
 // Compare the "fps" counters of the decode pair (same thread count) and the
 // times of the exact-frame pair.
 
+#include "ffmpeg_program.h"
+
 #include "media/bgra_converter.h"
 #include "media/video_player.h"
 #include "media/video_track.h"
@@ -10,7 +12,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 
 #include <benchmark/benchmark.h>
 
@@ -18,20 +19,10 @@
 
 namespace {
 
-const QString ffmpeg = QStringLiteral("/usr/bin/ffmpeg");
 // Ten seconds, one group of pictures with B-frames: the exact frame at 5 s
 // lies in its middle.
 constexpr double exactFrameTime = 5.0;
 
-bool run(const QStringList& arguments)
-{
-    QProcess process;
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.setStandardOutputFile(QProcess::nullDevice());
-    process.setStandardErrorFile(QProcess::nullDevice());
-    process.start(ffmpeg, arguments);
-    return process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-}
 
 const QString& clip()
 {
@@ -39,7 +30,7 @@ const QString& clip()
         const QString file = QDir::tempPath() + QStringLiteral("/kelvo-bench-1080p.mp4");
         if (!QFileInfo::exists(file)) {
             const QString work = file + QStringLiteral(".part.mp4");
-            if (!run({"-v", "error", "-y", "-f", "lavfi", "-i", "testsrc2=size=1920x1080:rate=25", "-t", "10",
+            if (!runFfmpeg({"-v", "error", "-y", "-f", "lavfi", "-i", "testsrc2=size=1920x1080:rate=25", "-t", "10",
                       "-c:v", "libx264", "-preset", "veryfast", "-g", "250", "-bf", "3", "-pix_fmt", "yuv420p",
                       work})
                 || !QFile::rename(work, file))
@@ -71,7 +62,7 @@ void ffmpegDecodeToBgra(benchmark::State& state)
     const QString threads = QString::number(state.range(0));
     int64_t frames = 0;
     for (auto _ : state) {
-        if (!run({"-v", "error", "-threads", threads, "-i", clip(), "-pix_fmt", "bgra", "-f", "null", "-"}))
+        if (!runFfmpeg({"-v", "error", "-threads", threads, "-i", clip(), "-pix_fmt", "bgra", "-f", "null", "-"}))
             state.SkipWithError("ffmpeg failed");
         frames += 250;
     }
@@ -88,7 +79,7 @@ void ffmpegExactFrame(benchmark::State& state)
 {
     const QString time = QString::number(exactFrameTime);
     for (auto _ : state) {
-        if (!run({"-v", "error", "-ss", time, "-i", clip(), "-frames:v", "1", "-f", "null", "-"}))
+        if (!runFfmpeg({"-v", "error", "-ss", time, "-i", clip(), "-frames:v", "1", "-f", "null", "-"}))
             state.SkipWithError("ffmpeg failed");
     }
 }
