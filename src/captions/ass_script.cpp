@@ -31,14 +31,33 @@ QString AssScript::header(const QString& title, double width, double height, con
            + defaultStyle.join(u',') + QStringLiteral("\n\n[Events]\n") + standardFormatLine() + u'\n';
 }
 
+namespace {
+
+// Whether the text lower-cased begins with `prefix` (lower-case ASCII). Only
+// ASCII letters lower-case to ASCII letters here; Qt's case-insensitive
+// comparison would also let "ſ" stand for "s".
+bool startsWithLowered(QStringView text, QStringView prefix)
+{
+    if (text.size() < prefix.size())
+        return false;
+    for (qsizetype i = 0; i < prefix.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if ((c >= u'A' && c <= u'Z' ? c + (u'a' - u'A') : c) != prefix[i].unicode())
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 AssScript::LineKind AssScript::take(QStringView line)
 {
     const QStringView trimmed = trimmedSpacesAndTabs(line);
     if (trimmed.startsWith(u'['))
-        inEvents_ = trimmed.compare(u"[events]", Qt::CaseInsensitive) == 0;
+        inEvents_ = trimmed.size() == 8 && startsWithLowered(trimmed, u"[events]");
     if (!inEvents_)
         return LineKind::other;
-    if (trimmed.startsWith(u"format:", Qt::CaseInsensitive)) {
+    if (startsWithLowered(trimmed, u"format:")) {
         columns_.clear();
         for (const QStringView piece : trimmed.sliced(7).split(u',', Qt::SkipEmptyParts))
             columns_.append(trimmedSpacesAndTabs(piece).toString());

@@ -198,6 +198,14 @@ TEST(ReadASS, FollowsTheFormatLine)
     EXPECT_EQ(cues[1].text, QStringLiteral("0:00:04.00,Default,,0,0,0,,Ten fields"));
 }
 
+TEST(ReadASS, SectionAndFormatNamesIgnoreTheCaseOfAsciiLettersOnly)
+{
+    EXPECT_EQ(CaptionFile::readASS(u"[EVENTS]\nFORMAT: Start, End, Text\nDialogue: 0:00:01.00,0:00:02.00,a").first.size(),
+              1u);
+    EXPECT_TRUE(CaptionFile::readASS(u"[Event\u017F]\nDialogue: 0,0:00:01.00,0:00:02.00,,,0,0,0,,a").first.empty());
+    EXPECT_TRUE(CaptionFile::readASS(u"[Events] x\nDialogue: 0,0:00:01.00,0:00:02.00,,,0,0,0,,a").first.empty());
+}
+
 TEST(ReadASS, EmptyFileGivesAHeaderOfOneLineBreak)
 {
     const Loaded loaded = loadFixture("empty.ass");
