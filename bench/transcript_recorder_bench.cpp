@@ -49,6 +49,14 @@ const QStringList accentedWords{"wir", "haben", "das", "Formular", "heute", "gem
                                 "sind", "nach", "Hause", "gegangen", "weil", "es", "spät", "war", "für", "Müller",
                                 "café", "naïve"};
 
+const QStringList devanagariWords =
+    QStringLiteral("\u0939\u092E \u0906\u091C \u092B\u0949\u0930\u094D\u092E \u092A\u0930 "
+                   "\u0939\u0938\u094D\u0924\u093E\u0915\u094D\u0937\u0930 \u0915\u093F\u090F \u0914\u0930 "
+                   "\u092B\u093F\u0930 \u0918\u0930 \u0917\u090F \u0915\u094D\u092F\u094B\u0902\u0915\u093F "
+                   "\u0926\u0947\u0930 \u0939\u094B \u0917\u0908 \u0925\u0940 \u092E\u0947\u0930\u0947 "
+                   "\u0926\u094B\u0938\u094D\u0924 \u0928\u0947 \u092A\u0942\u091B\u093E")
+        .split(u' ');
+
 void cuesOfOneHour(benchmark::State& state, const QStringList& vocabulary)
 {
     const std::vector<TranscriptSnapshot> snapshots = oneHour(vocabulary);
@@ -75,6 +83,7 @@ void cuesOfOneHour(benchmark::State& state, const QStringList& vocabulary)
 
 BENCHMARK_CAPTURE(cuesOfOneHour, plain, plainWords)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(cuesOfOneHour, accented, accentedWords)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(cuesOfOneHour, devanagari, devanagariWords)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

@@ -54,15 +54,19 @@ void NormalizedText::update(QStringView raw, qsizetype keptRaw)
 // from which the rest can be measured afresh with the same result. The
 // Unicode rules decide each boundary from the text before it, but the
 // platform's segmentation tailors some scripts (Indic syllables) over whole
-// runs of one script, so a fresh start is safe only at an ASCII letter
-// after a plain character: a Latin run, which nothing tailors, begins or
-// goes on there.
+// runs of one script, so a fresh start is safe only where nothing carries
+// over: at a letter after a space, where every syllable ends, or at an
+// ASCII letter after a plain character, in a Latin run, which nothing
+// tailors.
 void NormalizedText::updateBoundaries()
 {
     const auto restartsCleanly = [&](qsizetype at) {
         const char16_t before = text_[at - 1].unicode();
-        const char16_t c = text_[at].unicode();
-        return ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')) && before < 0x300 && before != u'\r';
+        const QChar c = text_[at];
+        if (before == u' ' && c.isLetter())
+            return true;
+        const char16_t u = c.unicode();
+        return ((u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z')) && before < 0x300 && before != u'\r';
     };
     auto kept = std::lower_bound(boundaries_.begin(), boundaries_.end(), unchanged_);
     while (kept != boundaries_.begin() && *(kept - 1) > 0 && !restartsCleanly(*(kept - 1)))

@@ -48,11 +48,14 @@ TEST(NormalizedText, UpdatesMatchNormalizingEachTextAfresh)
         QStringLiteral("\U0001F1E9\U0001F1EA"), QStringLiteral("\U0001F1E9"), QStringLiteral("\U0001F44B\U0001F3FD"),
         QStringLiteral("\U0001F468\u200D\U0001F469"), QStringLiteral("\u200D"), QStringLiteral("."),
         QStringLiteral("\r"), QStringLiteral("\u0915\u094D\u0937"), QStringLiteral("\u1100\u1161"),
+        QStringLiteral("\u0928\u092E\u0938\u094D\u0924\u0947 "), QStringLiteral("\u0915\u093F"),
+        QStringLiteral("\u094D"), QStringLiteral("\u200C"), QStringLiteral("\u0E01\u0E34\u0E19 "),
+        QStringLiteral("\uAC00\u11A8"), QStringLiteral("\u0600"), QStringLiteral(" \u0915"),
     };
     std::mt19937 random(7);
     QString previous;
     NormalizedText text;
-    for (int step = 0; step < 3000; ++step) {
+    for (int step = 0; step < 5000; ++step) {
         QString raw = previous;
         // Most texts lose up to three code units at their end, every fifth is
         // cut anywhere, then pieces are added.
