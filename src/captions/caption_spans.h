@@ -46,6 +46,11 @@ double spanEnd(const Captions& captions, CaptionSpan span, double hold);
 QString spanText(const Captions& captions, CaptionSpan span);  // with line feeds
 std::vector<Captions::DisplayLine> displayLinesOf(const Captions& captions, CaptionSpan span, double hold);
 
+// "Name: " before the caption that begins at word `index` when names are
+// shown and its speaker differs from the one of the caption before it, whose
+// first word is `previousFirst` (−1 for none); else empty.
+QString labelFor(const Captions& captions, int index, int previousFirst);
+
 // The words [from, to) joined by single spaces.
 QString joinedWords(const Captions& captions, int from, int to);
 

@@ -162,6 +162,7 @@ struct Captions {
         std::vector<Word> current;
     };
 
+    struct Cue;          // cue.h
     struct ImportedCue;  // imported_cue.h
     struct SignerTrack;  // signer_track.h
 
@@ -219,6 +220,7 @@ struct Captions {
     QString lineTextAt(double time, double hold) const;
     // "Name: " before the caption that begins at word `index`, or empty.
     QString speakerLabel(int index) const;
+    // The same with the document's segments in word order, as segments() gives.
     QString speakerLabel(int index, const std::vector<Segment>& segments) const;
 
     // --- Text and speaker edits -------------------------------------------
@@ -243,6 +245,18 @@ struct Captions {
     // Both return the number of captions removed for being too short.
     int repair(double hold);
     int repairUntil(std::optional<double> end, double hold);
+
+    // --- File texts (caption_file_writer.h) ---------------------------------
+    // One cue per caption, or per display line; display times, never before
+    // 0, each at least 0.3 s long unless the next cue starts earlier.
+    std::vector<Cue> exportCues(bool perLine, double hold) const;
+    Cue lineCue(const DisplayLine& line, const std::vector<Segment>& segments) const;
+    QString plainText(double hold) const;
+    QString srtText(bool perLine, double hold) const;
+    // With the header kept from an imported file, or one built from the style
+    // for a video of that size.
+    QString assText(const CaptionStyle& style, const QString& title, const std::optional<QString>& header,
+                    double hold, double width, double height) const;
 
     // --- Timing and split edits ---------------------------------------------
     // Document times, but for insertText, splitAtTime, splitIndexAt and

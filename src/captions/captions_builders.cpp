@@ -60,6 +60,26 @@ std::vector<PlacedCaption> placedCaptions(const Captions::SignerTrack& track, do
     return placed;
 }
 
+// Whether splitWords finds a word: only spaces, line feeds and tabs, each a
+// character of its own, make none.
+bool hasWords(QStringView text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c != u' ' && c != u'\n' && c != u'\t'; });
+}
+
+// At least the number of words of the cues' texts: each text has at most
+// one more word than it has spaces, line feeds and tabs.
+std::size_t wordCountBound(const std::vector<Captions::ImportedCue>& cues)
+{
+    std::size_t bound = 0;
+    for (const Captions::ImportedCue& cue : cues) {
+        bound += 1;
+        for (const QChar c : cue.text)
+            bound += c == u' ' || c == u'\n' || c == u'\t';
+    }
+    return bound;
+}
+
 }  // namespace
 
 void Captions::applySnapshot(SnapshotMerge& merge, const QString& text, double time)
@@ -168,8 +188,12 @@ Captions Captions::fromTracks(const std::vector<SignerTrack>& tracks, double hol
 
 void sortCuesByStart(std::vector<Captions::ImportedCue>& cues)
 {
-    std::stable_sort(cues.begin(), cues.end(),
-                     [](const Captions::ImportedCue& a, const Captions::ImportedCue& b) { return a.start < b.start; });
+    const auto byStart = [](const Captions::ImportedCue& a, const Captions::ImportedCue& b) { return a.start < b.start; };
+    // Files nearly always list their cues in order; sorting them anyway would
+    // move every cue.
+    if (std::is_sorted(cues.begin(), cues.end(), byStart))
+        return;
+    std::stable_sort(cues.begin(), cues.end(), byStart);
 }
 
 ImportedCaptions Captions::fromImported(const std::vector<ImportedCue>& cues)
@@ -177,9 +201,10 @@ ImportedCaptions Captions::fromImported(const std::vector<ImportedCue>& cues)
     // A time that is not a finite number cannot be shown or saved: such a cue
     // is dropped like one too short to be seen.
     std::vector<ImportedCue> kept;
+    kept.reserve(cues.size());
     for (const ImportedCue& cue : cues) {
         if (std::isfinite(cue.start) && std::isfinite(cue.end) && cue.end - cue.start >= minCueLength
-            && !splitWords(cue.text).isEmpty())
+            && hasWords(cue.text))
             kept.push_back(cue);
     }
     sortCuesByStart(kept);
@@ -199,18 +224,22 @@ ImportedCaptions Captions::fromImported(const std::vector<ImportedCue>& cues)
         kept[i].end = std::max(kept[i].end, start + minImportedCaption);
     }
 
+    // Words are large: growing the list of a file of many thousand cues step
+    // by step would move every word several times.
     Captions captions;
+    captions.words.reserve(wordCountBound(kept));
     for (const ImportedCue& cue : kept) {
-        const std::vector<LineWord> pieces = splitLines(cue.text);
+        std::vector<LineWord> pieces = splitLines(cue.text);
         for (std::size_t i = 0; i < pieces.size(); ++i) {
-            Word word = timedWord(pieces[i].word, cue.start);
+            Word& word = captions.words.emplace_back();
+            word.w = std::move(pieces[i].word);
+            word.t = cue.start;
             if (i == 0) {
                 if (cue.info && !cue.info->isEmpty())
                     word.a = cue.info;
             } else if (pieces[i].beginsLine) {
                 word.n = true;
             }
-            captions.words.push_back(std::move(word));
         }
         if (!pieces.empty())
             captions.words.back().e = cue.end;

@@ -111,7 +111,12 @@ double spanEnd(const Captions& captions, CaptionSpan span, double hold)
 
 QString spanText(const Captions& captions, CaptionSpan span)
 {
-    QString text = captions.words[std::size_t(span.first)].w;
+    qsizetype length = span.size() - 1;
+    for (int i = span.first; i < span.end; ++i)
+        length += captions.words[std::size_t(i)].w.size();
+    QString text;
+    text.reserve(length);
+    text += captions.words[std::size_t(span.first)].w;
     for (int i = span.first + 1; i < span.end; ++i) {
         const Word& word = captions.words[std::size_t(i)];
         text += word.beginsLine() ? u'\n' : u' ';

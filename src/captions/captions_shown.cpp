@@ -26,8 +26,8 @@ std::optional<QString> speakerOf(const Captions& captions, int first)
     return info ? info->speaker : std::nullopt;
 }
 
-// The label goes only before a caption whose speaker differs from the one of
-// the caption before it; `previousFirst` is that caption's first word, or −1.
+}  // namespace
+
 QString labelFor(const Captions& captions, int index, int previousFirst)
 {
     if (!captions.showNames || index < 0 || index >= captions.wordCount())
@@ -39,6 +39,8 @@ QString labelFor(const Captions& captions, int index, int previousFirst)
         return {};
     return *speaker + QStringLiteral(": ");
 }
+
+namespace {
 
 // Answers what is shown at one time. The grouping of words into captions is
 // needed only around that time: it is worked out part by part, between the
@@ -365,7 +367,10 @@ QString Captions::speakerLabel(int index) const
 
 QString Captions::speakerLabel(int index, const std::vector<Segment>& segments) const
 {
-    const auto it = std::find_if(segments.begin(), segments.end(), [&](const Segment& s) { return s.id == index; });
-    const bool hasPrevious = it != segments.end() && it != segments.begin();
+    // Segments come in word order: writers ask this once per caption of long
+    // documents.
+    const auto it = std::lower_bound(segments.begin(), segments.end(), index,
+                                     [](const Segment& s, int id) { return s.id < id; });
+    const bool hasPrevious = it != segments.end() && it->id == index && it != segments.begin();
     return labelFor(*this, index, hasPrevious ? (it - 1)->id : -1);
 }

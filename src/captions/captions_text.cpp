@@ -15,6 +15,17 @@ bool isWordBreak(QStringView character)
 QStringList splitWords(QStringView text)
 {
     QStringList words;
+    if (isPlainAscii(text)) {
+        qsizetype wordStart = 0;
+        for (qsizetype at = 0; at <= text.size(); ++at) {
+            if (at < text.size() && !isWordBreak(text.sliced(at, 1)))
+                continue;
+            if (at > wordStart)
+                words.append(text.sliced(wordStart, at - wordStart).toString());
+            wordStart = at + 1;
+        }
+        return words;
+    }
     const std::vector<qsizetype> boundaries = graphemeBoundaries(text);
     qsizetype wordStart = 0;
     for (std::size_t i = 0; i + 1 < boundaries.size(); ++i) {
@@ -33,6 +44,24 @@ QStringList splitWords(QStringView text)
 std::vector<LineWord> splitLines(QStringView text)
 {
     std::vector<LineWord> result;
+    if (isPlainAscii(text)) {
+        result.reserve(std::size_t(text.size() / 4 + 1));
+        bool lineBreak = false;
+        qsizetype wordStart = 0;
+        for (qsizetype at = 0; at <= text.size(); ++at) {
+            const bool end = at == text.size();
+            if (!end && !isWordBreak(text.sliced(at, 1)))
+                continue;
+            if (at > wordStart) {
+                result.push_back({text.sliced(wordStart, at - wordStart).toString(), lineBreak && !result.empty()});
+                lineBreak = false;
+            }
+            if (!end && text[at] == u'\n')
+                lineBreak = true;
+            wordStart = at + 1;
+        }
+        return result;
+    }
     bool firstPiece = true;
     for (QStringView piece : text.split(u'\n')) {
         bool beginsLine = !firstPiece && !result.empty();

@@ -6,15 +6,6 @@
 
 namespace {
 
-// In printable or control ASCII, every code unit is a character of its own but
-// for a carriage return followed by a line feed. Caption words are nearly
-// always such text, so they skip the Unicode segmentation.
-bool isPlainAscii(QStringView text)
-{
-    return std::all_of(text.begin(), text.end(),
-                       [](QChar c) { return c.unicode() < 0x80 && c != u'\r'; });
-}
-
 template <typename Visit>
 void forEachBoundary(QStringView text, Visit visit)
 {
@@ -29,6 +20,14 @@ void forEachBoundary(QStringView text, Visit visit)
 }
 
 }  // namespace
+
+// Caption words are nearly always such text, so they skip the Unicode
+// segmentation.
+bool isPlainAscii(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(),
+                       [](QChar c) { return c.unicode() < 0x80 && c != u'\r'; });
+}
 
 qsizetype graphemeCount(QStringView text)
 {

@@ -9,6 +9,10 @@
 // with a skin tone and a carriage return followed by a line feed are one
 // character each.
 
+// Whether every code unit of the text is a character of its own: ASCII
+// without carriage returns (one with its line feed makes one character).
+bool isPlainAscii(QStringView text);
+
 // The number of characters of the text.
 qsizetype graphemeCount(QStringView text);
 

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QStringList>
+#include <QStringView>
+
+// The part of the .ass grammar that reading and writing share: which section
+// a line belongs to and which columns the event lines of [Events] have.
+class AssScript {
+public:
+    enum class LineKind { eventFormat, dialogue, comment, other };
+
+    // The columns that every event line this system writes follows.
+    static const QStringList& standardColumns();
+    static QString standardFormatLine();  // "Format: Layer, Start, …" without a line break
+
+    // A whole header of a script with one style "Default": its 22 values
+    // after the name, for a video of that size (rounded).
+    static QString header(const QString& title, double width, double height, const QStringList& defaultStyle);
+
+    // Takes the next line of a script: updates the section and the columns,
+    // and tells what the line is. Format, Dialogue and Comment lines count
+    // only inside [Events].
+    LineKind take(QStringView line);
+
+    bool inEvents() const { return inEvents_; }
+    const QStringList& columns() const { return columns_; }
+
+    // Whether dialogue lines after this point are read in the standard
+    // columns.
+    bool readsStandardEvents() const { return inEvents_ && columns_ == standardColumns(); }
+
+private:
+    bool inEvents_ = false;
+    QStringList columns_ = standardColumns();
+};

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "captions/imported_cue.h"
+#include "platform/raw_enum.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringView>
+
+#include <exception>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+// Caption files on disk: reading SubRip (.srt) and Advanced SubStation Alpha
+// (.ass, .ssa) files into cues. Files are named by local paths.
+namespace CaptionFile {
+
+// The kinds of caption file the editor opens and saves, in the order its
+// menus list them.
+enum class Format { srt, ass, txt };
+inline constexpr std::array<RawCase<Format>, 3> formats{{
+    {Format::srt, u"srt"},
+    {Format::ass, u"ass"},
+    {Format::txt, u"txt"},
+}};
+
+// Why a caption file could not be opened, in one sentence for the user.
+class Failure : public std::exception {
+public:
+    explicit Failure(QString description)
+        : description_(std::move(description))
+        , utf8_(description_.toStdString())
+    {
+    }
+
+    static Failure cannotRead() { return Failure(QStringLiteral("The file can't be read.")); }
+    static Failure wrongKind() { return Failure(QStringLiteral("Open an .srt or .ass file.")); }
+
+    const QString& description() const { return description_; }
+    const char* what() const noexcept override { return utf8_.c_str(); }
+
+private:
+    QString description_;
+    std::string utf8_;
+};
+
+struct Loaded {
+    std::vector<Captions::ImportedCue> cues;  // in file order
+    std::optional<QString> assHeader;         // .ass and .ssa only
+    // The whole file decoded as UTF-8 (bad bytes as U+FFFD), byte-order mark
+    // and line endings as they were: the word-timing sidecar's key.
+    QString text;
+};
+
+// Reads the whole file and its cues by the extension, in any letter case:
+// .srt, .ass or .ssa. Throws Failure when the file can't be read (checked
+// first) or has another extension. Bad cues are skipped, never an error.
+Loaded load(const QString& path);
+
+// The same for a file's contents, `extension` without its dot.
+Loaded fromData(const QByteArray& data, QStringView extension);
+
+// The cues of a text whose lines end in line feeds alone, without byte-order
+// marks.
+std::vector<Captions::ImportedCue> readSRT(QStringView text);
+std::pair<std::vector<Captions::ImportedCue>, QString> readASS(QStringView text);
+
+// Seconds from "s", "m:s" or "h:m:s": each piece a non-negative decimal
+// number with an optional fraction ("," or "."), surrounding spaces and tabs
+// ignored. Nothing for any other text, and for a time beyond longestTime
+// (platform/time_texts.h).
+std::optional<double> parseTime(QStringView text);
+
+}  // namespace CaptionFile

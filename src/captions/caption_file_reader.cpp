@@ -1,0 +1,161 @@
+#include "captions/caption_file.h"
+
+#include "platform/numbers.h"
+#include "platform/time_texts.h"
+#include "platform/white_space.h"
+
+#include <QList>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+
+namespace CaptionFile {
+
+namespace {
+
+QString decoded(const QByteArray& data)
+{
+    // The default flags would drop a leading byte-order mark, but the text
+    // must stay as the file holds it: it keys the word-timing sidecar.
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return decoder.decode(data);
+}
+
+// Copies the text without the code units `dropped` tells, in runs.
+template <typename Dropped>
+QString without(const QString& text, Dropped dropped)
+{
+    QString result;
+    result.reserve(text.size());
+    const QStringView all = text;
+    qsizetype copied = 0;
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        if (!dropped(all, i))
+            continue;
+        result += all.sliced(copied, i - copied);
+        copied = i + 1;
+    }
+    result += all.sliced(copied);
+    return result;
+}
+
+// The text the readers parse: each "\r\n" a line feed alone, and no
+// byte-order mark anywhere.
+QString textForReading(const QString& text)
+{
+    if (!text.contains(u'\r') && !text.contains(QChar(0xFEFF)))
+        return text;
+    return without(text, [](QStringView all, qsizetype i) {
+        return all[i] == QChar(0xFEFF) || (all[i] == u'\r' && i + 1 < all.size() && all[i + 1] == u'\n');
+    });
+}
+
+// SubRip has no use for a carriage return of its own: files from old
+// systems end their lines with one alone, and files passed through two
+// conversions with two before the line feed.
+QString withLineFeedsOnly(const QString& text)
+{
+    if (!text.contains(u'\r'))
+        return text;
+    const QStringView all = text;
+    QString result;
+    result.reserve(text.size());
+    qsizetype copied = 0;
+    for (qsizetype i = 0; i < all.size();) {
+        if (all[i] != u'\r') {
+            ++i;
+            continue;
+        }
+        qsizetype next = i;
+        while (next < all.size() && all[next] == u'\r')
+            ++next;
+        result += all.sliced(copied, i - copied);
+        if (next < all.size() && all[next] == u'\n') {
+            result += u'\n';
+            i = next + 1;
+        } else {
+            result += QString(next - i, u'\n');
+            i = next;
+        }
+        copied = i;
+    }
+    result += all.sliced(copied);
+    return result;
+}
+
+// A piece of a time: a decimal number, with "," read as ".", that is not
+// negative.
+std::optional<double> parsePiece(QStringView piece)
+{
+    char ascii[64];
+    if (piece.size() >= qsizetype(sizeof ascii))
+        return std::nullopt;
+    for (qsizetype i = 0; i < piece.size(); ++i) {
+        const char16_t c = piece[i].unicode();
+        if (c >= 0x80)
+            return std::nullopt;
+        ascii[i] = c == u',' ? '.' : char(c);
+    }
+    const std::optional<double> value = parseDecimal(std::string_view(ascii, std::size_t(piece.size())));
+    if (!value || !(*value >= 0))
+        return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+Loaded load(const QString& path)
+{
+    QFile file(path);
+    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly))
+        throw Failure::cannotRead();
+    const QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw Failure::cannotRead();
+    return fromData(data, QFileInfo(path).suffix());
+}
+
+Loaded fromData(const QByteArray& data, QStringView extension)
+{
+    Loaded loaded;
+    loaded.text = decoded(data);
+    const QString text = textForReading(loaded.text);
+
+    const QString kind = extension.toString().toLower();
+    if (kind == u"srt") {
+        loaded.cues = readSRT(withLineFeedsOnly(text));
+    } else if (kind == u"ass" || kind == u"ssa") {
+        auto [cues, header] = readASS(text);
+        loaded.cues = std::move(cues);
+        loaded.assHeader = std::move(header);
+    } else {
+        throw Failure::wrongKind();
+    }
+    return loaded;
+}
+
+std::optional<double> parseTime(QStringView text)
+{
+    const QStringView time = trimmedSpacesAndTabs(text);
+    int pieces = 0;
+    double value = 0;
+    for (qsizetype at = 0; at <= time.size();) {
+        qsizetype colon = time.indexOf(u':', at);
+        if (colon < 0)
+            colon = time.size();
+        if (colon > at) {
+            const std::optional<double> number = ++pieces <= 3 ? parsePiece(time.sliced(at, colon - at)) : std::nullopt;
+            if (!number)
+                return std::nullopt;
+            value = value * 60 + *number;
+        }
+        at = colon + 1;
+    }
+    // Larger values cannot be a time in a video, and "1e300:0:0" would
+    // otherwise become an infinite one.
+    if (pieces == 0 || !(value <= longestTime))
+        return std::nullopt;
+    return value;
+}
+
+}  // namespace CaptionFile

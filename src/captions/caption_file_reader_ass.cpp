@@ -1,0 +1,231 @@
+#include "captions/ass_script.h"
+#include "captions/caption_file.h"
+
+#include "platform/white_space.h"
+
+#include <QList>
+#include <QRegularExpression>
+#include <QVarLengthArray>
+
+#include <array>
+
+namespace CaptionFile {
+
+namespace {
+
+using Fields = QVarLengthArray<QStringView, 16>;
+
+// Cuts at "," into as many fields as there are columns; the last field keeps
+// the rest of the line, commas and all.
+Fields fieldsOf(QStringView rest, qsizetype columns)
+{
+    Fields fields;
+    qsizetype from = 0;
+    while (fields.size() < columns - 1) {
+        const qsizetype comma = rest.indexOf(u',', from);
+        if (comma < 0)
+            break;
+        fields.append(rest.sliced(from, comma - from));
+        from = comma + 1;
+    }
+    fields.append(rest.sliced(from));
+    return fields;
+}
+
+// The override blocks at the front of a text, joined without their braces,
+// and the text after them.
+std::pair<QString, QStringView> leadingTags(QStringView text)
+{
+    QString tags;
+    while (text.startsWith(u'{')) {
+        const qsizetype close = text.indexOf(u'}');
+        if (close < 0)
+            break;
+        tags.append(text.sliced(1, close - 1));
+        text = text.sliced(close + 1);
+    }
+    return {tags, text};
+}
+
+// Takes the first colour override out of the tags: "\c&HBBGGRR&", "\1c", with
+// or without an alpha pair. The colour comes back as RRGGBB.
+std::optional<QString> takeColor(QString& tags)
+{
+    if (!tags.contains(u'&') || !tags.contains(u"c&H"))
+        return std::nullopt;
+    static thread_local const QRegularExpression pattern(
+        QStringLiteral("\\\\1?c&H([0-9A-Fa-f]{2})?([0-9A-Fa-f]{6})&?"));
+    const QRegularExpressionMatch match = pattern.match(tags);
+    if (!match.hasMatch())
+        return std::nullopt;
+    const QString bgr = match.captured(2).toUpper();
+    tags.remove(match.capturedStart(), match.capturedLength());
+    return bgr.sliced(4, 2) + bgr.sliced(2, 2) + bgr.sliced(0, 2);
+}
+
+// Removes every "{" up to the next "}", wherever it stands.
+QString withoutOverrides(QStringView text)
+{
+    QString result;
+    result.reserve(text.size());
+    qsizetype at = 0;
+    while (at < text.size()) {
+        const qsizetype open = text.indexOf(u'{', at);
+        const qsizetype close = open < 0 ? -1 : text.indexOf(u'}', open + 1);
+        if (close < 0)
+            break;
+        result.append(text.sliced(at, open - at));
+        at = close + 1;
+    }
+    result.append(text.sliced(at));
+    return result;
+}
+
+// "\N" and "\n" as line breaks, "\h" as a space. Each escape is a backslash
+// and a letter, so no two can overlap and one pass finds them all.
+QString withEscapesRead(QStringView text)
+{
+    QString result;
+    result.reserve(text.size());
+    qsizetype copied = 0;
+    for (qsizetype i = text.indexOf(u'\\'); i >= 0 && i + 1 < text.size(); i = text.indexOf(u'\\', i + 1)) {
+        const QChar letter = text[i + 1];
+        if (letter != u'N' && letter != u'n' && letter != u'h')
+            continue;
+        result += text.sliced(copied, i - copied);
+        result += letter == u'h' ? u' ' : u'\n';
+        copied = i + 2;
+        ++i;
+    }
+    result += text.sliced(copied);
+    return result;
+}
+
+QString plainCueText(QStringView text)
+{
+    QString plain = text.contains(u'{') ? withoutOverrides(text) : text.toString();
+    if (plain.contains(u'\\'))
+        plain = withEscapesRead(plain);
+    const QStringView trimmed = trimmedSpacesAndTabs(plain);
+    return trimmed.size() == plain.size() ? plain : trimmed.toString();
+}
+
+const char16_t* const keptFieldNames[] = {u"Layer", u"Name", u"MarginL", u"MarginR", u"MarginV", u"Effect"};
+constexpr std::size_t keptFieldCount = std::size(keptFieldNames);
+
+// Reads the dialogue lines that follow one Format line. Most lines of a file
+// have the same style and the same kept fields: equal values share one copy.
+class DialogueReader {
+public:
+    explicit DialogueReader(const QStringList& columns)
+        : columns_(columns.size())
+        , start_(columns.indexOf(QStringLiteral("Start")))
+        , end_(columns.indexOf(QStringLiteral("End")))
+        , text_(columns.indexOf(QStringLiteral("Text")))
+        , style_(columns.indexOf(QStringLiteral("Style")))
+    {
+        for (std::size_t i = 0; i < keptFieldCount; ++i)
+            kept_[i] = columns.indexOf(QStringView(keptFieldNames[i]));
+    }
+
+    std::optional<Captions::ImportedCue> read(QStringView line)
+    {
+        if (columns_ == 0)
+            return std::nullopt;
+        QStringView rest = trimmedSpacesAndTabs(line).sliced(9);
+        while (rest.startsWith(u' '))
+            rest = rest.sliced(1);
+        const Fields fields = fieldsOf(rest, columns_);
+        if (fields.size() != columns_ || start_ < 0 || end_ < 0 || text_ < 0)
+            return std::nullopt;
+        const std::optional<double> start = parseTime(fields[start_]);
+        const std::optional<double> end = start ? parseTime(fields[end_]) : std::nullopt;
+        if (!start || !end)
+            return std::nullopt;
+
+        auto [tags, text] = leadingTags(fields[text_]);
+        LineInfo info;
+        info.color = takeColor(tags);
+        if (!tags.isEmpty())
+            info.assTags = tags;
+        if (style_ >= 0)
+            info.assStyle = style(trimmedSpacesAndTabs(fields[style_]));
+        info.assFields = keptFields(fields);
+
+        Captions::ImportedCue cue;
+        cue.start = *start;
+        cue.end = *end > *start ? *end : *start;
+        cue.text = plainCueText(text);
+        cue.info = std::move(info);
+        return cue;
+    }
+
+private:
+    QString style(QStringView value)
+    {
+        if (lastStyle_ != value)
+            lastStyle_ = value.toString();
+        return lastStyle_;
+    }
+
+    QMap<QString, QString> keptFields(const Fields& fields)
+    {
+        std::array<QStringView, keptFieldCount> values;
+        for (std::size_t i = 0; i < keptFieldCount; ++i) {
+            if (kept_[i] >= 0)
+                values[i] = fields[kept_[i]];
+        }
+        if (!lastFields_ || values != lastFieldValues_) {
+            QMap<QString, QString> map;
+            for (std::size_t i = 0; i < keptFieldCount; ++i) {
+                if (kept_[i] >= 0)
+                    map.insert(QString::fromUtf16(keptFieldNames[i]), values[i].toString());
+            }
+            lastFields_ = std::move(map);
+            lastFieldValues_ = values;
+        }
+        return *lastFields_;
+    }
+
+    qsizetype columns_;
+    qsizetype start_;
+    qsizetype end_;
+    qsizetype text_;
+    qsizetype style_;
+    std::array<qsizetype, keptFieldCount> kept_{};
+    QString lastStyle_;
+    std::optional<QMap<QString, QString>> lastFields_;
+    std::array<QStringView, keptFieldCount> lastFieldValues_;
+};
+
+}  // namespace
+
+std::pair<std::vector<Captions::ImportedCue>, QString> readASS(QStringView text)
+{
+    std::vector<Captions::ImportedCue> cues;
+    QString header;
+    AssScript script;
+    DialogueReader dialogue(script.columns());
+    for (const QStringView line : text.tokenize(u'\n')) {
+        switch (script.take(line)) {
+        case AssScript::LineKind::dialogue:
+            if (std::optional<Captions::ImportedCue> cue = dialogue.read(line))
+                cues.push_back(std::move(*cue));
+            break;
+        case AssScript::LineKind::comment:
+            break;
+        case AssScript::LineKind::eventFormat:
+            dialogue = DialogueReader(script.columns());
+            [[fallthrough]];
+        case AssScript::LineKind::other:
+            header.append(line);
+            header.append(u'\n');
+            break;
+        }
+    }
+    while (header.endsWith(QStringLiteral("\n\n")))
+        header.chop(1);
+    return {std::move(cues), std::move(header)};
+}
+
+}  // namespace CaptionFile

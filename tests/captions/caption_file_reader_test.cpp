@@ -1,0 +1,285 @@
+#include "captions/caption_file.h"
+
+#include "platform/time_texts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using CaptionFile::Loaded;
+using Cue = Captions::ImportedCue;
+
+const QString fixtures = QStringLiteral(KELVO_FIXTURES_DIR);
+
+Loaded loadFixture(const char* name)
+{
+    return CaptionFile::load(fixtures + u'/' + QString::fromUtf8(name));
+}
+
+QStringList texts(const std::vector<Cue>& cues)
+{
+    QStringList result;
+    for (const Cue& cue : cues)
+        result.append(cue.text);
+    return result;
+}
+
+TEST(ParseTime, ReadsSecondsMinutesAndHours)
+{
+    struct Case {
+        const char* text;
+        std::optional<double> seconds;
+    };
+    const Case cases[] = {
+        {"1:02:03,5", 3723.5},
+        {"62", 62},
+        {"1,5", 1.5},
+        {" \t00:01:02,500\t ", 62.5},
+        {"0:75", 75},
+        {"1.5:0", 90},
+        {"1::2", 62},
+        {"+5", 5},
+        {"1e2", 100},
+        {".5", 0.5},
+        {"10000000", longestTime},
+        {"2777:46:40", longestTime},
+        {"1:2:3:4", std::nullopt},
+        {"", std::nullopt},
+        {":", std::nullopt},
+        {"-1", std::nullopt},
+        {"0:-1", std::nullopt},
+        {"a", std::nullopt},
+        {"1: 2", std::nullopt},
+        {"1\n", std::nullopt},
+        {"0x10", std::nullopt},
+        {"inf", std::nullopt},
+        {"nan", std::nullopt},
+        {"1e400", std::nullopt},
+        {"1e300:0:0", std::nullopt},
+        {"10000000.01", std::nullopt},
+        {"2777:46:41", std::nullopt},
+        {"\u0661", std::nullopt},  // an Arabic-Indic digit
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CaptionFile::parseTime(QString::fromUtf8(c.text)), c.seconds) << c.text;
+}
+
+TEST(ParseTime, ReadsBackEveryTimeText)
+{
+    for (const double seconds : {0.0, 0.004, 59.999, 3599.9996, 86400.5, longestTime, 1e300}) {
+        const double expected = std::min(seconds, longestTime);
+        EXPECT_NEAR(CaptionFile::parseTime(srtTimeText(seconds)).value(), expected, 0.0005) << seconds;
+        EXPECT_NEAR(CaptionFile::parseTime(assTimeText(seconds)).value(), expected, 0.005) << seconds;
+        EXPECT_NEAR(CaptionFile::parseTime(precisionTimeText(seconds)).value(), expected, 0.005) << seconds;
+    }
+}
+
+TEST(ReadSRT, ReadsTimesTextAndFontColour)
+{
+    const std::vector<Cue> cues = loadFixture("basic.srt").cues;
+    ASSERT_EQ(cues.size(), 3u);
+    LineInfo orange;
+    orange.color = QStringLiteral("FF8800");
+    EXPECT_EQ(cues[0], (Cue{1, 2.5, QStringLiteral("Hi there"), orange}));
+    EXPECT_EQ(cues[1], (Cue{3, 5, QStringLiteral("Two lines\nof text"), std::nullopt}));
+    // An end before the start becomes the start.
+    EXPECT_EQ(cues[2], (Cue{4.5, 4.5, QStringLiteral("Ends before it starts"), std::nullopt}));
+}
+
+TEST(ReadSRT, SkipsMalformedBlocks)
+{
+    const std::vector<Cue> cues = loadFixture("broken.srt").cues;
+    EXPECT_EQ(texts(cues), (QStringList{QStringLiteral("Kept, although the next separator holds spaces"),
+                                        QStringLiteral("Kept too"), QString(), QStringLiteral("Last")}));
+}
+
+TEST(ReadSRT, TextAndColourEdgeCases)
+{
+    struct Case {
+        const char* text;
+        const char* cueText;
+        std::optional<QString> color;
+    };
+    const Case cases[] = {
+        // The part after an empty line becomes a block of its own, without "-->".
+        {"1\n00:00:01,000 --> 00:00:02,000\nfirst\n\nlost\n", "first", std::nullopt},
+        {"\n\n\n1\n00:00:01,000 --> 00:00:02,000\nafter blank lines\n", "after blank lines", std::nullopt},
+        {"00:00:01,000 --> 00:00:02,000\n<FONT COLOR=#00ff00>upper-case tags</FONT>", "upper-case tags",
+         std::nullopt},
+        {"00:00:01,000 --> 00:00:02,000\n<font face=\"x\" color = \"#a1b2c3\">a</font> <>b", "a <>b",
+         QStringLiteral("A1B2C3")},
+        {"00:00:01,000 --> 00:00:02,000\n  \t  spaced  \n", "spaced", std::nullopt},
+        {"00:00:01,000-->00:00:02,000 position\n<i>a<b>c", "ac", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const std::vector<Cue> cues = CaptionFile::readSRT(QString::fromUtf8(c.text));
+        ASSERT_EQ(cues.size(), 1u) << c.text;
+        EXPECT_EQ(cues[0].text, QString::fromUtf8(c.cueText)) << c.text;
+        EXPECT_EQ(cues[0].info ? cues[0].info->color : std::nullopt, c.color) << c.text;
+    }
+}
+
+TEST(ReadSRT, LinesOfOnlySpacesOrTabsSeparateBlocks)
+{
+    const std::vector<Cue> cues =
+        CaptionFile::readSRT(u"1\n00:00:01,000 --> 00:00:02,000\nfirst\n \t \n2\n00:00:03,000 --> 00:00:04,000\nsecond");
+    EXPECT_EQ(texts(cues), (QStringList{QStringLiteral("first"), QStringLiteral("second")}));
+}
+
+TEST(LoadSRT, ReadsCarriageReturnLineEndings)
+{
+    EXPECT_EQ(texts(loadFixture("mac_line_endings.srt").cues),
+              (QStringList{QStringLiteral("First"), QStringLiteral("Second")}));
+    // Two carriage returns before a line feed end one line.
+    const Loaded doubled = CaptionFile::fromData("1\r\r\n00:00:01,000 --> 00:00:02,000\r\r\nA\r\r\nB\r\r\n\r\r\n"
+                                                 "2\r\r\n00:00:03,000 --> 00:00:04,000\r\r\nC\r\r\n",
+                                                 u"srt");
+    EXPECT_EQ(texts(doubled.cues), (QStringList{QStringLiteral("A\nB"), QStringLiteral("C")}));
+}
+
+TEST(ReadASS, ReadsDialogueFieldsTagsAndColours)
+{
+    const Loaded loaded = loadFixture("basic.ass");
+    ASSERT_EQ(loaded.cues.size(), 3u);
+
+    const Cue& first = loaded.cues[0];
+    EXPECT_EQ(first.start, 1);
+    EXPECT_EQ(first.end, 3);
+    EXPECT_EQ(first.text, QStringLiteral("Hello, world\nagain"));
+    LineInfo info;
+    info.color = QStringLiteral("FF0000");
+    info.assTags = QStringLiteral("\\an8");
+    info.assStyle = QStringLiteral("Default");
+    info.assFields = QMap<QString, QString>{{"Layer", "0"}, {"Name", "Ann"}, {"MarginL", "0"},
+                                            {"MarginR", "0"}, {"MarginV", "0"}, {"Effect", ""}};
+    EXPECT_EQ(first.info, info);
+
+    const Cue& second = loaded.cues[1];
+    EXPECT_EQ(second.text, QStringLiteral("Green text"));
+    EXPECT_EQ(second.info->color, QStringLiteral("00FF00"));
+    EXPECT_EQ(second.info->assTags, std::nullopt);
+    EXPECT_EQ(second.info->assStyle, QStringLiteral("Top"));
+    EXPECT_EQ(second.info->assFields->value("Effect"), QStringLiteral("Fade"));
+
+    EXPECT_EQ(loaded.cues[2].text, QStringLiteral("Braces  go and curly"));
+}
+
+TEST(ReadASS, KeepsEverythingButDialogueAndCommentsInTheHeader)
+{
+    const Loaded loaded = loadFixture("broken.ass");
+    // Only a line with an end before its start (a cue of no length) and one
+    // with an empty text read.
+    ASSERT_EQ(loaded.cues.size(), 2u);
+    EXPECT_EQ(loaded.cues[0].start, 5);
+    EXPECT_EQ(loaded.cues[0].end, 5);
+    EXPECT_EQ(loaded.cues[0].text, QStringLiteral("{unclosed override"));
+    EXPECT_EQ(loaded.cues[1].text, QString());
+    EXPECT_EQ(*loaded.assHeader,
+              QStringLiteral("Dialogue: 0,0:00:00.50,0:00:01.00,Default,,0,0,0,,Outside any section\n"
+                             "[Script Info]\nTitle: Broken\n\n[Events]\n"
+                             "Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\n"
+                             "Picture: 0,0:00:06.00,0:00:07.00,Default,,0,0,0,,kept in the header\nFormat:\n"));
+}
+
+TEST(ReadASS, FollowsTheFormatLine)
+{
+    const std::vector<Cue> cues = loadFixture("three_columns.ass").cues;
+    ASSERT_EQ(cues.size(), 2u);
+    EXPECT_EQ(cues[0].text, QStringLiteral("One, with commas, kept"));
+    EXPECT_EQ(cues[0].info->assStyle, std::nullopt);
+    EXPECT_TRUE(cues[0].info->assFields->isEmpty());
+    // Ten default fields cut into three: the layer is read as the start.
+    EXPECT_EQ(cues[1].start, 0);
+    EXPECT_EQ(cues[1].end, 3);
+    EXPECT_EQ(cues[1].text, QStringLiteral("0:00:04.00,Default,,0,0,0,,Ten fields"));
+}
+
+TEST(ReadASS, SectionAndFormatNamesIgnoreTheCaseOfAsciiLettersOnly)
+{
+    EXPECT_EQ(CaptionFile::readASS(u"[EVENTS]\nFORMAT: Start, End, Text\nDialogue: 0:00:01.00,0:00:02.00,a").first.size(),
+              1u);
+    EXPECT_TRUE(CaptionFile::readASS(u"[Event\u017F]\nDialogue: 0,0:00:01.00,0:00:02.00,,,0,0,0,,a").first.empty());
+    EXPECT_TRUE(CaptionFile::readASS(u"[Events] x\nDialogue: 0,0:00:01.00,0:00:02.00,,,0,0,0,,a").first.empty());
+}
+
+TEST(ReadASS, EmptyFileGivesAHeaderOfOneLineBreak)
+{
+    const Loaded loaded = loadFixture("empty.ass");
+    EXPECT_TRUE(loaded.cues.empty());
+    EXPECT_EQ(loaded.assHeader, QStringLiteral("\n"));
+    EXPECT_TRUE(loaded.text.isEmpty());
+}
+
+TEST(Load, ByteOrderMarkAndWindowsLineEndingsReadAsWithout)
+{
+    QFile file(fixtures + QStringLiteral("/basic.ass"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray plain = file.readAll();
+    const QByteArray windows = "\xEF\xBB\xBF" + QByteArray(plain).replace("\n", "\r\n");
+
+    const Loaded a = CaptionFile::fromData(plain, u"ass");
+    const Loaded b = CaptionFile::fromData(windows, u"ASS");
+    EXPECT_EQ(a.cues, b.cues);
+    EXPECT_EQ(a.assHeader, b.assHeader);
+    EXPECT_TRUE(b.text.startsWith(QChar(0xFEFF)));
+    EXPECT_TRUE(b.text.contains(QStringLiteral("\r\n")));
+    EXPECT_EQ(b.text.size(), a.text.size() + 1 + plain.count('\n'));
+}
+
+TEST(Load, KeepsTheMarkAndReplacesBadBytesInTheText)
+{
+    const Loaded loaded = loadFixture("windows_bom.srt");
+    EXPECT_EQ(loaded.text.front(), QChar(0xFEFF));
+    EXPECT_TRUE(loaded.text.contains(QStringLiteral("Bad byte \uFFFD here\r\n")));
+    EXPECT_EQ(texts(loaded.cues), (QStringList{QStringLiteral("Caf\u00e9 \u201Cquoted\u201D"),
+                                               QStringLiteral("Bad byte \uFFFD here")}));
+    EXPECT_EQ(loaded.cues[1].start, 2.5);
+    EXPECT_EQ(loaded.cues[1].end, 4);
+    EXPECT_EQ(loaded.assHeader, std::nullopt);
+}
+
+TEST(Load, FailsOnlyForUnreadableFilesAndOtherKinds)
+{
+    QTemporaryDir folder;
+    const QString captions = folder.filePath(QStringLiteral("captions.txt"));
+    QFile file(captions);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("00:00:01,000 --> 00:00:02,000\nx\n");
+    file.close();
+    QDir(folder.path()).mkdir(QStringLiteral("folder.srt"));
+
+    struct Case {
+        QString path;
+        const char* failure;
+    };
+    const Case cases[] = {
+        {folder.filePath(QStringLiteral("missing.srt")), "The file can't be read."},
+        {folder.filePath(QStringLiteral("missing.txt")), "The file can't be read."},
+        {folder.filePath(QStringLiteral("folder.srt")), "The file can't be read."},
+        {captions, "Open an .srt or .ass file."},
+    };
+    for (const Case& c : cases) {
+        try {
+            CaptionFile::load(c.path);
+            ADD_FAILURE() << c.path.toStdString();
+        } catch (const CaptionFile::Failure& failure) {
+            EXPECT_EQ(failure.description(), QString::fromUtf8(c.failure)) << c.path.toStdString();
+        }
+    }
+    ASSERT_TRUE(QFile::rename(captions, folder.filePath(QStringLiteral("captions.SSA"))));
+    EXPECT_NO_THROW(CaptionFile::load(folder.filePath(QStringLiteral("captions.SSA"))));
+}
+
+TEST(Format, HasFixedRawTextsInMenuOrder)
+{
+    EXPECT_EQ(rawText(CaptionFile::formats, CaptionFile::Format::ass), QStringLiteral("ass"));
+    EXPECT_EQ(fromRawText(CaptionFile::formats, u"txt"), CaptionFile::Format::txt);
+    EXPECT_EQ(fromRawText(CaptionFile::formats, u"SRT"), std::nullopt);
+    EXPECT_EQ(CaptionFile::formats[0].value, CaptionFile::Format::srt);
+}
+
+}  // namespace
