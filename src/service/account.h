@@ -70,6 +70,8 @@ public:
     std::optional<double> minutesLeft() const;
 
     QUrl baseUrl() const;
+    // The service's client, which the update checker shares.
+    ServiceClient& client() const { return *client_; }
     QUrl socketUrl() const;
     QUrl termsUrl() const;
 

@@ -13,10 +13,10 @@ inline const QString accountUsernameKey = QStringLiteral("accountUsername");
 inline const QString accountEmailKey = QStringLiteral("accountEmail");
 
 // "version" before "app", as the service reads them.
-inline QUrlQuery versionQuery()
+inline QUrlQuery versionQuery(const QString& version = appVersion())
 {
     QUrlQuery query;
-    query.addQueryItem(QStringLiteral("version"), appVersion());
+    query.addQueryItem(QStringLiteral("version"), version);
     query.addQueryItem(QStringLiteral("app"), applicationIdentifier);
     return query;
 }

@@ -17,6 +17,13 @@ bool isTransportError(QNetworkReply::NetworkError error)
     return code > 0 && code < 200;
 }
 
+// Only the body of the final answer is streamed; redirects and failures
+// keep theirs for the caller.
+bool isStreamed(const QNetworkReply* reply)
+{
+    return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200;
+}
+
 bool sameOrigin(const QUrl& a, const QUrl& b)
 {
     return a.scheme() == b.scheme() && a.host().compare(b.host(), Qt::CaseInsensitive) == 0
@@ -55,6 +62,8 @@ struct ServiceClient::Call {
     std::optional<QString> token;
     std::chrono::milliseconds timeout;
     int redirects = 0;
+    std::optional<ServiceStream> stream;
+    qint64 streamed = 0;
     Handler done;
 };
 
@@ -64,6 +73,18 @@ ServiceClient::ServiceClient(ServiceConfig config, QObject* parent)
 }
 
 void ServiceClient::send(const ServiceRequest& request, Handler done)
+{
+    start(prepare(request, std::move(done)));
+}
+
+void ServiceClient::download(const ServiceRequest& request, ServiceStream stream, Handler done)
+{
+    std::shared_ptr<Call> call = prepare(request, std::move(done));
+    call->stream = std::move(stream);
+    start(std::move(call));
+}
+
+std::shared_ptr<ServiceClient::Call> ServiceClient::prepare(const ServiceRequest& request, Handler done) const
 {
     auto call = std::make_shared<Call>();
     call->url = config_.endpointUrl(request.endpoint);
@@ -78,7 +99,7 @@ void ServiceClient::send(const ServiceRequest& request, Handler done)
     call->token = request.token;
     call->timeout = request.timeout;
     call->done = std::move(done);
-    start(std::move(call));
+    return call;
 }
 
 void ServiceClient::start(std::shared_ptr<Call> call)
@@ -94,6 +115,30 @@ void ServiceClient::start(std::shared_ptr<Call> call)
         ? network_->sendCustomRequest(request, call->method, call->body)
         : network_->get(request);
     connect(reply, &QNetworkReply::finished, this, [this, call, reply] { finish(call, reply); });
+    if (!call->stream)
+        return;
+    connect(reply, &QNetworkReply::readyRead, this, [this, call, reply] { stream(*call, reply); });
+}
+
+// Progress is counted here rather than taken from Qt, which holds back its
+// reports for the first part of a second and for a body that stalls.
+bool ServiceClient::stream(Call& call, QNetworkReply* reply)
+{
+    if (!isStreamed(reply))
+        return true;
+    const QByteArray piece = reply->readAll();
+    if (piece.isEmpty())
+        return true;
+    if (!call.stream->write(piece)) {
+        reply->abort();
+        return false;
+    }
+    call.streamed += piece.size();
+    if (call.stream->progress) {
+        const QVariant total = reply->header(QNetworkRequest::ContentLengthHeader);
+        call.stream->progress(call.streamed, total.isValid() ? total.toLongLong() : -1);
+    }
+    return true;
 }
 
 void ServiceClient::finish(std::shared_ptr<Call> call, QNetworkReply* reply)
@@ -102,6 +147,10 @@ void ServiceClient::finish(std::shared_ptr<Call> call, QNetworkReply* reply)
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid() || isTransportError(reply->error())) {
         call->done({});
+        return;
+    }
+    if (call->stream && isStreamed(reply)) {
+        call->done(stream(*call, reply) ? ServiceReply{.status = 200, .body = {}} : ServiceReply{});
         return;
     }
     const QVariant target = reply->attribute(QNetworkRequest::RedirectionTargetAttribute);

@@ -45,6 +45,15 @@ struct ServiceReply {
     QJsonObject dictionary() const;
 };
 
+// Where a download's body goes: the body of a 200 reply is handed over
+// piece by piece as it arrives instead of being gathered in the reply.
+struct ServiceStream {
+    // False stops the transfer, which then ends with no reply.
+    std::function<bool(QByteArrayView piece)> write;
+    // The body's bytes so far and its size, -1 while that is unknown.
+    std::function<void(qint64 received, qint64 total)> progress;
+};
+
 // Sends requests to the service on the main thread. Redirects are followed
 // here rather than by Qt, which would carry the Authorization header to
 // whatever host a redirect names: the token goes only to the service's own
@@ -60,10 +69,15 @@ public:
     using Handler = std::function<void(const ServiceReply&)>;
     // `done` runs once, on the main thread, unless this client goes first.
     void send(const ServiceRequest& request, Handler done);
+    // The same for a body too large to hold; a reply of any status other
+    // than 200 keeps its body as with send().
+    void download(const ServiceRequest& request, ServiceStream stream, Handler done);
 
 private:
     struct Call;
+    std::shared_ptr<Call> prepare(const ServiceRequest& request, Handler done) const;
     void start(std::shared_ptr<Call> call);
+    bool stream(Call& call, QNetworkReply* reply);
     void finish(std::shared_ptr<Call> call, QNetworkReply* reply);
 
     const ServiceConfig config_;

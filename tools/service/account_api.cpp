@@ -248,6 +248,8 @@ HttpResponse AccountApi::accountStatus(const HttpRequest& request)
                       {QStringLiteral("minutes_used"), account->minutesUsed}};
     if (account->minutesLimit)
         reply.insert(QStringLiteral("minutes_limit"), *account->minutesLimit);
+    if (extendStatus)
+        extendStatus(reply);
     return HttpResponse::json(200, reply);
 }
 

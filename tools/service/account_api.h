@@ -4,11 +4,13 @@
 #include "service/http_request.h"
 
 #include <QHash>
+#include <QJsonObject>
 #include <QList>
 #include <QObject>
 #include <QQueue>
 
 #include <chrono>
+#include <functional>
 
 class StandInService;
 
@@ -59,11 +61,15 @@ public:
     QList<LoggedRequest> requests() const { return requests_; }
     void reset();
 
+    // The account whose token the request carries, if any.
+    StandInAccount* holder(const HttpRequest& request);
+    // Adds keys of its own to the status reply of a usable account.
+    std::function<void(QJsonObject& reply)> extendStatus;
+
 private:
     bool intercept(const HttpRequest& request, const std::function<void(std::optional<HttpResponse>)>& reply);
     std::optional<HttpResponse> control(const HttpRequest& request);
     void addRoutes();
-    StandInAccount* holder(const HttpRequest& request);
 
     HttpResponse accountStatus(const HttpRequest& request);
     HttpResponse login(const HttpRequest& request);

@@ -3,6 +3,7 @@
 
 #include "service/account_api.h"
 #include "service/stand_in_service.h"
+#include "service/update_api.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -84,8 +85,11 @@ int main(int argc, char** argv)
     const QCommandLineOption account(QStringLiteral("account"),
                                      QStringLiteral("An approved account, as name:password (repeatable)."),
                                      QStringLiteral("name:password"));
+    const QCommandLineOption offer(QStringLiteral("offer"),
+                                   QStringLiteral("Offer this version as an update, with a slow download."),
+                                   QStringLiteral("version"));
     const QCommandLineOption log(QStringLiteral("log"), QStringLiteral("Print every event."));
-    parser.addOptions({port, token, forbidden, script, account, log});
+    parser.addOptions({port, token, forbidden, script, account, offer, log});
     parser.process(application);
 
     bool isPort = false;
@@ -106,6 +110,16 @@ int main(int argc, char** argv)
         accounts->store().put({.userName = given.left(colon),
                                .password = given.mid(colon + 1),
                                .agreedTerms = accounts->store().termsVersion()});
+    }
+    if (parser.isSet(offer)) {
+        // Slow enough to watch the progress: 8 MiB over about three seconds.
+        Installer installer;
+        installer.body = QByteArray(8 * 1024 * 1024, 'k');
+        installer.pieceSize = 64 * 1024;
+        installer.pieceDelay = std::chrono::milliseconds(25);
+        auto* updates = new UpdateApi(service, *accounts);
+        updates->setInstaller(installer);
+        updates->offerVersion(parser.value(offer), QStringLiteral("A newer stand-in release."));
     }
     for (const QString& accepted : parser.values(token))
         service.acceptToken(accepted);

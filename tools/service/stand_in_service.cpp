@@ -85,6 +85,11 @@ void StandInService::route(const QByteArray& method, const QString& endpoint, Ht
     routes_.insert(method + ' ' + endpoint.toUtf8(), std::move(handler));
 }
 
+void StandInService::routeStream(const QByteArray& method, const QString& endpoint, HttpStreamHandler handler)
+{
+    streamRoutes_.insert(method + ' ' + endpoint.toUtf8(), std::move(handler));
+}
+
 void StandInService::intercept(HttpInterceptor interceptor)
 {
     interceptor_ = std::move(interceptor);
@@ -254,6 +259,11 @@ void StandInService::dispatch(QTcpSocket* socket, const HttpRequest& request)
     const QString endpoint = request.path.mid(apiPrefix.size());
     if (endpoint == socketEndpoint && request.method == "GET") {
         upgrade(socket, request);
+        return;
+    }
+    if (const auto streamer = streamRoutes_.constFind(request.method + ' ' + endpoint.toUtf8());
+        streamer != streamRoutes_.cend()) {
+        (*streamer)(request, socket);
         return;
     }
     const auto handler = routes_.constFind(request.method + ' ' + endpoint.toUtf8());

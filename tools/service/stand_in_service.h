@@ -51,6 +51,10 @@ public:
     // An HTTP endpoint below api/app/, such as ("GET", "account").
     using HttpHandler = std::function<HttpResponse(const HttpRequest&)>;
     void route(const QByteArray& method, const QString& endpoint, HttpHandler handler);
+    // An endpoint that writes its answer to the socket itself, over time if
+    // it likes (a long or a broken body), and then closes it.
+    using HttpStreamHandler = std::function<void(const HttpRequest&, QTcpSocket*)>;
+    void routeStream(const QByteArray& method, const QString& endpoint, HttpStreamHandler handler);
 
     // Sees every HTTP request before the routes. It returns true when it
     // takes the request; it then answers through the reply function, at once
@@ -105,6 +109,7 @@ private:
     QSet<QString> acceptedTokens_;
     QSet<QString> forbiddenTokens_;
     QHash<QByteArray, HttpHandler> routes_;  // "METHOD endpoint"
+    QHash<QByteArray, HttpStreamHandler> streamRoutes_;
     HttpInterceptor interceptor_;
     RecogniserFactory recogniserFactory_;
     QList<ScriptStep> script_;
