@@ -1,6 +1,7 @@
 // kelvo-service: the stand-in recognition and account service on its own,
 // for development and for running the application against it.
 
+#include "service/motion_recogniser.h"
 #include "service/stand_in_service.h"
 
 #include <QCommandLineParser>
@@ -92,6 +93,7 @@ int main(int argc, char** argv)
     }
 
     StandInService service;
+    service.setRecogniserFactory([] { return std::make_unique<MotionRecogniser>(); });
     for (const QString& accepted : parser.values(token))
         service.acceptToken(accepted);
     for (const QString& refused : parser.values(forbidden))
