@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -56,9 +57,14 @@ QList<QByteArray> EngineLineBuffer::take(QByteArrayView bytes)
     QList<QByteArray> lines;
     qsizetype start = 0;
     for (qsizetype end = partial_.indexOf('\n'); end >= 0; end = partial_.indexOf('\n', start)) {
-        lines.append(partial_.sliced(start, end - start));
+        if (!std::exchange(dropping_, false))
+            lines.append(partial_.sliced(start, end - start));
         start = end + 1;
     }
     partial_.remove(0, start);
+    if (partial_.size() > longestLine) {
+        partial_.clear();
+        dropping_ = true;
+    }
     return lines;
 }

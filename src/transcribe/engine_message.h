@@ -28,11 +28,16 @@ struct EngineMessage {
 
 // Cuts the engine's output into lines at each line feed; a partial last line
 // waits for the rest. One per engine process, so that a replaced engine's
-// half line never joins the next engine's output.
+// half line never joins the next engine's output. A line that grows beyond
+// any the engine has reason to write is dropped, so that a runaway engine
+// can't fill the memory.
 class EngineLineBuffer {
 public:
+    static constexpr qsizetype longestLine = 1 << 20;
+
     QList<QByteArray> take(QByteArrayView bytes);
 
 private:
     QByteArray partial_;
+    bool dropping_ = false;  // the rest of an overlong line is still to come
 };

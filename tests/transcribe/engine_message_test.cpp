@@ -93,4 +93,17 @@ TEST(EngineLineBuffer, CutsLinesAcrossReads)
     EXPECT_EQ(buffer.take("\n"), QList<QByteArray>{""});
 }
 
+TEST(EngineLineBuffer, DropsARunawayLineAndGoesOn)
+{
+    EngineLineBuffer buffer;
+    const QByteArray chunk(EngineLineBuffer::longestLine / 2 + 1, 'x');
+    EXPECT_TRUE(buffer.take(chunk).isEmpty());
+    EXPECT_TRUE(buffer.take(chunk).isEmpty());
+    EXPECT_TRUE(buffer.take(chunk).isEmpty());
+    EXPECT_EQ(buffer.take("end of it\nnext\n"), QList<QByteArray>{"next"});
+    EXPECT_EQ(buffer.take(QByteArray(EngineLineBuffer::longestLine, 'y') + "\nshort\n"),
+              (QList<QByteArray>{QByteArray(EngineLineBuffer::longestLine, 'y'), "short"}))
+        << "a long line that comes whole is kept";
+}
+
 }  // namespace
