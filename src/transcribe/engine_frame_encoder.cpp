@@ -26,17 +26,36 @@ bool hasBgraBytes(QImage::Format format)
         || format == QImage::Format_RGB32;
 }
 
-// One row of BGRA pixels from its four planes. Written so that the compiler
-// can vectorise it (see CMakeLists.txt): a byte at a time it takes longer
-// than the scaling threads.
+// One row of BGRA pixels from its planes; without an alpha plane the pixels
+// are opaque. Written so that the compiler can vectorise it (see
+// CMakeLists.txt): a byte at a time it takes longer than the scaling threads.
+template <bool withAlpha>
 void interleave(const uint8_t* __restrict blue, const uint8_t* __restrict green, const uint8_t* __restrict red,
                 const uint8_t* __restrict alpha, uchar* __restrict pixels, int width)
 {
     for (int x = 0; x < width; ++x) {
-        const quint32 pixel = quint32(blue[x]) | quint32(green[x]) << 8 | quint32(red[x]) << 16
-            | quint32(alpha[x]) << 24;
+        const quint32 opacity = withAlpha ? alpha[x] : 0xFF;
+        const quint32 pixel = quint32(blue[x]) | quint32(green[x]) << 8 | quint32(red[x]) << 16 | opacity << 24;
         std::memcpy(pixels + bytesPerPixel * x, &pixel, bytesPerPixel);
     }
+}
+
+// Decoded video is opaque; its alpha need not be scaled, which saves a
+// quarter of the work.
+bool isOpaque(const uchar* source, qsizetype stride, QSize size)
+{
+    for (int row = 0; row < size.height(); ++row) {
+        const uchar* const pixels = source + row * stride;
+        quint32 all = 0xFFFFFFFF;
+        for (int x = 0; x < size.width(); ++x) {
+            quint32 pixel;
+            std::memcpy(&pixel, pixels + bytesPerPixel * x, bytesPerPixel);
+            all &= pixel;
+        }
+        if (all >> 24 != 0xFF)
+            return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -98,27 +117,32 @@ std::optional<QByteArray> EngineFrameEncoder::encode(const QImage& picture, cons
     return record;
 }
 
-bool EngineFrameEncoder::prepareScaler(QSize from, QSize to)
+bool EngineFrameEncoder::prepareScaler(QSize from, QSize to, bool opaque)
 {
-    if (scaler_ && from == from_ && planes_ && planes_->width == to.width() && planes_->height == to.height())
+    if (scaler_ && from == from_ && opaque == opaque_ && planes_->width == to.width()
+        && planes_->height == to.height())
         return true;
     scaler_.reset(sws_alloc_context());
     planes_ = makeFrame();
     from_ = from;
+    opaque_ = opaque;
     if (!scaler_ || !planes_)
         return false;
+    // BGR0 reads the pixels but leaves their alpha alone.
+    const AVPixelFormat sourceFormat = opaque ? AV_PIX_FMT_BGR0 : AV_PIX_FMT_BGRA;
+    const AVPixelFormat planesFormat = opaque ? AV_PIX_FMT_GBRP : AV_PIX_FMT_GBRAP;
     SwsContext* const scaler = scaler_.get();
     av_opt_set_int(scaler, "srcw", from.width(), 0);
     av_opt_set_int(scaler, "srch", from.height(), 0);
-    av_opt_set_int(scaler, "src_format", AV_PIX_FMT_BGRA, 0);
+    av_opt_set_int(scaler, "src_format", sourceFormat, 0);
     av_opt_set_int(scaler, "dstw", to.width(), 0);
     av_opt_set_int(scaler, "dsth", to.height(), 0);
-    av_opt_set_int(scaler, "dst_format", AV_PIX_FMT_GBRAP, 0);
+    av_opt_set_int(scaler, "dst_format", planesFormat, 0);
     av_opt_set_int(scaler, "sws_flags", SWS_BICUBIC, 0);
     av_opt_set_int(scaler, "threads", std::clamp(QThread::idealThreadCount(), 1, mostScalingThreads), 0);
     planes_->width = to.width();
     planes_->height = to.height();
-    planes_->format = AV_PIX_FMT_GBRAP;
+    planes_->format = planesFormat;
     if (sws_init_context(scaler, nullptr, nullptr) < 0 || av_frame_get_buffer(planes_.get(), 0) < 0) {
         scaler_.reset();
         return false;
@@ -128,8 +152,9 @@ bool EngineFrameEncoder::prepareScaler(QSize from, QSize to)
 
 bool EngineFrameEncoder::scale(const uchar* source, qsizetype sourceStride, QSize from, uchar* target, QSize to)
 {
+    const bool opaque = isOpaque(source, sourceStride, from);
     const std::lock_guard lock(lock_);
-    if (!prepareScaler(from, to))
+    if (!prepareScaler(from, to, opaque))
         return false;
 
     // The scaler takes frames with counted buffers; this one only lends the picture.
@@ -138,7 +163,7 @@ bool EngineFrameEncoder::scale(const uchar* source, qsizetype sourceStride, QSiz
         return false;
     input->width = from.width();
     input->height = from.height();
-    input->format = AV_PIX_FMT_BGRA;
+    input->format = opaque ? AV_PIX_FMT_BGR0 : AV_PIX_FMT_BGRA;
     input->data[0] = const_cast<uchar*>(source);
     input->linesize[0] = int(sourceStride);
     const qsizetype sourceBytes = sourceStride * (from.height() - 1) + qsizetype(from.width()) * bytesPerPixel;
@@ -147,13 +172,17 @@ bool EngineFrameEncoder::scale(const uchar* source, qsizetype sourceStride, QSiz
     if (!input->buf[0] || sws_scale_frame(scaler_.get(), planes_.get(), input.get()) < 0)
         return false;
 
-    // GBRAP keeps green, blue, red and alpha in planes 0 to 3.
+    // The planes hold green, blue, red and, unless opaque, alpha, in that order.
     const AVFrame& planes = *planes_;
     const auto plane = [&planes](int index, int row) {
         return planes.data[index] + qsizetype(row) * planes.linesize[index];
     };
-    for (int row = 0; row < to.height(); ++row)
-        interleave(plane(1, row), plane(0, row), plane(2, row), plane(3, row),
-                   target + qsizetype(row) * to.width() * bytesPerPixel, to.width());
+    for (int row = 0; row < to.height(); ++row) {
+        uchar* const pixels = target + qsizetype(row) * to.width() * bytesPerPixel;
+        if (opaque)
+            interleave<false>(plane(1, row), plane(0, row), plane(2, row), nullptr, pixels, to.width());
+        else
+            interleave<true>(plane(1, row), plane(0, row), plane(2, row), plane(3, row), pixels, to.width());
+    }
     return true;
 }

@@ -39,10 +39,11 @@ public:
 
 private:
     bool scale(const uchar* source, qsizetype sourceStride, QSize from, uchar* target, QSize to);
-    bool prepareScaler(QSize from, QSize to);
+    bool prepareScaler(QSize from, QSize to, bool opaque);
 
     std::mutex lock_;  // the scaler serves one frame at a time
     ScaleContextHandle scaler_;
     QSize from_;
+    bool opaque_ = false;
     FrameHandle planes_;  // the scaled picture, one plane per channel
 };

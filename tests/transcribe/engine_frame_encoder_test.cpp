@@ -172,6 +172,27 @@ TEST(EngineFrameEncoder, EveryWideRectangleIsSentAtFullWidth)
     }
 }
 
+TEST(EngineFrameEncoder, ScalingKeepsTranslucence)
+{
+    QImage picture(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    const Bgra opaque{200, 100, 50, 255};
+    const Bgra translucent{30, 60, 90, 128};
+    for (int y = 0; y < 1080; ++y) {
+        for (int x = 0; x < 1920; ++x)
+            std::memcpy(picture.scanLine(y) + 4 * x, y < 540 ? &opaque : &translucent, 4);
+    }
+    EngineFrameEncoder encoder;
+    const std::optional<QByteArray> record = encoder.encode(picture, std::nullopt, 0);
+    ASSERT_TRUE(record);
+    EXPECT_TRUE(near(pixelOf(*record, 640, 100), opaque));
+    EXPECT_TRUE(near(pixelOf(*record, 640, 600), translucent));
+
+    // The same encoder, now with an opaque picture of the same size.
+    picture.fill(QColor(50, 100, 200));
+    EXPECT_TRUE(near(pixelOf(*encoder.encode(picture, std::nullopt, 0), 640, 600), opaque));
+}
+
 TEST(EngineFrameEncoder, PicturesOfOtherFormatsAreConverted)
 {
     QImage picture(64, 32, QImage::Format_RGB888);
