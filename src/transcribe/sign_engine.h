@@ -31,9 +31,9 @@ struct EngineMessage;
 // The engine process belongs to the queue "engine.write": frame writes, the
 // closing of standard input, the output reader and the notice of the
 // process's end all run there, in order. Each process has its own line
-// buffer and is marked as taken once a stop has claimed it; nothing a taken
-// process still says or does (a late "ready", a frame, its end) reaches the
-// callbacks or the next engine.
+// buffer and its own write in flight. A stop takes the process from the
+// host: nothing a taken process still says or does (a late "ready", a frame,
+// its end) reaches the callbacks or the next engine.
 class SignEngine : public std::enable_shared_from_this<SignEngine> {
 public:
     using Failure = SignEngineFailure;
