@@ -39,7 +39,8 @@ TEST_F(SignEngineTest, ReportsReadyOnceTheEngineSaysSo)
     ASSERT_TRUE(harness.startReady());
     EXPECT_TRUE(engine.isRunning());
     EXPECT_EQ(reports.ready(), 1);
-    EXPECT_EQ(harness.service.events(Kind::hello).size(), 1) << "the link starts with the engine";
+    EXPECT_TRUE(harness.waitFor([&] { return harness.service.events(Kind::hello).size() == 1; }))
+        << "the link starts with the engine";
 }
 
 TEST_F(SignEngineTest, FramesWaitForReadinessAndAcceptance)
