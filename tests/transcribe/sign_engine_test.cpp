@@ -209,6 +209,26 @@ TEST_F(SignEngineTest, WithoutAnEngineTheUserIsToldToReinstall)
     EXPECT_TRUE(harness.service.events(Kind::handshake).isEmpty()) << "no link without an engine";
 }
 
+TEST_F(SignEngineTest, AnEngineThatCannotBeLaunchedSaysWhy)
+{
+    const QTemporaryDir folder;
+    const QString garbage = folder.filePath(QStringLiteral("SignEngine"));
+    QFile file(garbage);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("\x7f" "ELF but not really");
+    file.close();
+    file.setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+    qputenv("KELVO_SIGN_ENGINE", garbage.toLocal8Bit());
+    try {
+        harness.start();
+        ADD_FAILURE() << "launched";
+    } catch (const SignEngine::Failure& failure) {
+        EXPECT_TRUE(failure.description().startsWith(u"The sign engine can't start (")) << failure.what();
+    }
+    EXPECT_FALSE(engine.isRunning());
+    EXPECT_TRUE(childProcesses().isEmpty());
+}
+
 // An engine of a few lines of shell that tells its standard error whether
 // it ignores SIGPIPE, then says it is ready.
 TEST_F(SignEngineTest, TheLogIsEmptiedAtEachStartAndTheEngineGetsSigpipeBack)
