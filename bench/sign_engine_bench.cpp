@@ -42,7 +42,7 @@ void BM_EncodeNarrowBox(benchmark::State& state) { encode(state, QRectF(600, 100
 
 }  // namespace
 
-BENCHMARK(BM_EncodeSignerBox)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EncodeWholeFrame)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EncodeNarrowBox)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EncodeSignerBox)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EncodeWholeFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EncodeNarrowBox)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_MAIN();
