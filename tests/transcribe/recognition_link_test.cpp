@@ -117,9 +117,13 @@ protected:
     // queued before has then been sent too.
     void roundTrip()
     {
+        // Counted commands may still be on their way: wait for this very one.
         const qsizetype before = count(Kind::command);
         link->send(QStringLiteral("end"));
-        ASSERT_TRUE(waitForEvents(Kind::command, before + 1));
+        ASSERT_TRUE(waitFor([&] {
+            const QList<QByteArray> sent = commands();
+            return sent.size() > before && sent.last() == R"({"cmd": "end"})";
+        }));
     }
 
     StandInService service;

@@ -2,6 +2,7 @@
 // for development and for running the application against it.
 
 #include "service/account_api.h"
+#include "service/motion_recogniser.h"
 #include "service/stand_in_service.h"
 #include "service/update_api.h"
 
@@ -121,6 +122,7 @@ int main(int argc, char** argv)
         updates->setInstaller(installer);
         updates->offerVersion(parser.value(offer), QStringLiteral("A newer stand-in release."));
     }
+    service.setRecogniserFactory([] { return std::make_unique<MotionRecogniser>(); });
     for (const QString& accepted : parser.values(token))
         service.acceptToken(accepted);
     for (const QString& refused : parser.values(forbidden))

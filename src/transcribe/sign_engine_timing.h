@@ -1,0 +1,22 @@
+#pragma once
+
+#include "transcribe/recognition_link_timing.h"
+
+#include <chrono>
+
+// Every wait of the sign engine host and of the links it makes. Tests scale
+// them down.
+struct SignEngineTiming {
+    using Duration = std::chrono::milliseconds;
+
+    Duration linkCloseDelay{3'000};  // after a stop: time for the end command's last text
+    Duration terminateDelay{6'000};  // after a stop: an engine still running then is ended
+    Duration finishWait{800};        // a stop that waits, as at quitting: for the link's end
+    RecognitionLinkTiming link;
+
+    SignEngineTiming scaled(double factor) const
+    {
+        const auto scale = [factor](Duration d) { return std::chrono::duration_cast<Duration>(d * factor); };
+        return {scale(linkCloseDelay), scale(terminateDelay), scale(finishWait), link.scaled(factor)};
+    }
+};
