@@ -26,8 +26,10 @@ encode -i corner.mp4 -c copy -metadata:s:v:0 rotate=90 rotated.mp4
 encode -f lavfi -i "sine=frequency=440" -t 3 -c:a aac audio.m4a
 encode -f lavfi -i "sine=frequency=440" -f lavfi -i "color=c=green:s=64x64" -t 3 \
   -map 0:a -map 1:v -frames:v 1 -c:a aac -c:v mjpeg -disposition:v:0 attached_pic cover.m4a
-# Not a video at all, and a video cut off half-way.
-head -c 32768 /dev/urandom > random.mp4
+# Not a video at all: noise bytes from a fixed seed, so that every run reads
+# the same bytes (some random bytes happen to look like a media format).
+# And a video cut off half-way.
+encode -f lavfi -i "anoisesrc=seed=7:sample_rate=16384" -t 1 -ac 1 -f s16le random.mp4
 size=$(stat -c %s plain.mp4)
 head -c $((size / 2)) plain.mp4 > truncated.mp4
 # Ten seconds whose pictures from about 4 s to 7 s are zeroed in the file.
