@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace {
 
@@ -193,7 +194,16 @@ void sortCuesByStart(std::vector<Captions::ImportedCue>& cues)
     // move every cue.
     if (std::is_sorted(cues.begin(), cues.end(), byStart))
         return;
-    std::stable_sort(cues.begin(), cues.end(), byStart);
+    // Sorting positions and moving each cue once costs less than swapping the
+    // large cues around.
+    std::vector<std::size_t> order(cues.size());
+    std::iota(order.begin(), order.end(), std::size_t(0));
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return byStart(cues[a], cues[b]); });
+    std::vector<Captions::ImportedCue> sorted;
+    sorted.reserve(cues.size());
+    for (const std::size_t i : order)
+        sorted.push_back(std::move(cues[i]));
+    cues = std::move(sorted);
 }
 
 ImportedCaptions Captions::fromImported(const std::vector<ImportedCue>& cues)
