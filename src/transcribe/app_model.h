@@ -178,7 +178,7 @@ private:
     void convertVideo(std::uint64_t load, const QString& path, const QString& reason);
     void loadFailed(std::uint64_t load, const QString& error);
     void finishLoad(std::uint64_t load, const VideoItem& item);
-    bool loadIsCurrent(std::uint64_t load) const;
+    bool loadIsCurrent(std::uint64_t load);
     void fetchThumbnail(std::uint64_t fetch, const QString& path, double time);
     void fetchExactFrame(std::uint64_t fetch, const QString& path, double time);
 

@@ -125,10 +125,16 @@ void AppModel::convertVideo(const std::uint64_t load, const QString& path, const
 
 // A load that a newer opening superseded, or one that ends while a run is
 // going, must not replace the video: the run would write its signing spans
-// into another video's sidecar.
-bool AppModel::loadIsCurrent(const std::uint64_t load) const
+// into another video's sidecar. The newest load still ends its progress text.
+bool AppModel::loadIsCurrent(const std::uint64_t load)
 {
-    return load == loadGeneration_ && !isActive(run_);
+    if (load != loadGeneration_)
+        return false;
+    if (isActive(run_)) {
+        setLoadingVideo(std::nullopt);
+        return false;
+    }
+    return true;
 }
 
 void AppModel::finishLoad(const std::uint64_t load, const VideoItem& item)
