@@ -4,6 +4,8 @@
 
 #include <QPointer>
 
+#include <algorithm>
+
 namespace {
 
 const QString lagKey = QStringLiteral("lagSeconds");
