@@ -81,3 +81,15 @@ QString precisionTimeText(double seconds)
     }
     return text.number(cs / 100 % 60, 2).mark('.').number(cs % 100, 2).text();
 }
+
+QString playTimeText(double seconds)
+{
+    const double clamped = std::isnan(seconds) ? 0 : std::clamp(seconds, 0.0, longestTime);
+    const auto s = qint64(std::floor(clamped));
+    TimeText text;
+    if (s < 3600)
+        text.number(s / 60, 1);
+    else
+        text.number(s / 3600, 1).mark(':').number(s / 60 % 60, 2);
+    return text.mark(':').number(s % 60, 2).text();
+}

@@ -22,3 +22,8 @@ QString assTimeText(double seconds);
 // The editor's exact time: "%d:%02d.%02d" in minutes, seconds and
 // centiseconds below one hour, "%d:%02d:%02d.%02d" from one hour on.
 QString precisionTimeText(double seconds);
+
+// The transcript's and the timelines' clock: whole seconds rounded down,
+// "%d:%02d" below one hour (0:07, 59:59), "%d:%02d:%02d" from one hour on
+// (1:00:00). A negative time or NaN shows 0:00.
+QString playTimeText(double seconds);

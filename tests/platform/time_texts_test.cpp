@@ -64,4 +64,19 @@ TEST(PrecisionTimeText, ShowsHoursOnlyFromOneHour)
         EXPECT_EQ(precisionTimeText(c.seconds), QString::fromLatin1(c.text)) << c.seconds;
 }
 
+TEST(PlayTimeText, RoundsDownToWholeSecondsAndShowsHoursOnlyFromOneHour)
+{
+    const Case cases[] = {
+        {-3, "0:00"},
+        {nan, "0:00"},
+        {7.9, "0:07"},
+        {3599.99, "59:59"},
+        {3600, "1:00:00"},
+        {36000 + 61, "10:01:01"},
+        {infinity, "2777:46:40"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(playTimeText(c.seconds), QString::fromLatin1(c.text)) << c.seconds;
+}
+
 }  // namespace

@@ -1,0 +1,237 @@
+#pragma once
+
+#include "captions/transcript_recorder.h"
+#include "media/media_clock.h"
+#include "platform/shared.h"
+#include "transcribe/app_mode.h"
+#include "transcribe/engine_display.h"
+#include "transcribe/model_ports.h"
+#include "transcribe/run_state.h"
+#include "transcribe/save_format.h"
+#include "transcribe/signer_run.h"
+#include "transcribe/signing_span.h"
+#include "transcribe/transcript_line.h"
+#include "transcribe/video_item.h"
+
+#include <QImage>
+#include <QObject>
+#include <QRectF>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <stop_token>
+#include <optional>
+#include <vector>
+
+class UserDefaults;
+
+// The application's one transcription model: the main window's mode, the
+// status line, the sign engine's and the connection's state, the opened
+// video with its preview and part marks, the signer box, the run's state,
+// the live transcript and three user settings. Lives on the main thread;
+// every published field has a change signal, emitted on real changes only.
+class AppModel final : public QObject {
+    Q_OBJECT
+
+public:
+    using SaveFormat = ::SaveFormat;
+
+    struct Ports {
+        std::unique_ptr<ModelEngine> engine;
+        std::unique_ptr<ModelAccount> account;
+        std::unique_ptr<ModelUpdates> updates;
+        std::shared_ptr<VideoMedia> media;  // shared with the reads still under way
+        std::unique_ptr<AppDialogs> dialogs;
+        std::unique_ptr<ModelTasks> tasks;
+    };
+
+    // Reads the settings from `defaults`, which it keeps writing them to.
+    // Starts nothing.
+    AppModel(Ports ports, UserDefaults& defaults, QObject* parent = nullptr);
+    ~AppModel() override;
+
+    // Published fields.
+    const QString& status() const { return status_; }
+    AppMode mode() const { return mode_; }
+    bool modelReady() const { return modelReady_; }
+    bool warming() const { return warming_; }
+    bool connected() const { return connected_; }
+    bool connectionLost() const { return connectionLost_; }
+    bool signing() const { return signing_; }
+    bool busy() const { return busy_; }
+    const std::optional<VideoItem>& video() const { return video_; }
+    const std::optional<QString>& loadingVideo() const { return loadingVideo_; }
+    // Null when there is none; at most 1280 pixels wide.
+    const QImage& frame() const { return frame_; }
+    double playhead() const { return playhead_; }
+    double trimStart() const { return trimStart_; }
+    std::optional<double> trimEnd() const { return trimEnd_; }
+    // Normalised to 0…1 in picture coordinates; (0, 0, 1, 1) is the whole picture.
+    QRectF area() const { return area_; }
+    RunState run() const { return run_; }
+    const std::vector<TranscriptLine>& lines() const { return lines_; }
+    const QString& inProgress() const { return inProgress_; }
+    bool unsaved() const { return unsaved_; }
+    const std::vector<SignerRun>& signers() const { return signers_; }
+    const QString& signerName() const { return signerName_; }
+    double lagSeconds() const { return lagSeconds_; }
+    bool showOffensive() const { return showOffensive_; }
+    bool showTimes() const { return showTimes_; }
+
+    void setMode(AppMode mode);
+    void setSignerName(const QString& name);
+    void setArea(const QRectF& area);
+    void setLagSeconds(double seconds);
+    void setShowOffensive(bool show);
+    void setShowTimes(bool show);
+
+    // Read by the run's worker under their own locks.
+    const Shared<QRectF>& areaShared() const { return areaShared_; }
+    MediaClock& clock() { return clock_; }
+    TranscriptRecorder& recorder() { return recorder_; }
+    const SigningSpans& signingSpans() const { return signingSpans_; }
+    std::optional<double> signingSince() const { return signingSince_; }
+    std::optional<double> sentenceStart() const { return sentenceStart_; }
+    std::optional<double> endedAt() const { return endedAt_; }
+
+    // Status and small derived values.
+    void warmUp();
+    void refreshStatus();
+    void checkMinutes();
+    void checkForUpdates(std::function<void()> done = {});
+    bool hasTranscript() const;
+    QString nextSignerName() const;
+    QString nextSignerColor() const;
+    EngineDisplay engine() const;
+
+    // Video intake, preview and part marks.
+    void chooseVideo();
+    void openVideo(const QString& path);
+    bool confirmDiscard(const QString& title, bool signersCount);
+    void clearTranscript();
+    void showFrame(int delayMs, double time);
+    void cancelPreview();
+    void seek(double time);
+    void markTrimStart();
+    void markTrimEnd();
+
+    // Live transcript lines and signing spans.
+    void receiveText(const QString& all, const QString& settled);
+    void signingChanged(bool signing);
+    void retimeLines();
+    SigningSpans allSigningSpans() const;
+
+    // Set by the run's operations and by the engine and account events.
+    void setRun(RunState run);
+    void setStatus(const QString& status);
+    void setModelReady(bool ready);
+    void setWarming(bool warming);
+    void setConnected(bool connected);
+    void setConnectionLost(bool lost);
+    void setBusy(bool busy);
+    void setQuitting(bool quitting);
+    void setEndedAt(std::optional<double> time);
+
+signals:
+    void statusChanged();
+    void modeChanged();
+    void modelReadyChanged();
+    void warmingChanged();
+    void connectedChanged();
+    void connectionLostChanged();
+    void signingStateChanged();
+    void busyChanged();
+    void videoChanged();
+    void loadingVideoChanged();
+    void frameChanged();
+    void playheadChanged();
+    void trimStartChanged();
+    void trimEndChanged();
+    void areaChanged();
+    void runChanged();
+    void linesChanged();
+    void inProgressChanged();
+    void unsavedChanged();
+    void signersChanged();
+    void signerNameChanged();
+    void lagSecondsChanged();
+    void showOffensiveChanged();
+    void showTimesChanged();
+
+private:
+    template <typename T>
+    void assign(T& field, T value, void (AppModel::*changed)());
+    void setVideo(std::optional<VideoItem> video);
+    void setLoadingVideo(std::optional<QString> text);
+    void setFrame(const QImage& frame);
+    void setPlayhead(double seconds);
+    void setLines(std::vector<TranscriptLine> lines);
+    void setInProgress(const QString& text);
+    void setUnsaved(bool unsaved);
+    void setSigners(std::vector<SignerRun> signers);
+
+    // Runs `work` off the main thread and its continuation back on it, unless
+    // the model is gone by then.
+    void offMain(std::function<ModelTasks::Continuation()> work);
+    void loadVideo(const QString& path);
+    void convertVideo(std::uint64_t load, const QString& path, const QString& reason);
+    void loadFailed(std::uint64_t load, const QString& error);
+    void finishLoad(std::uint64_t load, const VideoItem& item);
+    bool loadIsCurrent(std::uint64_t load);
+    void fetchThumbnail(std::uint64_t fetch, const QString& path, double time);
+    void fetchExactFrame(std::uint64_t fetch, const QString& path, double time);
+
+    Ports ports_;
+    UserDefaults& defaults_;
+
+    QString status_ = QStringLiteral("Opening…");
+    AppMode mode_ = AppMode::home;
+    bool modelReady_ = false;
+    bool warming_ = false;
+    bool connected_ = false;
+    bool connectionLost_ = false;
+    bool signing_ = false;
+    bool busy_ = false;
+    std::optional<VideoItem> video_;
+    std::optional<QString> loadingVideo_;
+    QImage frame_;
+    double playhead_ = 0;
+    double trimStart_ = 0;
+    std::optional<double> trimEnd_;
+    QRectF area_{0, 0, 1, 1};
+    RunState run_ = RunState::idle;
+    std::vector<TranscriptLine> lines_;
+    QString inProgress_;
+    bool unsaved_ = false;
+    std::vector<SignerRun> signers_;
+    QString signerName_;
+    double lagSeconds_;
+    bool showOffensive_;
+    bool showTimes_;
+
+    Shared<QRectF> areaShared_{QRectF(0, 0, 1, 1)};
+    TranscriptRecorder recorder_;
+    MediaClock clock_;
+    SigningSpans signingSpans_;
+    std::optional<double> signingSince_;
+    bool quitting_ = false;
+    std::optional<double> sentenceStart_;
+    std::optional<double> endedAt_;
+
+    // Every opening numbers its load; only the newest may set the video.
+    std::uint64_t loadGeneration_ = 0;
+    // The pending preview fetch: a newer one, or a cancel, bumps the number
+    // and stops the exact-frame decode in flight.
+    std::uint64_t previewGeneration_ = 0;
+    std::stop_source previewStop_;
+};
+
+template <typename T>
+void AppModel::assign(T& field, T value, void (AppModel::*changed)())
+{
+    if (field == value)
+        return;
+    field = std::move(value);
+    emit(this->*changed)();
+}

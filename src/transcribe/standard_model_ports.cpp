@@ -1,0 +1,70 @@
+#include "transcribe/standard_model_ports.h"
+
+#include "media/playable_copy.h"
+#include "service/account.h"
+#include "service/updates.h"
+#include "transcribe/sign_engine.h"
+#include "transcribe/sign_engine_failure.h"
+
+#include <QCoreApplication>
+#include <QThreadPool>
+#include <QTimer>
+
+SignEngineControl::SignEngineControl(std::shared_ptr<SignEngine> engine) : engine_(std::move(engine)) {}
+
+std::optional<QString> SignEngineControl::start(const bool showOffensive, const QUrl& socketUrl, const QString& token,
+                                                const QString& version)
+{
+    try {
+        engine_->start(showOffensive, socketUrl, token, version);
+        return std::nullopt;
+    } catch (const SignEngineFailure& failure) {
+        return failure.description();
+    }
+}
+
+bool SignEngineControl::isRunning() const { return engine_->isRunning(); }
+
+AccountAccess::AccountAccess(std::unique_ptr<Account> account) : account_(std::move(account)) {}
+AccountAccess::~AccountAccess() = default;
+AccountState AccountAccess::state() const { return account_->state(); }
+std::optional<QString> AccountAccess::storedToken() const { return account_->storedToken(); }
+QUrl AccountAccess::socketUrl() const { return account_->socketUrl(); }
+std::optional<double> AccountAccess::minutesLeft() const { return account_->minutesLeft(); }
+void AccountAccess::refresh(std::function<void()> done) { account_->refresh(std::move(done)); }
+
+UpdatesAccess::UpdatesAccess(std::unique_ptr<Updates> updates) : updates_(std::move(updates)) {}
+UpdatesAccess::~UpdatesAccess() = default;
+void UpdatesAccess::check(std::function<void()> done) { updates_->check(std::move(done)); }
+
+VideoPlayer::Probe FFmpegVideoMedia::probe(const QString& path) const { return VideoPlayer::probe(path); }
+
+std::optional<QString> FFmpegVideoMedia::conversionReason(const QString& path) const
+{
+    return ::conversionReason(path);
+}
+
+QString FFmpegVideoMedia::compatibleCopy(const QString& path) const { return ::compatibleCopy(path); }
+
+std::optional<VideoPlayer::Thumbnail> FFmpegVideoMedia::thumbnail(const QString& path, const double time,
+                                                                  const int largestSide) const
+{
+    return VideoPlayer::thumbnail(path, time, largestSide);
+}
+
+QImage FFmpegVideoMedia::frameImage(const QString& path, const double time, std::stop_token stop) const
+{
+    return VideoPlayer::frameImage(path, time, std::move(stop));
+}
+
+void PooledModelTasks::offMain(std::function<Continuation()> work)
+{
+    QThreadPool::globalInstance()->start([work = std::move(work)] {
+        QMetaObject::invokeMethod(QCoreApplication::instance(), work(), Qt::QueuedConnection);
+    });
+}
+
+void PooledModelTasks::after(const std::chrono::milliseconds delay, std::function<void()> task)
+{
+    QTimer::singleShot(delay, QCoreApplication::instance(), std::move(task));
+}

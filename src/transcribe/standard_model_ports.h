@@ -1,0 +1,68 @@
+#pragma once
+
+#include "transcribe/model_ports.h"
+
+#include <memory>
+
+class Account;
+class SignEngine;
+class Updates;
+
+// The ports of the running application: the real sign engine, account and
+// update checker, FFmpeg for videos and a thread pool for slow steps. The
+// dialogs are the screens' to give.
+
+class SignEngineControl final : public ModelEngine {
+public:
+    explicit SignEngineControl(std::shared_ptr<SignEngine> engine);
+    std::optional<QString> start(bool showOffensive, const QUrl& socketUrl, const QString& token,
+                                 const QString& version) override;
+    bool isRunning() const override;
+    SignEngine& engine() const { return *engine_; }
+
+private:
+    std::shared_ptr<SignEngine> engine_;
+};
+
+class AccountAccess final : public ModelAccount {
+public:
+    explicit AccountAccess(std::unique_ptr<Account> account);
+    ~AccountAccess() override;
+    AccountState state() const override;
+    std::optional<QString> storedToken() const override;
+    QUrl socketUrl() const override;
+    std::optional<double> minutesLeft() const override;
+    void refresh(std::function<void()> done) override;
+    Account& account() const { return *account_; }
+
+private:
+    std::unique_ptr<Account> account_;
+};
+
+class UpdatesAccess final : public ModelUpdates {
+public:
+    explicit UpdatesAccess(std::unique_ptr<Updates> updates);
+    ~UpdatesAccess() override;
+    void check(std::function<void()> done) override;
+    Updates& updates() const { return *updates_; }
+
+private:
+    std::unique_ptr<Updates> updates_;
+};
+
+class FFmpegVideoMedia final : public VideoMedia {
+public:
+    VideoPlayer::Probe probe(const QString& path) const override;
+    std::optional<QString> conversionReason(const QString& path) const override;
+    QString compatibleCopy(const QString& path) const override;
+    std::optional<VideoPlayer::Thumbnail> thumbnail(const QString& path, double time, int largestSide) const override;
+    QImage frameImage(const QString& path, double time, std::stop_token stop) const override;
+};
+
+// Slow steps on the global thread pool; continuations and delayed tasks on
+// the application's main thread.
+class PooledModelTasks final : public ModelTasks {
+public:
+    void offMain(std::function<Continuation()> work) override;
+    void after(std::chrono::milliseconds delay, std::function<void()> task) override;
+};
