@@ -45,3 +45,16 @@ QStringView trimmedWhitespace(QStringView text)
 {
     return trimmed(text, isWhitespace);
 }
+
+QString joinedNonEmpty(std::initializer_list<QStringView> parts)
+{
+    QString joined;
+    for (const QStringView part : parts) {
+        if (part.isEmpty())
+            continue;
+        if (!joined.isEmpty())
+            joined += u' ';
+        joined += part;
+    }
+    return joined;
+}

@@ -2,6 +2,7 @@
 
 #include "platform/user_defaults.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 
 #include <algorithm>
@@ -20,10 +21,11 @@ bool sameSigners(const std::vector<SignerRun>& a, const std::vector<SignerRun>& 
 
 }  // namespace
 
-AppModel::AppModel(Ports ports, UserDefaults& defaults, QObject* parent)
+AppModel::AppModel(Ports ports, UserDefaults& defaults, const AppModelTiming timing, QObject* parent)
     : QObject(parent)
     , ports_(std::move(ports))
     , defaults_(defaults)
+    , timing_(timing)
     , lagSeconds_(defaults.doubleValue(lagKey).value_or(1.5))
     , showOffensive_(defaults.boolValue(showOffensiveKey).value_or(true))
     , showTimes_(defaults.boolValue(showTimesKey).value_or(true))
@@ -33,6 +35,21 @@ AppModel::AppModel(Ports ports, UserDefaults& defaults, QObject* parent)
 AppModel::~AppModel()
 {
     previewStop_.request_stop();
+    closing_ = true;
+    if (player_)
+        player_->setCancelled(true);
+    ports_.clock->wake();
+}
+
+void AppModel::postToMain(const QPointer<AppModel>& model, std::function<void(AppModel&)> task)
+{
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [model, task = std::move(task)] {
+            if (model)
+                task(*model);
+        },
+        Qt::QueuedConnection);
 }
 
 void AppModel::offMain(std::function<ModelTasks::Continuation()> work)
@@ -102,8 +119,17 @@ void AppModel::setLagSeconds(const double seconds)
 
 void AppModel::setShowOffensive(const bool show)
 {
+    const bool changed = show != showOffensive_;
     assign(showOffensive_, show, &AppModel::showOffensiveChanged);
     defaults_.setValue(showOffensiveKey, show);
+    if (!changed)
+        return;
+    // A new engine's link starts with no text, which would replace the
+    // lines the active run has made so far: restart once the run is over.
+    if (isActive(run_))
+        restartAfterRun_ = true;
+    else
+        restartEngine();
 }
 
 void AppModel::setShowTimes(const bool show)

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "captions/captions.h"
 #include "captions/transcript_recorder.h"
 #include "media/media_clock.h"
+#include "platform/serial_queue.h"
 #include "platform/shared.h"
 #include "transcribe/app_mode.h"
+#include "transcribe/app_model_timing.h"
 #include "transcribe/engine_display.h"
 #include "transcribe/model_ports.h"
 #include "transcribe/run_state.h"
@@ -15,9 +18,13 @@
 
 #include <QImage>
 #include <QObject>
+#include <QPointer>
 #include <QRectF>
 #include <QString>
+#include <QTimer>
+#include <QUuid>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <stop_token>
@@ -44,12 +51,20 @@ public:
         std::shared_ptr<VideoMedia> media;  // shared with the reads still under way
         std::unique_ptr<AppDialogs> dialogs;
         std::unique_ptr<ModelTasks> tasks;
+        std::unique_ptr<ModelSystem> system;
+        // Paces the runs' playback and times the wait for their last text.
+        std::shared_ptr<PlaybackClock> clock = std::make_shared<SteadyPlaybackClock>();
     };
 
-    // Reads the settings from `defaults`, which it keeps writing them to.
-    // Starts nothing.
-    AppModel(Ports ports, UserDefaults& defaults, QObject* parent = nullptr);
+    // Reads the settings from `defaults`, which it keeps writing them to,
+    // and the caption style from there too. Starts nothing.
+    AppModel(Ports ports, UserDefaults& defaults, AppModelTiming timing = {}, QObject* parent = nullptr);
+    // Ends a run still playing without waiting for its last text.
     ~AppModel() override;
+
+    // Asks for the user's attention when a run has finished with a
+    // transcript; the window fills it in.
+    std::function<void()> requestAttention;
 
     // Published fields.
     const QString& status() const { return status_; }
@@ -122,6 +137,32 @@ public:
     void retimeLines();
     SigningSpans allSigningSpans() const;
 
+    // The transcription run.
+    void start();
+    void pause();
+    void resume();
+    void stop();
+
+    // Signers, saving, copying and quitting.
+    void save(SaveFormat format);
+    QString exportText(SaveFormat format) const;
+    Captions captionsDocument() const;
+    double transcriptEnd() const;
+    void nextSigner();
+    void removeSigner(const QUuid& id);
+    void copyTranscript();
+    // Ends what runs and stops the engine; `reply` runs on the main thread
+    // once that is done, which may take as long as a run's last text.
+    void quit(std::function<void()> reply);
+
+    // Engine and account events: once, when the application has launched.
+    void wireUp();
+    void stopEngine();
+    void restartEngine();
+    void signOut();
+    // `done`, when given, runs once the account is up to date.
+    void refreshAccount(std::function<void()> done = {});
+
     // Set by the run's operations and by the engine and account events.
     void setRun(RunState run);
     void setStatus(const QString& status);
@@ -182,8 +223,35 @@ private:
     void fetchThumbnail(std::uint64_t fetch, const QString& path, double time);
     void fetchExactFrame(std::uint64_t fetch, const QString& path, double time);
 
+    // Runs `task` on the main thread unless the model is gone by then; safe
+    // to call from any thread with a pointer made on the main thread.
+    static void postToMain(const QPointer<AppModel>& model, std::function<void(AppModel&)> task);
+    void playAndFeed(const QString& path, double start, std::optional<double> end,
+                     const std::shared_ptr<VideoPlayer>& player);
+    void handleFrame(const QImage& picture, double time, double& lastPreview);
+    void waitForFinalText();
+    void showPreview(const QImage& picture, double time);
+    void decoderHiccup(double time);
+    void playbackStarted();
+    void beginFinishing();
+    void runEnded(bool playedToEnd, std::optional<double> trimEnd, std::optional<double> clock,
+                  const QString& error);
+    void startUsageTimer();
+    void stopUsageTimer();
+    void finishQuit(const std::function<void()>& reply);
+
+    void startUp();
+    void engineReady();
+    void connectionChanged(bool connected);
+    void didWake();
+    void engineExited();
+    void accessDenied(const QString& reason, const QString& message);
+    void accountApproved();
+    void receiveEngineText(const QString& all, const QString& settled);
+
     Ports ports_;
     UserDefaults& defaults_;
+    const AppModelTiming timing_;
 
     QString status_ = QStringLiteral("Opening…");
     AppMode mode_ = AppMode::home;
@@ -225,6 +293,24 @@ private:
     // and stops the exact-frame decode in flight.
     std::uint64_t previewGeneration_ = 0;
     std::stop_source previewStop_;
+
+    // The run's player, while a run plays.
+    std::shared_ptr<VideoPlayer> player_;
+    std::unique_ptr<QTimer> usageTimer_;
+    // Unexpected engine exits since the engine was last ready.
+    int engineFailures_ = 0;
+    // A changed setting restarts the engine once the active run is over.
+    bool restartAfterRun_ = false;
+    // The text of engines that ended during the active run: a new engine's
+    // link starts from nothing, and its text comes after this.
+    QString textCarry_;
+    // Made on the main thread, for the posts of other threads to copy.
+    const QPointer<AppModel> self_{this};
+    // Set when the model goes away: the run's worker stops waiting.
+    std::atomic<bool> closing_ = false;
+
+    // Last, so that its thread ends before anything the worker uses goes.
+    SerialQueue work_{QStringLiteral("transcribe.work")};
 };
 
 template <typename T>

@@ -2,6 +2,7 @@
 
 #include "platform/service_config.h"
 #include "platform/system_info.h"
+#include "platform/white_space.h"
 #include "transcribe/movement_message.h"
 
 #include <QJsonDocument>
@@ -19,19 +20,6 @@ namespace {
 constexpr quint64 maxIncomingMessageSize = 0x100000;
 
 const QString appIdentifier = QStringLiteral("kelvo");
-
-QString joinedNonEmpty(std::initializer_list<QStringView> parts)
-{
-    QString joined;
-    for (const QStringView part : parts) {
-        if (part.isEmpty())
-            continue;
-        if (!joined.isEmpty())
-            joined += u' ';
-        joined += part;
-    }
-    return joined;
-}
 
 // Qt 6.4 keeps the HTTP status of a refused handshake only in the socket's
 // error text ("... Unhandled http status code: 401 (Unauthorized).").

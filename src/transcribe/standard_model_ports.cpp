@@ -12,6 +12,19 @@
 
 SignEngineControl::SignEngineControl(std::shared_ptr<SignEngine> engine) : engine_(std::move(engine)) {}
 
+void SignEngineControl::setEvents(Events events)
+{
+    engine_->onText = std::move(events.text);
+    engine_->onSigning = std::move(events.signing);
+    engine_->onConnection = std::move(events.connection);
+    engine_->onReady = std::move(events.ready);
+    engine_->onDenied = std::move(events.denied);
+    engine_->onExit = [exited = std::move(events.exited)](int) {
+        if (exited)
+            exited();
+    };
+}
+
 std::optional<QString> SignEngineControl::start(const bool showOffensive, const QUrl& socketUrl, const QString& token,
                                                 const QString& version)
 {
@@ -23,7 +36,20 @@ std::optional<QString> SignEngineControl::start(const bool showOffensive, const 
     }
 }
 
+void SignEngineControl::stop(const bool wait) { engine_->stop(wait); }
 bool SignEngineControl::isRunning() const { return engine_->isRunning(); }
+bool SignEngineControl::isReady() const { return engine_->isReady(); }
+void SignEngineControl::setAccepting(const bool accepting) { engine_->setAccepting(accepting); }
+
+void SignEngineControl::submitFrame(const QImage& picture, const std::optional<QRectF>& box)
+{
+    engine_->submitFrame(picture, box);
+}
+
+void SignEngineControl::clearText() { engine_->clearText(); }
+void SignEngineControl::sendEnd() { engine_->sendEnd(); }
+void SignEngineControl::pingNow() { engine_->pingNow(); }
+QString SignEngineControl::logPath() const { return SignEngine::logPath(); }
 
 AccountAccess::AccountAccess(std::unique_ptr<Account> account) : account_(std::move(account)) {}
 AccountAccess::~AccountAccess() = default;
@@ -32,10 +58,19 @@ std::optional<QString> AccountAccess::storedToken() const { return account_->sto
 QUrl AccountAccess::socketUrl() const { return account_->socketUrl(); }
 std::optional<double> AccountAccess::minutesLeft() const { return account_->minutesLeft(); }
 void AccountAccess::refresh(std::function<void()> done) { account_->refresh(std::move(done)); }
+void AccountAccess::apply(const QString& reason, const QString& message) { account_->apply(reason, message); }
+void AccountAccess::logout() { account_->logout(); }
+void AccountAccess::setOnApproved(std::function<void()> approved) { account_->onApproved = std::move(approved); }
 
-UpdatesAccess::UpdatesAccess(std::unique_ptr<Updates> updates) : updates_(std::move(updates)) {}
+UpdatesAccess::UpdatesAccess(std::unique_ptr<Updates> updates, Account& account)
+    : updates_(std::move(updates))
+    , account_(account)
+{
+}
+
 UpdatesAccess::~UpdatesAccess() = default;
 void UpdatesAccess::check(std::function<void()> done) { updates_->check(std::move(done)); }
+void UpdatesAccess::start() { updates_->start(account_); }
 
 VideoPlayer::Probe FFmpegVideoMedia::probe(const QString& path) const { return VideoPlayer::probe(path); }
 
@@ -55,6 +90,12 @@ std::optional<VideoPlayer::Thumbnail> FFmpegVideoMedia::thumbnail(const QString&
 QImage FFmpegVideoMedia::frameImage(const QString& path, const double time, std::stop_token stop) const
 {
     return VideoPlayer::frameImage(path, time, std::move(stop));
+}
+
+bool FFmpegVideoMedia::play(VideoPlayer& player, const QString& path, const double start,
+                            const std::optional<double> end, const VideoPlayer::FrameCallback& frame) const
+{
+    return player.play(path, start, end, 1.0, frame);
 }
 
 void PooledModelTasks::offMain(std::function<Continuation()> work)

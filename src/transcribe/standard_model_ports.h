@@ -15,9 +15,18 @@ class Updates;
 class SignEngineControl final : public ModelEngine {
 public:
     explicit SignEngineControl(std::shared_ptr<SignEngine> engine);
+    void setEvents(Events events) override;
     std::optional<QString> start(bool showOffensive, const QUrl& socketUrl, const QString& token,
                                  const QString& version) override;
+    void stop(bool wait) override;
     bool isRunning() const override;
+    bool isReady() const override;
+    void setAccepting(bool accepting) override;
+    void submitFrame(const QImage& picture, const std::optional<QRectF>& box) override;
+    void clearText() override;
+    void sendEnd() override;
+    void pingNow() override;
+    QString logPath() const override;
     SignEngine& engine() const { return *engine_; }
 
 private:
@@ -33,21 +42,27 @@ public:
     QUrl socketUrl() const override;
     std::optional<double> minutesLeft() const override;
     void refresh(std::function<void()> done) override;
+    void apply(const QString& reason, const QString& message) override;
+    void logout() override;
+    void setOnApproved(std::function<void()> approved) override;
     Account& account() const { return *account_; }
 
 private:
     std::unique_ptr<Account> account_;
 };
 
+// Checks for the account's user; the account must outlive it.
 class UpdatesAccess final : public ModelUpdates {
 public:
-    explicit UpdatesAccess(std::unique_ptr<Updates> updates);
+    UpdatesAccess(std::unique_ptr<Updates> updates, Account& account);
     ~UpdatesAccess() override;
     void check(std::function<void()> done) override;
+    void start() override;
     Updates& updates() const { return *updates_; }
 
 private:
     std::unique_ptr<Updates> updates_;
+    Account& account_;
 };
 
 class FFmpegVideoMedia final : public VideoMedia {
@@ -57,6 +72,8 @@ public:
     QString compatibleCopy(const QString& path) const override;
     std::optional<VideoPlayer::Thumbnail> thumbnail(const QString& path, double time, int largestSide) const override;
     QImage frameImage(const QString& path, double time, std::stop_token stop) const override;
+    bool play(VideoPlayer& player, const QString& path, double start, std::optional<double> end,
+              const VideoPlayer::FrameCallback& frame) const override;
 };
 
 // Slow steps on the global thread pool; continuations and delayed tasks on

@@ -1,23 +1,41 @@
 #pragma once
 
 #include "media/conversion_failure.h"
+#include "media/fake_frame_source.h"
+#include "media/fake_playback_clock.h"
 #include "media/video_failure.h"
 #include "platform/user_defaults.h"
 #include "transcribe/app_model.h"
 
 #include <QTemporaryDir>
 
+#include <atomic>
+#include <cmath>
 #include <deque>
 #include <map>
 #include <memory>
+#include <mutex>
 
+// The run's worker calls submitFrame and sendEnd on its own thread: what
+// they touch is guarded.
 struct FakeEngine final : ModelEngine {
     std::optional<QString> failure;
     bool running = false;
+    bool ready = true;
     int starts = 0;
     bool startedWithOffensive = false;
     QString startedWithToken;
+    Events events;
+    QStringList calls;  // the commands of the main thread, in order
 
+    struct Frame {
+        QSize size;
+        std::optional<QRectF> box;
+    };
+    std::vector<Frame> frames() const { return read(frames_); }
+    int ends() const { return read(ends_); }
+
+    void setEvents(Events e) override { events = std::move(e); }
     std::optional<QString> start(const bool showOffensive, const QUrl&, const QString& token, const QString&) override
     {
         ++starts;
@@ -25,7 +43,41 @@ struct FakeEngine final : ModelEngine {
         startedWithToken = token;
         return failure;
     }
+    void stop(const bool wait) override
+    {
+        calls << (wait ? QStringLiteral("stop waiting") : QStringLiteral("stop"));
+        running = false;
+    }
     bool isRunning() const override { return running; }
+    bool isReady() const override { return ready; }
+    void setAccepting(const bool accepting) override
+    {
+        calls << (accepting ? QStringLiteral("accept") : QStringLiteral("refuse"));
+    }
+    void submitFrame(const QImage& picture, const std::optional<QRectF>& box) override
+    {
+        const std::lock_guard lock(mutex_);
+        frames_.push_back({picture.size(), box});
+    }
+    void clearText() override { calls << QStringLiteral("clear"); }
+    void sendEnd() override
+    {
+        const std::lock_guard lock(mutex_);
+        ++ends_;
+    }
+    void pingNow() override { calls << QStringLiteral("ping"); }
+    QString logPath() const override { return QStringLiteral("/logs/engine.log"); }
+
+private:
+    template <typename T>
+    T read(const T& value) const
+    {
+        const std::lock_guard lock(mutex_);
+        return value;
+    }
+    mutable std::mutex mutex_;
+    std::vector<Frame> frames_;
+    int ends_ = 0;
 };
 
 struct FakeAccount final : ModelAccount {
@@ -39,11 +91,24 @@ struct FakeAccount final : ModelAccount {
     QUrl socketUrl() const override { return QUrl(QStringLiteral("ws://127.0.0.1:1/socket")); }
     std::optional<double> minutesLeft() const override { return left; }
     void refresh(std::function<void()> done) override { pendingRefresh = std::move(done); }
+    void apply(const QString& reason, const QString& message) override { applied << reason << message; }
+    void logout() override
+    {
+        ++logouts;
+        current = AccountState::signedOut();
+    }
+    void setOnApproved(std::function<void()> approved) override { onApproved = std::move(approved); }
+
+    QStringList applied;  // reason and message of every refusal
+    int logouts = 0;
+    std::function<void()> onApproved;
 };
 
 struct FakeUpdates final : ModelUpdates {
     std::function<void()> pendingCheck;
+    int starts = 0;
     void check(std::function<void()> done) override { pendingCheck = std::move(done); }
+    void start() override { ++starts; }
 };
 
 // Videos by path: their probe, whether they need converting and the
@@ -92,6 +157,36 @@ struct FakeMedia final : VideoMedia {
     }
     // A picture told apart by its width.
     static QImage picture(const int width) { return QImage(width, 1, QImage::Format_ARGB32); }
+
+    // What a run plays, on the run's worker thread; by default the video's
+    // frames at 30 a second, 1920 × 1080.
+    std::function<bool(VideoPlayer& player, double start, std::optional<double> end,
+                       const VideoPlayer::FrameCallback& frame)>
+        player;
+    bool play(VideoPlayer& p, const QString& path, const double start, const std::optional<double> end,
+              const VideoPlayer::FrameCallback& frame) const override
+    {
+        if (player)
+            return player(p, start, end, frame);
+        return playFrames(p, video(path).duration, start, end, frame);
+    }
+    static bool playFrames(VideoPlayer& player, const double duration, const double start,
+                           const std::optional<double> end, const VideoPlayer::FrameCallback& frame)
+    {
+        FakeFrameSource source = evenFrames(30, int(std::ceil(duration)));
+        return player.play(source, start, end, 1.0, [&](const QImage&, const double time) {
+            frame(fullHdFrame(), time);
+        });
+    }
+    static QImage fullHdFrame()
+    {
+        static const QImage frame = [] {
+            QImage image(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::darkGray);
+            return image;
+        }();
+        return frame;
+    }
 };
 
 struct FakeDialogs final : AppDialogs {
@@ -99,7 +194,23 @@ struct FakeDialogs final : AppDialogs {
     bool confirms = true;
     QStringList asked;  // title and text of every confirmation
 
+    std::optional<QString> saveAs;  // the save panel's answer
+    QStringList offered;           // suggested name, folder and extension of every save panel
+    bool replaces = true;
+    QStringList replaceQuestions;
+
     std::optional<QString> chooseVideo(const QString&, const QString&) override { return chosen; }
+    std::optional<QString> chooseSaveFile(const QString& name, const std::optional<QString>& folder,
+                                          const QString& extension) override
+    {
+        offered << name << folder.value_or(QStringLiteral("(none)")) << extension;
+        return saveAs;
+    }
+    bool askReplace(const CaptionFile::ReplaceQuestion& question) override
+    {
+        replaceQuestions << question.message;
+        return replaces;
+    }
     bool confirm(const QString& title, const QString& text, const QString&) override
     {
         asked << title << text;
@@ -143,6 +254,28 @@ struct ManualTasks final : ModelTasks {
     }
 };
 
+struct FakeSystem final : ModelSystem {
+    struct Hold final : AwakeHold {
+        explicit Hold(std::atomic<int>& held) : held_(held) { ++held_; }
+        ~Hold() override { --held_; }
+        std::atomic<int>& held_;
+    };
+    std::atomic<int> held = 0;  // holds alive now
+    std::atomic<int> holds = 0;  // holds ever made
+    QString reason;
+    std::function<void()> woke;
+    QStringList copied;
+
+    std::unique_ptr<AwakeHold> keepAwake(const QString& why) override
+    {
+        ++holds;
+        reason = why;
+        return std::make_unique<Hold>(held);
+    }
+    void setOnWake(std::function<void()> w) override { woke = std::move(w); }
+    void copyText(const QString& text) override { copied << text; }
+};
+
 struct AppModelFixture {
     QTemporaryDir dir;
     UserDefaults defaults{dir.filePath(QStringLiteral("settings.json"))};
@@ -152,6 +285,8 @@ struct AppModelFixture {
     std::shared_ptr<FakeMedia> media = std::make_shared<FakeMedia>();
     FakeDialogs* dialogs = nullptr;
     ManualTasks* tasks = nullptr;
+    FakeSystem* system = nullptr;
+    std::shared_ptr<FakePlaybackClock> clock = std::make_shared<FakePlaybackClock>();
     std::unique_ptr<AppModel> model;
 
     AppModelFixture() { makeModel(); }
@@ -163,13 +298,16 @@ struct AppModelFixture {
         auto u = std::make_unique<FakeUpdates>();
         auto d = std::make_unique<FakeDialogs>();
         auto t = std::make_unique<ManualTasks>();
+        auto s = std::make_unique<FakeSystem>();
         engine = e.get();
         account = a.get();
         updates = u.get();
         dialogs = d.get();
         tasks = t.get();
-        model = std::make_unique<AppModel>(
-            AppModel::Ports{std::move(e), std::move(a), std::move(u), media, std::move(d), std::move(t)}, defaults);
+        system = s.get();
+        model = std::make_unique<AppModel>(AppModel::Ports{std::move(e), std::move(a), std::move(u), media,
+                                                           std::move(d), std::move(t), std::move(s), clock},
+                                           defaults);
     }
 
     // Opens a video the fake media knows and finishes loading it.
