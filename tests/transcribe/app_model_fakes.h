@@ -16,24 +16,25 @@
 #include <memory>
 #include <mutex>
 
-// The run's worker calls submitFrame and sendEnd on its own thread: what
-// they touch is guarded.
+// The run's worker calls the engine on its own thread: all it records is
+// guarded.
 struct FakeEngine final : ModelEngine {
     std::optional<QString> failure;
     bool running = false;
-    bool ready = true;
+    std::atomic<bool> ready = true;
     int starts = 0;
     bool startedWithOffensive = false;
     QString startedWithToken;
     Events events;
-    QStringList calls;  // the commands of the main thread, in order
 
     struct Frame {
         QSize size;
         std::optional<QRectF> box;
     };
+    // The commands in order: "clear", "accept", "refuse", "end", "ping",
+    // "stop" and "stop waiting".
+    QStringList calls() const { return read(calls_); }
     std::vector<Frame> frames() const { return read(frames_); }
-    int ends() const { return read(ends_); }
 
     void setEvents(Events e) override { events = std::move(e); }
     std::optional<QString> start(const bool showOffensive, const QUrl&, const QString& token, const QString&) override
@@ -45,30 +46,28 @@ struct FakeEngine final : ModelEngine {
     }
     void stop(const bool wait) override
     {
-        calls << (wait ? QStringLiteral("stop waiting") : QStringLiteral("stop"));
+        call(wait ? "stop waiting" : "stop");
         running = false;
     }
     bool isRunning() const override { return running; }
     bool isReady() const override { return ready; }
-    void setAccepting(const bool accepting) override
-    {
-        calls << (accepting ? QStringLiteral("accept") : QStringLiteral("refuse"));
-    }
+    void setAccepting(const bool accepting) override { call(accepting ? "accept" : "refuse"); }
     void submitFrame(const QImage& picture, const std::optional<QRectF>& box) override
     {
         const std::lock_guard lock(mutex_);
         frames_.push_back({picture.size(), box});
     }
-    void clearText() override { calls << QStringLiteral("clear"); }
-    void sendEnd() override
-    {
-        const std::lock_guard lock(mutex_);
-        ++ends_;
-    }
-    void pingNow() override { calls << QStringLiteral("ping"); }
+    void clearText() override { call("clear"); }
+    void sendEnd() override { call("end"); }
+    void pingNow() override { call("ping"); }
     QString logPath() const override { return QStringLiteral("/logs/engine.log"); }
 
 private:
+    void call(const char* command)
+    {
+        const std::lock_guard lock(mutex_);
+        calls_ << QString::fromLatin1(command);
+    }
     template <typename T>
     T read(const T& value) const
     {
@@ -76,8 +75,8 @@ private:
         return value;
     }
     mutable std::mutex mutex_;
+    QStringList calls_;
     std::vector<Frame> frames_;
-    int ends_ = 0;
 };
 
 struct FakeAccount final : ModelAccount {
@@ -90,7 +89,12 @@ struct FakeAccount final : ModelAccount {
     std::optional<QString> storedToken() const override { return token; }
     QUrl socketUrl() const override { return QUrl(QStringLiteral("ws://127.0.0.1:1/socket")); }
     std::optional<double> minutesLeft() const override { return left; }
-    void refresh(std::function<void()> done) override { pendingRefresh = std::move(done); }
+    int refreshes = 0;
+    void refresh(std::function<void()> done) override
+    {
+        ++refreshes;
+        pendingRefresh = std::move(done);
+    }
     void apply(const QString& reason, const QString& message) override { applied << reason << message; }
     void logout() override
     {
@@ -287,6 +291,7 @@ struct AppModelFixture {
     ManualTasks* tasks = nullptr;
     FakeSystem* system = nullptr;
     std::shared_ptr<FakePlaybackClock> clock = std::make_shared<FakePlaybackClock>();
+    AppModelTiming timing;
     std::unique_ptr<AppModel> model;
 
     AppModelFixture() { makeModel(); }
@@ -307,7 +312,7 @@ struct AppModelFixture {
         system = s.get();
         model = std::make_unique<AppModel>(AppModel::Ports{std::move(e), std::move(a), std::move(u), media,
                                                            std::move(d), std::move(t), std::move(s), clock},
-                                           defaults);
+                                           defaults, timing);
     }
 
     // Opens a video the fake media knows and finishes loading it.
