@@ -7,11 +7,14 @@
 #include "platform/user_defaults.h"
 #include "transcribe/app_model.h"
 
+#include <QCoreApplication>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <atomic>
 #include <cmath>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -111,7 +114,12 @@ struct FakeAccount final : ModelAccount {
 struct FakeUpdates final : ModelUpdates {
     std::function<void()> pendingCheck;
     int starts = 0;
-    void check(std::function<void()> done) override { pendingCheck = std::move(done); }
+    int checks = 0;
+    void check(std::function<void()> done) override
+    {
+        ++checks;
+        pendingCheck = std::move(done);
+    }
     void start() override { ++starts; }
 };
 
@@ -323,3 +331,31 @@ struct AppModelFixture {
         tasks->settle();
     }
 };
+
+// A run's worker really plays on "transcribe.work", on a clock whose waits
+// pass at once; a test meets it at chosen media times on the main thread.
+using Actions = std::map<double, std::function<void()>>;
+
+// Plays a video of `duration` seconds at 30 frames a second; once the frame
+// at or after each action's time has been handed out, the worker waits until
+// the action has run on the main thread.
+inline void script(AppModelFixture& f, const double duration, Actions actions)
+{
+    f.media->player = [duration, actions = std::move(actions)](VideoPlayer& player, const double start,
+                                                               const std::optional<double> end,
+                                                               const VideoPlayer::FrameCallback& frame) {
+        auto next = actions.begin();
+        FakeFrameSource source = evenFrames(30, int(std::ceil(duration)));
+        return player.play(source, start, end, 1.0, [&](const QImage&, const double time) {
+            frame(FakeMedia::fullHdFrame(), time);
+            for (; next != actions.end() && next->first <= time; ++next)
+                QMetaObject::invokeMethod(QCoreApplication::instance(), next->second, Qt::BlockingQueuedConnection);
+        });
+    };
+}
+
+inline bool waitForRun(const AppModel& model, const RunState state)
+{
+    return QTest::qWaitFor([&] { return model.run() == state; }, 10'000);
+}
+

@@ -1,6 +1,3 @@
-// A run's worker really plays on "transcribe.work", on a clock whose waits
-// pass at once; the test meets it at chosen media times on the main thread.
-
 #include "app_model_fakes.h"
 #include "captions/sidecar_files.h"
 
@@ -13,31 +10,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-using Actions = std::map<double, std::function<void()>>;
-
-// Plays a video of `duration` seconds at 30 frames a second; once the frame
-// at or after each action's time has been handed out, the worker waits until
-// the action has run on the main thread.
-void script(AppModelFixture& f, const double duration, Actions actions)
-{
-    f.media->player = [duration, actions = std::move(actions)](VideoPlayer& player, const double start,
-                                                               const std::optional<double> end,
-                                                               const VideoPlayer::FrameCallback& frame) {
-        auto next = actions.begin();
-        FakeFrameSource source = evenFrames(30, int(std::ceil(duration)));
-        return player.play(source, start, end, 1.0, [&](const QImage&, const double time) {
-            frame(FakeMedia::fullHdFrame(), time);
-            for (; next != actions.end() && next->first <= time; ++next)
-                QMetaObject::invokeMethod(QCoreApplication::instance(), next->second, Qt::BlockingQueuedConnection);
-        });
-    };
-}
-
-bool waitForRun(const AppModel& model, const RunState state)
-{
-    return QTest::qWaitFor([&] { return model.run() == state; }, 10'000);
-}
 
 struct RunFixture : AppModelFixture {
     RunFixture() { openLoaded(QStringLiteral("/videos/a.mp4"), 10); }
