@@ -236,7 +236,9 @@ TEST(AppModelRun, PausesResumesAndStops)
     f.model->stop();  // while paused: playback ends all the same
     EXPECT_EQ(f.model->status(), QStringLiteral("Stopping…"));
     ASSERT_TRUE(waitForRun(*f.model, RunState::stopped));
-    EXPECT_EQ(f.model->endedAt(), 1.0);
+    // Between the resume and the pause the worker may hand out a frame or two.
+    EXPECT_GE(f.model->endedAt().value_or(0), 1.0);
+    EXPECT_LT(f.model->endedAt().value_or(10), 10.0);
     EXPECT_EQ(f.model->status(), QStringLiteral("Stopped."));
 }
 
