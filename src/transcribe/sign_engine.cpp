@@ -18,6 +18,10 @@ struct SignEngine::Engine {
     QPointer<QProcess> process;
     EngineLineBuffer lines;
     bool writing = false;  // a frame is on its way to this engine
+    // On "engine.write": frames written that the engine has not answered
+    // yet, and whether "end" waits for their answers.
+    int unanswered = 0;
+    bool endWaiting = false;
 };
 
 namespace {
@@ -216,6 +220,8 @@ void SignEngine::handle(const std::shared_ptr<Engine>& engine, const EngineMessa
                 link->sendFrame(record, flag, time);
             });
         }
+        if (engine->unanswered > 0 && --engine->unanswered == 0)
+            sendWaitingEnd(engine);
         return;
     }
 }
@@ -223,6 +229,7 @@ void SignEngine::handle(const std::shared_ptr<Engine>& engine, const EngineMessa
 // On "engine.write", once the process has ended and its output has been read.
 void SignEngine::processEnded(const std::shared_ptr<Engine>& engine, int status)
 {
+    sendWaitingEnd(engine);  // no more answers will come
     {
         const std::lock_guard lock(lock_);
         engine->writing = false;
@@ -302,6 +309,7 @@ void SignEngine::writeFrame(const std::shared_ptr<Engine>& engine, const QByteAr
         engine->writing = false;
         return;
     }
+    ++engine->unanswered;
     writeProgressed(engine);
 }
 
@@ -350,7 +358,47 @@ void SignEngine::clearText()
 
 void SignEngine::sendEnd()
 {
-    withLink([](RecognitionLink& link) { link.send(QStringLiteral("end")); });
+    // Behind the frames on their way: the service must get the last frame's
+    // movement record before it hears that the video has ended.
+    writeQueue_.async([host = weak_from_this()] {
+        if (const auto self = host.lock())
+            self->endAfterAnswers();
+    });
+}
+
+// On "engine.write".
+void SignEngine::endAfterAnswers()
+{
+    std::shared_ptr<Engine> engine;
+    {
+        const std::lock_guard lock(lock_);
+        engine = engine_;
+    }
+    if (!engine || engine->unanswered == 0) {
+        withLink([](RecognitionLink& link) { link.send(QStringLiteral("end")); });
+        return;
+    }
+    engine->endWaiting = true;
+    // An engine that has stopped answering doesn't hold the end back for long.
+    writeQueue_.after(timing_.answerWait, [host = weak_from_this(), engine] {
+        if (const auto self = host.lock())
+            self->sendWaitingEnd(engine);
+    });
+}
+
+// On "engine.write": the end that waited for the engine's answers, once.
+void SignEngine::sendWaitingEnd(const std::shared_ptr<Engine>& engine)
+{
+    if (!std::exchange(engine->endWaiting, false))
+        return;
+    std::shared_ptr<RecognitionLink> link;
+    {
+        const std::lock_guard lock(lock_);
+        if (engine_ == engine)  // a stopped engine's link had its end from the stop
+            link = link_;
+    }
+    if (link)
+        link->send(QStringLiteral("end"));
 }
 
 bool SignEngine::isRunning() const

@@ -99,6 +99,8 @@ private:
     void processEnded(const std::shared_ptr<Engine>& engine, int status);
     void writeFrame(const std::shared_ptr<Engine>& engine, const QByteArray& record);
     void writeProgressed(const std::shared_ptr<Engine>& engine);
+    void endAfterAnswers();
+    void sendWaitingEnd(const std::shared_ptr<Engine>& engine);
     void withLink(const std::function<void(RecognitionLink&)>& action);
 
     const SignEngineTiming timing_;

@@ -12,11 +12,13 @@ struct SignEngineTiming {
     Duration linkCloseDelay{3'000};  // after a stop: time for the end command's last text
     Duration terminateDelay{6'000};  // after a stop: an engine still running then is ended
     Duration finishWait{800};        // a stop that waits, as at quitting: for the link's end
+    Duration answerWait{1'000};      // "end" waits this long at most for the answers to frames written
     RecognitionLinkTiming link;
 
     SignEngineTiming scaled(double factor) const
     {
         const auto scale = [factor](Duration d) { return std::chrono::duration_cast<Duration>(d * factor); };
-        return {scale(linkCloseDelay), scale(terminateDelay), scale(finishWait), link.scaled(factor)};
+        return {scale(linkCloseDelay), scale(terminateDelay), scale(finishWait), scale(answerWait),
+                link.scaled(factor)};
     }
 };
