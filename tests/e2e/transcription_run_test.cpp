@@ -183,7 +183,9 @@ TEST(TranscriptionRun, ScriptedTextIsSavedAsTimedFiles)
 
 TEST(TranscriptionRun, MotionIsRecognisedAsSentencesAndSigning)
 {
-    TranscriptionStack stack(KELVO_SIGN_ENGINE_PATH);
+    // The engine takes a while over each frame, as a real one does: the
+    // video's end still reaches the service after the last frame's record.
+    TranscriptionStack stack(KELVO_SIGN_ENGINE_PATH, "slow:40");
     ASSERT_TRUE(stack.listening);
     stack.service.setRecogniserFactory([] { return std::make_unique<MotionRecogniser>(); });
     ASSERT_TRUE(stack.openAndGetReady(video("signing.mp4")));
