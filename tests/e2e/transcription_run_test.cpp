@@ -121,10 +121,10 @@ void expectSameCues(const std::vector<Captions::ImportedCue>& srt, const std::ve
 }
 
 // The service heard the run's whole conversation in order, with one
-// movement record for every fifteenth of a second played. The pacing lets up
-// to three extra frames through right after the start, and frames a loaded
-// machine delivers late may be dropped: a fifth fewer is still a run fed at
-// its rate.
+// movement record for every fifteenth of a second played. The pacing lets a
+// few extra frames through right after the start (two or three at 30 frames
+// a second), and frames a loaded machine delivers late may be dropped: a
+// fifth fewer is still a run fed at its rate.
 void expectRunHeard(const StandInService& service, const double seconds)
 {
     // The stop command leaves as the run closes and arrives a moment later.
@@ -295,7 +295,9 @@ TEST(TranscriptionRun, AnEngineThatKeepsExitingIsRestartedThreeTimesThenGivenUp)
         if (status == restarting || status == gaveUp)
             exits << status;
     }
-    // The first exit, followed by a ready engine; then three in a row, and the fourth gives up.
+    // The first engine's exit is restarted into an engine that gets ready;
+    // its exit and the next two, of engines never ready, are restarted too;
+    // the fourth exit in a row gives up.
     EXPECT_EQ(exits, (QStringList{restarting, restarting, restarting, restarting, gaveUp}));
     EXPECT_EQ(model.run(), RunState::paused);
     EXPECT_FALSE(model.modelReady());
