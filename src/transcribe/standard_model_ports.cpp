@@ -1,12 +1,16 @@
 #include "transcribe/standard_model_ports.h"
 
 #include "media/playable_copy.h"
+#include "platform/inhibitor.h"
+#include "platform/wake_watcher.h"
 #include "service/account.h"
 #include "service/updates.h"
 #include "transcribe/sign_engine.h"
 #include "transcribe/sign_engine_failure.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QThreadPool>
 #include <QTimer>
 
@@ -96,6 +100,36 @@ bool FFmpegVideoMedia::play(VideoPlayer& player, const QString& path, const doub
                             const std::optional<double> end, const VideoPlayer::FrameCallback& frame) const
 {
     return player.play(path, start, end, 1.0, frame);
+}
+
+namespace {
+
+class InhibitorHold final : public ModelSystem::AwakeHold {
+public:
+    explicit InhibitorHold(const QString& reason) : inhibitor_(QStringLiteral("Kelvo"), reason) {}
+
+private:
+    Inhibitor inhibitor_;
+};
+
+}  // namespace
+
+DesktopModelSystem::DesktopModelSystem() : wakeWatcher_(std::make_unique<WakeWatcher>()) {}
+DesktopModelSystem::~DesktopModelSystem() = default;
+
+std::unique_ptr<ModelSystem::AwakeHold> DesktopModelSystem::keepAwake(const QString& reason)
+{
+    return std::make_unique<InhibitorHold>(reason);
+}
+
+void DesktopModelSystem::setOnWake(std::function<void()> woke)
+{
+    QObject::connect(wakeWatcher_.get(), &WakeWatcher::woke, wakeWatcher_.get(), std::move(woke));
+}
+
+void DesktopModelSystem::copyText(const QString& text)
+{
+    QGuiApplication::clipboard()->setText(text);
 }
 
 void PooledModelTasks::offMain(std::function<Continuation()> work)

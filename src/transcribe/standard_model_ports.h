@@ -7,6 +7,7 @@
 class Account;
 class SignEngine;
 class Updates;
+class WakeWatcher;
 
 // The ports of the running application: the real sign engine, account and
 // update checker, FFmpeg for videos and a thread pool for slow steps. The
@@ -74,6 +75,20 @@ public:
     QImage frameImage(const QString& path, double time, std::stop_token stop) const override;
     bool play(VideoPlayer& player, const QString& path, double start, std::optional<double> end,
               const VideoPlayer::FrameCallback& frame) const override;
+};
+
+// The desktop through D-Bus and the application's clipboard; needs a
+// QGuiApplication for the clipboard.
+class DesktopModelSystem final : public ModelSystem {
+public:
+    DesktopModelSystem();
+    ~DesktopModelSystem() override;
+    std::unique_ptr<AwakeHold> keepAwake(const QString& reason) override;
+    void setOnWake(std::function<void()> woke) override;
+    void copyText(const QString& text) override;
+
+private:
+    std::unique_ptr<WakeWatcher> wakeWatcher_;
 };
 
 // Slow steps on the global thread pool; continuations and delayed tasks on
