@@ -63,7 +63,12 @@ void AppModel::engineReady()
     setModelReady(true);
     engineFailures_ = 0;
     ports_.engine->setAccepting(run_ == RunState::running);
-    refreshStatus();
+    // A restarted engine feeds the running run again, which the warm-up's
+    // status would otherwise deny for the rest of the run.
+    if (run_ == RunState::running)
+        playbackStarted();
+    else
+        refreshStatus();
 }
 
 void AppModel::connectionChanged(const bool connected)

@@ -67,10 +67,13 @@ TEST(AppModelEngineEvents, ReadyAcceptsFramesOnlyForARunningRun)
     for (const RunState run : {RunState::idle, RunState::running, RunState::paused, RunState::finishing}) {
         WiredFixture f;
         f.model->setRun(run);
+        f.model->warmUp();  // as after an unexpected exit
         f.report([](auto& events) { events.ready(); });
         EXPECT_FALSE(f.model->warming());
         EXPECT_TRUE(f.model->modelReady());
         EXPECT_EQ(f.engine->calls().last(), run == RunState::running ? QStringLiteral("accept") : QStringLiteral("refuse"));
+        EXPECT_EQ(f.model->status() == QStringLiteral("Transcribing. The video plays in real time."),
+                  run == RunState::running);
     }
 }
 
