@@ -237,7 +237,6 @@ private:
     void runEnded(bool playedToEnd, std::optional<double> trimEnd, std::optional<double> clock,
                   const QString& error);
     void startUsageTimer();
-    void stopUsageTimer();
     void finishQuit(const std::function<void()>& reply);
 
     void startUp();
@@ -248,6 +247,10 @@ private:
     void accessDenied(const QString& reason, const QString& message);
     void accountApproved();
     void receiveEngineText(const QString& all, const QString& settled);
+    // Clears the engine's and the connection's flags.
+    void engineOff();
+    // The transcript's caption-sized cues, ending by `end`.
+    std::vector<TranscriptRecorder::Cue> transcriptCues(std::optional<double> end) const;
 
     Ports ports_;
     UserDefaults& defaults_;

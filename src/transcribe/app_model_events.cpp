@@ -92,11 +92,7 @@ void AppModel::receiveEngineText(const QString& all, const QString& settled)
 
 void AppModel::engineExited()
 {
-    setWarming(false);
-    setModelReady(false);
-    assign(signing_, false, &AppModel::signingStateChanged);
-    setConnected(false);
-    setConnectionLost(false);
+    engineOff();
     if (quitting_)
         return;
     // The next engine's link starts from nothing; what this one recognised
@@ -117,14 +113,19 @@ void AppModel::engineExited()
     });
 }
 
-void AppModel::stopEngine()
+void AppModel::engineOff()
 {
-    ports_.engine->stop(false);
     setWarming(false);
     setModelReady(false);
     assign(signing_, false, &AppModel::signingStateChanged);
     setConnected(false);
     setConnectionLost(false);
+}
+
+void AppModel::stopEngine()
+{
+    ports_.engine->stop(false);
+    engineOff();
 }
 
 void AppModel::restartEngine()

@@ -178,7 +178,7 @@ void AppModel::runEnded(const bool playedToEnd, const std::optional<double> trim
                         const std::optional<double> clock, const QString& error)
 {
     ports_.engine->setAccepting(false);
-    stopUsageTimer();
+    usageTimer_.reset();
     player_.reset();
 
     if (playedToEnd) {
@@ -222,9 +222,4 @@ void AppModel::startUsageTimer()
     // The timer dies with the model, so its ticks never outlive it.
     connect(usageTimer_.get(), &QTimer::timeout, this, &AppModel::checkMinutes);
     usageTimer_->start();
-}
-
-void AppModel::stopUsageTimer()
-{
-    usageTimer_.reset();
 }

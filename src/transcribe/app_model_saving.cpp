@@ -8,11 +8,6 @@
 
 namespace {
 
-// As long as a caption of the saved transcript may be.
-constexpr int cueChars = 84;
-constexpr double cueMinDuration = 1.2;
-constexpr double cueTail = 3.0;
-
 const QString untitled = QStringLiteral("Transcript");
 constexpr double untitledWidth = 1920;
 constexpr double untitledHeight = 1080;
@@ -62,8 +57,7 @@ QString AppModel::exportText(const SaveFormat format) const
 
     if (signers_.empty()) {
         const std::optional<double> end = endedAt_ ? endedAt_ : std::optional(clock_.value().value_or(playhead_));
-        const std::vector<TranscriptRecorder::Cue> cues =
-            recorder_.cues(cueChars, end, lagSeconds_, cueMinDuration, cueTail);
+        const std::vector<TranscriptRecorder::Cue> cues = transcriptCues(end);
         switch (format) {
         case SaveFormat::txt:
             return TranscriptRecorder::plainText(cues);

@@ -10,7 +10,7 @@ namespace {
 // Signing shows in the frames the engine got a little before it reports it.
 constexpr double signingLead = 0.3;
 
-// The re-timing cues: as long as the saved transcript's.
+// The cues of the saved transcript, which also re-time the lines.
 constexpr int cueChars = 84;
 constexpr double cueMinDuration = 1.2;
 constexpr double cueTail = 3.0;
@@ -66,8 +66,7 @@ void AppModel::signingChanged(const bool signing)
 
 void AppModel::retimeLines()
 {
-    const std::vector<TranscriptRecorder::Cue> cues =
-        recorder_.cues(cueChars, endedAt_, lagSeconds_, cueMinDuration, cueTail);
+    const std::vector<TranscriptRecorder::Cue> cues = transcriptCues(endedAt_);
     std::vector<TranscriptLine> lines = lines_;
     std::size_t cursor = 0;
     for (TranscriptLine& line : lines) {
@@ -82,6 +81,11 @@ void AppModel::retimeLines()
         cursor = std::size_t(match - cues.begin()) + 1;
     }
     setLines(std::move(lines));
+}
+
+std::vector<TranscriptRecorder::Cue> AppModel::transcriptCues(const std::optional<double> end) const
+{
+    return recorder_.cues(cueChars, end, lagSeconds_, cueMinDuration, cueTail);
 }
 
 SigningSpans AppModel::allSigningSpans() const
