@@ -134,7 +134,7 @@ TEST_F(AccountRequestsTest, RedirectsCarryTheTokenOnlyToTheServiceItself)
 {
     StandInService elsewhere;
     ASSERT_TRUE(elsewhere.listen());
-    auto* elsewhereApi = new AccountApi(elsewhere);
+    auto* elsewhereApi = new AccountApi(elsewhere, AccountApi::Controls::forTests);
     const QString token = addUser(QStringLiteral("ann"));
     makeAccount(token);
     const auto redirect = [](int status, const QString& to) {

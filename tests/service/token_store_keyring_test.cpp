@@ -133,7 +133,7 @@ TEST_F(TokenStoreKeyringTest, FirstRefreshWaitsForTheKeychain)
 {
     StandInService standIn;
     ASSERT_TRUE(standIn.listen());
-    auto* api = new AccountApi(standIn);
+    auto* api = new AccountApi(standIn, AccountApi::Controls::forTests);
     api->store().put({.userName = QStringLiteral("ann"), .agreedTerms = api->store().termsVersion()});
     const QString service = serviceNamed("refresh");
     {

@@ -187,7 +187,7 @@ TEST_F(UpdatesDownloadTest, RedirectElsewhereGoesWithoutTheToken)
 {
     StandInService elsewhere;
     ASSERT_TRUE(elsewhere.listen());
-    auto* elsewhereApi = new AccountApi(elsewhere);
+    auto* elsewhereApi = new AccountApi(elsewhere, AccountApi::Controls::forTests);
     elsewhereApi->script(QStringLiteral("download"),
                          {.body = "installer from elsewhere", .contentType = "application/octet-stream"});
     makeUpdates();
