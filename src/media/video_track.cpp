@@ -258,13 +258,16 @@ std::optional<double> VideoTrack::keyframeAfter(double time)
 {
     if (!hasIndex())
         return std::nullopt;
-    int64_t target = timestamp(std::max(time, 0.0));
+    // The search starts at the file's start for earlier times, and the key
+    // frame where it starts is never the answer.
+    const double from = std::max(time, 0.0);
+    int64_t target = timestamp(from);
     int64_t gap = 1;
     for (int step = 0; step < seekStepLimit; ++step) {
         const std::optional<Read> first = readAfterSeek(target, 0);
         if (!first || first->status != Read::Status::picture)
             return std::nullopt;
-        if (first->time > time)
+        if (first->time > from)
             return first->time;
         // The key frame found shows at the time itself: look past it.
         target = std::max(target, timestamp(first->time)) + gap;

@@ -49,8 +49,9 @@ public:
     // it, 0 when there is none); `time` itself when the file has no key-frame
     // index. Moves the reading position.
     double keyframeBefore(double time);
-    // Presentation time of the first key frame strictly after `time`; nothing
-    // without one or without an index. Moves the reading position.
+    // Presentation time of the first key frame strictly after `time`, or
+    // after 0 for a negative time; nothing without one or without an index.
+    // Moves the reading position.
     std::optional<double> keyframeAfter(double time);
 
     // Places reading so that the next picture is the key frame at or before

@@ -109,7 +109,8 @@ TEST(KeyframeTest, AfterGivesTheNextKeyFrameShownStrictlyLater)
         double time;
         std::optional<double> keyframe;
     } cases[] = {
-        {-1, 0}, {0, 1.0}, {1.95, 2.0}, {2.0, 3.0}, {4.99, 5.0}, {5.0, std::nullopt}, {5.5, std::nullopt},
+        {-1, 1.0},  // as from 0: the key frame at the start is never the answer
+        {0, 1.0}, {1.95, 2.0}, {2.0, 3.0}, {4.99, 5.0}, {5.0, std::nullopt}, {5.5, std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.time);
