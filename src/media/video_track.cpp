@@ -143,9 +143,10 @@ void VideoTrack::seekToStart()
 
 double VideoTrack::seek(double time)
 {
-    const std::optional<double> found = !(time > 0) ? std::nullopt : indexed_ ? seekByIndex(time) : seekWithoutIndex(time);
-    if (found)
-        return *found;
+    if (time > 0) {
+        if (const std::optional<double> found = indexed_ ? seekByIndex(time) : seekWithoutIndex(time))
+            return *found;
+    }
     seekToStart();
     return 0;
 }
