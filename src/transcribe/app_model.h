@@ -66,6 +66,11 @@ public:
     // transcript; the window fills it in.
     std::function<void()> requestAttention;
 
+    // The account client and the update checker the model works with, for
+    // the screens to follow and act on; none when stand-ins take their place.
+    Account* account() const { return ports_.account->account(); }
+    Updates* updates() const { return ports_.updates->updates(); }
+
     // Published fields.
     const QString& status() const { return status_; }
     AppMode mode() const { return mode_; }
