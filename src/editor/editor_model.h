@@ -24,6 +24,7 @@
 #include <vector>
 
 class CaptionsDifference;
+struct WordChange;
 class QUndoStack;
 class StyleStore;
 class VideoPlayer;
@@ -267,6 +268,9 @@ private:
     void setThumbs(QHash<QString, QImage> thumbs);
 
     double hold() const;
+    // After the document was replaced by one that differs from it: lays out
+    // again only the captions the change reaches when it changed words only.
+    void captionsReplaced(const std::optional<WordChange>& change);
     // Keeps the selection inside the lines after the document changed.
     void clampSelection();
     // Registers the step that turns the current document back into the one before.
@@ -285,6 +289,7 @@ private:
     double frameRate_ = 30.0;
     Captions captions_;
     std::vector<Captions::Line> lines_;
+    double linesHold_ = 0;  // the hold `lines` were laid out with
     std::vector<CaptionFile::SigningSpan> signing_;
     std::optional<int> selection_;
     std::set<int> pickedWords_;
