@@ -67,8 +67,10 @@ public:
     // Edits the document copy handed to it, a caption addressed by its segment.
     using ChangeRule = std::function<void(Captions& document, const Segment& caption)>;
 
+    // What the model needs of the world outside it; the window gives the
+    // real ones, tests give fakes.
     struct Ports {
-        std::unique_ptr<AppDialogs> dialogs;
+        std::unique_ptr<AppDialogs> dialogs;  // questions and alerts, shown modally
     };
 
     // Lays captions out with the style of `styles`, read at every edit.
@@ -256,8 +258,6 @@ signals:
 private:
     class UndoStep;
 
-    template <typename T>
-    void assign(T& field, T value, void (EditorModel::*changed)());
     void setSelection(std::optional<int> selection);
     void setNewAt(std::optional<double> time);
     void setSplitTime(std::optional<double> time);
@@ -340,12 +340,3 @@ private:
     // Last, so that its thread ends before anything a play uses goes.
     SerialQueue playQueue_{QStringLiteral("editor.play")};
 };
-
-template <typename T>
-void EditorModel::assign(T& field, T value, void (EditorModel::*changed)())
-{
-    if (field == value)
-        return;
-    field = std::move(value);
-    emit(this->*changed)();
-}
