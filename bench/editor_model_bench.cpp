@@ -24,7 +24,7 @@ constexpr int wordCount = 20'000;
 constexpr double videoSeconds = 2 * 3600;
 constexpr int sessionEdits = 500;
 
-struct NoDialogs final : AppDialogs {
+struct NoDialogs final : EditorDialogs {
     std::optional<QString> chooseVideo(const QString&, const QString&) override { return std::nullopt; }
     bool confirm(const QString&, const QString&, const QString&) override { return true; }
     std::optional<QString> chooseSaveFile(const QString&, const std::optional<QString>&, const QString&) override
@@ -32,6 +32,8 @@ struct NoDialogs final : AppDialogs {
         return std::nullopt;
     }
     bool askReplace(const CaptionFile::ReplaceQuestion&) override { return false; }
+    QStringList openFiles(const OpenPanel&) override { return {}; }
+    std::optional<int> choose(const Alert&) override { return std::nullopt; }
 };
 
 // Two signers taking turns, 3,000 captions of 6 or 7 words, 20,000 in all,
