@@ -3,13 +3,14 @@
 // a playable copy), building and repairing the document and laying out its
 // lines, all on the calling thread.
 
+#include "editor_bench_support.h"
 #include "ffmpeg_program.h"
 
 #include "captions/style_store.h"
 #include "editor/editor_model.h"
+#include "platform/time_texts.h"
 #include "transcribe/standard_model_ports.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -22,18 +23,6 @@ namespace {
 constexpr int cueCount = 10'000;
 constexpr double videoSeconds = 3600;
 
-struct NoDialogs final : EditorDialogs {
-    std::optional<QString> chooseVideo(const QString&, const QString&) override { return std::nullopt; }
-    bool confirm(const QString&, const QString&, const QString&) override { return true; }
-    std::optional<QString> chooseSaveFile(const QString&, const std::optional<QString>&, const QString&) override
-    {
-        return std::nullopt;
-    }
-    bool askReplace(const CaptionFile::ReplaceQuestion&) override { return false; }
-    QStringList openFiles(const OpenPanel&) override { return {}; }
-    std::optional<int> choose(const Alert&) override { return std::nullopt; }
-};
-
 // The slow steps at once, on the calling thread, so that the whole open is
 // timed; the still pictures a seek asks for later are not part of opening.
 struct InlineTasks final : ModelTasks {
@@ -45,20 +34,12 @@ struct InlineTasks final : ModelTasks {
 QByteArray longSrt()
 {
     QString text;
-    const auto time = [](const double seconds) {
-        const auto ms = qint64(seconds * 1000 + 0.5);
-        return QStringLiteral("%1:%2:%3,%4")
-            .arg(ms / 3'600'000, 2, 10, QChar(u'0'))
-            .arg(ms / 60'000 % 60, 2, 10, QChar(u'0'))
-            .arg(ms / 1000 % 60, 2, 10, QChar(u'0'))
-            .arg(ms % 1000, 3, 10, QChar(u'0'));
-    };
     const double slot = videoSeconds / cueCount;
     for (int i = 0; i < cueCount; ++i) {
         QStringList words;
         for (int w = 0; w < 4 + i % 5; ++w)
             words << QStringLiteral("word%1").arg((i * 7 + w) % 997);
-        text += QString::number(i + 1) + u'\n' + time(i * slot) + QStringLiteral(" --> ") + time(i * slot + 0.3)
+        text += QString::number(i + 1) + u'\n' + srtTimeText(i * slot) + QStringLiteral(" --> ") + srtTimeText(i * slot + 0.3)
                 + u'\n' + words.join(u' ') + QStringLiteral("\n\n");
     }
     return text.toUtf8();
@@ -103,13 +84,5 @@ BENCHMARK(BM_OpenLongCaptionFile)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    // The log, the settings and the sidecars go to a home of the benchmark's own.
-    QTemporaryDir home;
-    for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
-        qputenv(variable, home.path().toLocal8Bit());
-    QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarksAtHome(argc, argv);
 }

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "editor_fixture.h"
+#include "platform/time_texts.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <cmath>
 
 // A cue of a SubRip file: display seconds and text.
 struct SrtCue {
@@ -17,18 +17,10 @@ struct SrtCue {
 
 inline QByteArray srtText(std::initializer_list<SrtCue> cues)
 {
-    const auto time = [](const double seconds) {
-        const auto ms = qint64(std::llround(seconds * 1000));
-        return QStringLiteral("%1:%2:%3,%4")
-            .arg(ms / 3'600'000, 2, 10, QChar(u'0'))
-            .arg(ms / 60'000 % 60, 2, 10, QChar(u'0'))
-            .arg(ms / 1000 % 60, 2, 10, QChar(u'0'))
-            .arg(ms % 1000, 3, 10, QChar(u'0'));
-    };
     QString text;
     int number = 0;
     for (const SrtCue& cue : cues)
-        text += QString::number(++number) + u'\n' + time(cue.start) + QStringLiteral(" --> ") + time(cue.end) + u'\n'
+        text += QString::number(++number) + u'\n' + srtTimeText(cue.start) + QStringLiteral(" --> ") + srtTimeText(cue.end) + u'\n'
                 + QString::fromUtf8(cue.text) + QStringLiteral("\n\n");
     return text.toUtf8();
 }
