@@ -69,6 +69,8 @@ public:
     // Edits the document copy handed to it, a caption addressed by its segment.
     using ChangeRule = std::function<void(Captions& document, const Segment& caption)>;
 
+    // What the model needs of the world outside it; the window gives the
+    // real ones, tests give fakes.
     struct Ports {
         std::unique_ptr<EditorDialogs> dialogs;
         // Probes and converts the videos opened; shared with the reads still under way.
@@ -296,8 +298,6 @@ signals:
 private:
     class UndoStep;
 
-    template <typename T>
-    void assign(T& field, T value, void (EditorModel::*changed)());
     void setSelection(std::optional<int> selection);
     void setNewAt(std::optional<double> time);
     void setSplitTime(std::optional<double> time);
@@ -405,12 +405,3 @@ private:
     // Last, so that its thread ends before anything a play uses goes.
     SerialQueue playQueue_{QStringLiteral("editor.play")};
 };
-
-template <typename T>
-void EditorModel::assign(T& field, T value, void (EditorModel::*changed)())
-{
-    if (field == value)
-        return;
-    field = std::move(value);
-    emit(this->*changed)();
-}

@@ -4,6 +4,7 @@
 #include "editor/sibling_files.h"
 #include "media/conversion_failure.h"
 #include "media/video_failure.h"
+#include "platform/published.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -43,14 +44,29 @@ std::optional<Captions> savedWordTiming(const QString& text)
 
 void EditorModel::setVideo(const std::optional<QString>& played, const std::optional<QString>& source)
 {
-    assign(videoURL_, played, &EditorModel::videoURLChanged);
-    assign(sourceURL_, source, &EditorModel::sourceURLChanged);
+    assignPublished(*this, videoURL_, played, &EditorModel::videoURLChanged);
+    assignPublished(*this, sourceURL_, source, &EditorModel::sourceURLChanged);
 }
 
-void EditorModel::setVideoSize(const QSizeF size) { assign(videoSize_, size, &EditorModel::videoSizeChanged); }
-void EditorModel::setFrameRate(const double rate) { assign(frameRate_, rate, &EditorModel::frameRateChanged); }
-void EditorModel::setSigning(std::vector<CaptionFile::SigningSpan> signing) { assign(signing_, std::move(signing), &EditorModel::signingChanged); }
-void EditorModel::setLoading(std::optional<QString> text) { assign(loading_, std::move(text), &EditorModel::loadingChanged); }
+void EditorModel::setVideoSize(const QSizeF size)
+{
+    assignPublished(*this, videoSize_, size, &EditorModel::videoSizeChanged);
+}
+
+void EditorModel::setFrameRate(const double rate)
+{
+    assignPublished(*this, frameRate_, rate, &EditorModel::frameRateChanged);
+}
+
+void EditorModel::setSigning(std::vector<CaptionFile::SigningSpan> signing)
+{
+    assignPublished(*this, signing_, std::move(signing), &EditorModel::signingChanged);
+}
+
+void EditorModel::setLoading(std::optional<QString> text)
+{
+    assignPublished(*this, loading_, std::move(text), &EditorModel::loadingChanged);
+}
 
 void EditorModel::bindFile(const std::optional<QString>& path, const std::optional<CaptionFile::Format> format)
 {
