@@ -146,8 +146,12 @@ bool SpellChecker::knownLocked(const QString& word) const
 {
     if (learned_.contains(word))
         return true;
+    if (const auto answer = answers_.constFind(word); answer != answers_.cend())
+        return *answer;
     const std::optional<std::string> bytes = text_->encode(word);
-    return bytes && hunspell_->spell(*bytes);
+    const bool known = bytes && hunspell_->spell(*bytes);
+    answers_.insert(word, known);
+    return known;
 }
 
 QStringList SpellChecker::guesses(const QString& word) const
@@ -177,8 +181,9 @@ bool SpellChecker::remember(const QString& word)
         return false;
     learned_.insert(word);
     learnedInOrder_ << word;
+    // Hunspell also takes the word's other forms from it.
+    answers_.clear();
     if (hunspell_) {
-        // Hunspell also accepts the word's capitalised forms from now on.
         if (const std::optional<std::string> bytes = text_->encode(word))
             hunspell_->add(*bytes);
     }

@@ -2,6 +2,7 @@
 
 #include "editor/spelling_words.h"
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -77,4 +78,6 @@ private:
     std::unique_ptr<DictionaryText> text_;
     QStringList learnedInOrder_;
     QSet<QString> learned_;
+    // Hunspell's answer per word: captions repeat their words a lot.
+    mutable QHash<QString, bool> answers_;
 };

@@ -80,7 +80,7 @@ TEST_F(SpellCheckerTest, LearntWordsCountFromNowOnAndInLaterRuns)
 {
     {
         SpellChecker checker(fixture(QStringLiteral("en_TEST")), learnedPath);
-        EXPECT_TRUE(checker.hasMisspelling(QStringLiteral("kelvo")));
+        EXPECT_EQ(texts(checker.misspelledWords(QStringLiteral("kelvo Kelvo"))), (QStringList{"kelvo", "Kelvo"}));
         checker.learn(QStringLiteral("kelvo"));
         checker.learn(QStringLiteral(u"signer\u2019s"));
         checker.learn(QStringLiteral("kelvo"));
