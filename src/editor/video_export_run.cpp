@@ -66,6 +66,11 @@ QString VideoExportRun::startEntry(const QString& outputName, const CaptionStyle
         .arg(rawText(CaptionStyle::placements, style.placement));
 }
 
+QString VideoExportRun::failureSentence(const QString& description)
+{
+    return QStringLiteral("The video couldn't be saved: ") + description;
+}
+
 void VideoExportRun::progressed(const double fraction)
 {
     if (finished_)
@@ -113,7 +118,7 @@ void VideoExportRun::finish(const std::optional<QString>& error)
                       .arg(shownPercent());
         events_.log(QStringLiteral("Save video failed at %1%: no progress for 2 minutes").arg(shownPercent()));
     } else {
-        failure = QStringLiteral("The video couldn't be saved: ") + *error;
+        failure = failureSentence(*error);
         events_.log(QStringLiteral("Save video failed at %1%: ").arg(shownPercent()) + *error);
     }
     awake_.reset();

@@ -52,6 +52,8 @@ public:
 
     // The editor log's first entry of a save.
     static QString startEntry(const QString& outputName, const CaptionStyle& style);
+    // What the editor shows when a save fails for the reason described.
+    static QString failureSentence(const QString& description);
 
 private:
     void progressed(double fraction);
