@@ -1,5 +1,7 @@
 #pragma once
 
+#include "captions/caption_style.h"
+#include "captions/captions.h"
 #include "editor/video_export_ports.h"
 
 #include <QStringList>
@@ -26,11 +28,13 @@ struct FakeVideoExportPorts final : VideoExportPorts {
     Clock::time_point clock{};
     std::deque<std::pair<std::chrono::milliseconds, std::function<void()>>> timers;
 
-    void exportVideo(const QString& source, const Captions&, const CaptionStyle&, const QString& output,
+    void exportVideo(const QString& source, const Captions& captions, const CaptionStyle& style, const QString& output,
                      const CaptionExporter::Progress& progress, std::stop_token stop) override
     {
         std::unique_lock lock(mutex_);
         exported_ << source << output;
+        captions_ = captions;
+        style_ = style;
         progress_ = progress;
         stop_ = stop;
         ending_.reset();
@@ -87,6 +91,17 @@ struct FakeVideoExportPorts final : VideoExportPorts {
         const std::lock_guard lock(mutex_);
         return exported_;
     }
+    // What the last export drew, and how.
+    Captions drawn() const
+    {
+        const std::lock_guard lock(mutex_);
+        return captions_;
+    }
+    CaptionStyle drawnStyle() const
+    {
+        const std::lock_guard lock(mutex_);
+        return style_;
+    }
     void advance(const std::chrono::milliseconds by) { clock += by; }
     // Fires the timers queued so far, in order.
     void fireTimers()
@@ -101,6 +116,8 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable_any wake_;
     QStringList exported_;
+    Captions captions_;
+    CaptionStyle style_;
     CaptionExporter::Progress progress_;
     std::stop_token stop_;
     std::optional<std::optional<CaptionExporter::Failure>> ending_;
