@@ -36,19 +36,22 @@ QStringList captionTexts()
     return texts;
 }
 
-std::optional<SpellChecker::Dictionary> english()
+// Skips the benchmark when the dictionary isn't installed.
+std::optional<SpellChecker::Dictionary> english(benchmark::State& state)
 {
-    return SpellChecker::find(SpellChecker::systemFolders(), QStringLiteral("en_US"));
+    std::optional<SpellChecker::Dictionary> dictionary =
+        SpellChecker::find(SpellChecker::systemFolders(), QStringLiteral("en_US"));
+    if (!dictionary)
+        state.SkipWithError("no en_US dictionary installed");
+    return dictionary;
 }
 
 // Loading the dictionary, which the first caption list that draws waits for.
 void loadDictionary(benchmark::State& state)
 {
-    const std::optional<SpellChecker::Dictionary> dictionary = english();
-    if (!dictionary) {
-        state.SkipWithError("no en_US dictionary installed");
+    const std::optional<SpellChecker::Dictionary> dictionary = english(state);
+    if (!dictionary)
         return;
-    }
     QTemporaryDir dir;
     for (auto _ : state) {
         SpellChecker checker(dictionary, dir.filePath(QStringLiteral("learned.txt")));
@@ -60,11 +63,9 @@ BENCHMARK(loadDictionary)->Unit(benchmark::kMillisecond);
 // Every caption checked once: the cold "Next typo" count of a whole document.
 void checkEveryCaption(benchmark::State& state)
 {
-    const std::optional<SpellChecker::Dictionary> dictionary = english();
-    if (!dictionary) {
-        state.SkipWithError("no en_US dictionary installed");
+    const std::optional<SpellChecker::Dictionary> dictionary = english(state);
+    if (!dictionary)
         return;
-    }
     QTemporaryDir dir;
     const SpellChecker checker(dictionary, dir.filePath(QStringLiteral("learned.txt")));
     const QStringList texts = captionTexts();
