@@ -2,23 +2,6 @@
 
 #include <algorithm>
 
-CaptionsDifference::Settings CaptionsDifference::Settings::of(const Captions& document)
-{
-    return {document.offset,   document.sound,     document.fixedLines, document.position,
-            document.height,   document.wordTimed, document.showNames};
-}
-
-void CaptionsDifference::Settings::applyTo(Captions& document) const
-{
-    document.offset = offset;
-    document.sound = sound;
-    document.fixedLines = fixedLines;
-    document.position = position;
-    document.height = height;
-    document.wordTimed = wordTimed;
-    document.showNames = showNames;
-}
-
 CaptionsDifference CaptionsDifference::between(const Captions& base, const Captions& target)
 {
     const std::vector<Word>& from = base.words;
@@ -35,8 +18,8 @@ CaptionsDifference CaptionsDifference::between(const Captions& base, const Capti
     difference.sharedAtEnd_ = int(sharedAtEnd);
     difference.replacedCount_ = int(from.size() - shared - sharedAtEnd);
     difference.words_.assign(to.begin() + qsizetype(shared), to.end() - qsizetype(sharedAtEnd));
-    difference.settings_ = Settings::of(target);
-    difference.settingsDiffer_ = !(difference.settings_ == Settings::of(base));
+    difference.settings_ = DocumentSettings::of(target);
+    difference.settingsDiffer_ = !(difference.settings_ == DocumentSettings::of(base));
     return difference;
 }
 
@@ -65,7 +48,7 @@ void CaptionsDifference::swap(Captions& document)
     }
     replacedCount_ = int(words.size()) - shared_ - sharedAtEnd_;
 
-    const Settings target = settings_;
-    settings_ = Settings::of(document);
+    const DocumentSettings target = settings_;
+    settings_ = DocumentSettings::of(document);
     target.applyTo(document);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "captions/captions.h"
+#include "editor/document_settings.h"
 
 #include <optional>
 #include <vector>
@@ -19,30 +20,20 @@ public:
     bool isEmpty() const;
     // Whether `document` has the shape of the base it was made against.
     bool fits(const Captions& document) const;
+    // Words at the start and at the end that the two documents share.
+    int sharedAtStart() const { return shared_; }
+    int sharedAtEnd() const { return sharedAtEnd_; }
+    bool settingsDiffer() const { return settingsDiffer_; }
+
     // Turns the base into the target in place, and this into the difference
     // that turns the target back into the base. Needs fits(document).
     void swap(Captions& document);
 
 private:
-    // The fields of Captions besides its words.
-    struct Settings {
-        double offset = 0;
-        bool sound = false;
-        bool fixedLines = false;
-        Captions::Position position = Captions::Position::bottom;
-        std::optional<double> height;
-        bool wordTimed = false;
-        bool showNames = false;
-
-        static Settings of(const Captions& document);
-        void applyTo(Captions& document) const;
-        friend bool operator==(const Settings&, const Settings&) = default;
-    };
-
     int shared_ = 0;          // words both documents begin with
     int sharedAtEnd_ = 0;     // words both end with, apart from those
     int replacedCount_ = 0;   // the base's words between the two
     std::vector<Word> words_; // the target's words in their place
-    Settings settings_;       // the target's
+    DocumentSettings settings_;  // the target's
     bool settingsDiffer_ = false;
 };

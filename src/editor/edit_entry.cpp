@@ -14,11 +14,6 @@ constexpr double sameTime = 0.005;
 
 const QString continuation = QStringLiteral("\n    ");
 
-QString lineKey(int earlier, const QString& text)
-{
-    return QString::number(earlier) + u'|' + text;
-}
-
 QString shortText(const QString& text)
 {
     QString flat = text;
@@ -41,11 +36,12 @@ struct Changes {
 
 Changes changedLines(const std::vector<Captions::Line>& oldLines, const std::vector<Captions::Line>& newLines)
 {
-    const QHash<QString, int> oldKeys = linesByText(oldLines);
+    const QHash<LineKey, int> oldKeys = linesByText(oldLines);
     QHash<QString, int> seen;
+    seen.reserve(qsizetype(newLines.size()));
     Changes changes;
     for (const Captions::Line& line : newLines) {
-        const auto old = oldKeys.constFind(lineKey(seen[line.text]++, line.text));
+        const auto old = oldKeys.constFind(LineKey{seen[line.text]++, line.text});
         const Captions::Line* before = old == oldKeys.cend() ? nullptr : &oldLines[std::size_t(*old)];
         if (before && std::abs(line.start - before->start) < sameTime && std::abs(line.end - before->end) < sameTime)
             continue;
@@ -60,13 +56,14 @@ Changes changedLines(const std::vector<Captions::Line>& oldLines, const std::vec
 
 }  // namespace
 
-QHash<QString, int> linesByText(const std::vector<Captions::Line>& lines)
+QHash<LineKey, int> linesByText(const std::vector<Captions::Line>& lines)
 {
     QHash<QString, int> seen;
-    QHash<QString, int> keys;
+    seen.reserve(qsizetype(lines.size()));
+    QHash<LineKey, int> keys;
     keys.reserve(qsizetype(lines.size()));
     for (std::size_t i = 0; i < lines.size(); ++i)
-        keys.insert(lineKey(seen[lines[i].text]++, lines[i].text), int(i));
+        keys.insert(LineKey{seen[lines[i].text]++, lines[i].text}, int(i));
     return keys;
 }
 

@@ -14,7 +14,20 @@
 QString editEntry(const QString& text, std::optional<int> selection, const std::vector<Captions::Line>& oldLines,
                   const std::vector<Captions::Line>& newLines);
 
-// Each line's index by its key: how many earlier lines have exactly its
-// text, "|" and the text. The key finds the same caption before and after a
-// change even when several captions say the same.
-QHash<QString, int> linesByText(const std::vector<Captions::Line>& lines);
+// A line's text with the number of earlier lines that have exactly that
+// text: it finds the same caption before and after a change even when
+// several captions say the same.
+struct LineKey {
+    int earlier = 0;
+    QString text;
+
+    friend bool operator==(const LineKey&, const LineKey&) = default;
+};
+
+inline size_t qHash(const LineKey& key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.earlier, key.text);
+}
+
+// Each line's index by its key.
+QHash<LineKey, int> linesByText(const std::vector<Captions::Line>& lines);

@@ -2,6 +2,7 @@
 
 #include "captions/style_store.h"
 #include "editor/editor_undo_step.h"
+#include "editor/line_layout.h"
 #include "editor/video_export_run.h"
 #include "media/video_player.h"
 
@@ -73,7 +74,18 @@ double EditorModel::hold() const
 
 void EditorModel::relayout()
 {
-    assign(lines_, captions_.captionLines(hold()), &EditorModel::linesChanged);
+    linesHold_ = hold();
+    assign(lines_, captions_.captionLines(linesHold_), &EditorModel::linesChanged);
+}
+
+void EditorModel::captionsReplaced(const std::optional<WordChange>& change)
+{
+    emit captionsChanged();
+    if (!change || hold() != linesHold_) {
+        relayout();
+        return;
+    }
+    assign(lines_, relaidLines(captions_, lines_, *change, linesHold_), &EditorModel::linesChanged);
 }
 
 QString EditorModel::title() const

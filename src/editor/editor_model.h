@@ -26,6 +26,7 @@
 
 class CaptionsDifference;
 class SpellChecker;
+struct WordChange;
 class QUndoStack;
 class StyleStore;
 class VideoExportRun;
@@ -296,6 +297,9 @@ private:
     void setThumbs(QHash<QString, QImage> thumbs);
 
     double hold() const;
+    // After the document was replaced by one that differs from it: lays out
+    // again only the captions the change reaches when it changed words only.
+    void captionsReplaced(const std::optional<WordChange>& change);
     // The first line, from the one after the selection round to the
     // selected one, that matches.
     std::optional<int> firstAfterSelection(const std::function<bool(const Captions::Line&)>& matches) const;
@@ -320,6 +324,7 @@ private:
     double frameRate_ = 30.0;
     Captions captions_;
     std::vector<Captions::Line> lines_;
+    double linesHold_ = 0;  // the hold `lines` were laid out with
     std::vector<CaptionFile::SigningSpan> signing_;
     std::optional<int> selection_;
     std::set<int> pickedWords_;

@@ -2,9 +2,22 @@
 
 #include "editor/captions_difference.h"
 #include "editor/editor_undo_step.h"
+#include "editor/line_layout.h"
 
 #include <QScopeGuard>
 #include <QUndoStack>
+
+namespace {
+
+// What changes when the difference turns `current` into another document.
+std::optional<WordChange> wordChange(const CaptionsDifference& difference, const Captions& current)
+{
+    if (difference.settingsDiffer())
+        return std::nullopt;
+    return WordChange{difference.sharedAtStart(), difference.sharedAtEnd(), current.wordCount()};
+}
+
+}  // namespace
 
 void EditorModel::setUndoStack(QUndoStack* stack)
 {
@@ -32,7 +45,9 @@ void EditorModel::apply(const QString& action, Captions document)
         return;
     const std::optional<int> selected = selection_;
     const std::vector<Captions::Line> oldLines = lines_;
-    setCaptions(std::move(document));
+    const std::optional<WordChange> change = wordChange(back, captions_);
+    captions_ = std::move(document);
+    captionsReplaced(change);
     setDirty(true);
     registerStep(action, std::move(back));
     logEdit(action, selected, oldLines, lines_);
@@ -83,9 +98,9 @@ void EditorModel::restore(UndoStep& step)
     restoring_ = true;
     const auto restored = qScopeGuard([this] { restoring_ = false; });
     const std::vector<Captions::Line> oldLines = lines_;
-    Captions document = captions_;
-    step.difference().swap(document);
-    setCaptions(std::move(document));
+    const std::optional<WordChange> change = wordChange(step.difference(), captions_);
+    step.difference().swap(captions_);
+    captionsReplaced(change);
     logEdit(QStringLiteral("Undo/Redo ") + step.text(), selection_, oldLines, lines_);
     setDirty(true);
     clampSelection();

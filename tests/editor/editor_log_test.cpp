@@ -96,9 +96,9 @@ TEST(EditEntry, LongTextsAreCutAndLineBreaksFlattened)
 
 TEST(EditEntry, LineKeysCountEarlierEqualTexts)
 {
-    const QHash<QString, int> keys =
+    const QHash<LineKey, int> keys =
         linesByText({line(0, 0, 1, "a"), line(1, 1, 2, "b"), line(2, 2, 3, "a"), line(3, 3, 4, "a")});
-    EXPECT_EQ(keys, (QHash<QString, int>{{"0|a", 0}, {"0|b", 1}, {"1|a", 2}, {"2|a", 3}}));
+    EXPECT_EQ(keys, (QHash<LineKey, int>{{{0, "a"}, 0}, {{0, "b"}, 1}, {{1, "a"}, 2}, {{2, "a"}, 3}}));
 }
 
 TEST(EditorLogText, RemovedNeverShownMessage)

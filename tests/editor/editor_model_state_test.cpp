@@ -46,6 +46,20 @@ TEST_F(EditorState, LinesFollowTheDocumentWithTheStyleHold)
     EXPECT_DOUBLE_EQ(model.lines()[0].end, 1.2 + 2.5);
 }
 
+TEST_F(EditorState, AnEditAfterTheHoldChangedLaysEveryCaptionOut)
+{
+    Captions captions = numberedDocument(3);
+    captions.words[1].e.reset();  // the first caption ends by the hold
+    open(captions);
+    CaptionStyle style = styles.style();
+    style.clearAfter = 0.5;
+    styles.setStyle(style);
+
+    model.commitText(2, QStringLiteral("last words"));
+
+    EXPECT_EQ(model.lines(), model.captions().captionLines(0.5));
+}
+
 TEST_F(EditorState, SignalsFollowRealChangesOnly)
 {
     QSignalSpy dirty(&model, &EditorModel::dirtyChanged);

@@ -175,7 +175,10 @@ TEST_F(EditorUndo, EveryStepOfARandomSessionUndoesAndRedoes)
 {
     std::mt19937 random(11);
     const auto pick = [&](int count) { return std::uniform_int_distribution<int>(0, count - 1)(random); };
-    open(numberedDocument(12), 40);
+    Captions captions = numberedDocument(12);
+    for (const int word : {3, 9, 15})
+        captions.words[word].e.reset();
+    open(captions, 40);
     const QByteArray start = json(model.captions());
 
     constexpr int edits = 60;
@@ -196,16 +199,22 @@ TEST_F(EditorUndo, EveryStepOfARandomSessionUndoesAndRedoes)
         case 7: model.setPosition(QStringLiteral("Move Captions"), Captions::Position::custom, pick(10) / 10.0); break;
         }
         made += stack.count() - before;
+        ASSERT_EQ(model.lines(), model.captions().captionLines(styles.style().clearAfter)) << i;
     }
     ASSERT_GT(made, edits / 2);
     ASSERT_EQ(stack.count(), made);
     const QByteArray end = json(model.captions());
 
-    for (int i = 0; i < made; ++i)
+    const auto laidOut = [&] { return model.lines() == model.captions().captionLines(styles.style().clearAfter); };
+    for (int i = 0; i < made; ++i) {
         stack.undo();
+        ASSERT_TRUE(laidOut()) << i;
+    }
     EXPECT_EQ(json(model.captions()), start);
-    for (int i = 0; i < made; ++i)
+    for (int i = 0; i < made; ++i) {
         stack.redo();
+        ASSERT_TRUE(laidOut()) << i;
+    }
     EXPECT_EQ(json(model.captions()), end);
 }
 
