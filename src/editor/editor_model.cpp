@@ -3,6 +3,7 @@
 #include "captions/style_store.h"
 #include "editor/editor_undo_step.h"
 #include "editor/line_layout.h"
+#include "editor/video_export_run.h"
 #include "media/video_player.h"
 #include "platform/published.h"
 

@@ -2,6 +2,8 @@
 
 #include "captions/style_store.h"
 #include "editor/editor_model.h"
+#include "editor/fake_video_export_ports.h"
+#include "editor/spell_checker.h"
 #include "platform/folders.h"
 #include "platform/user_defaults.h"
 #include "support/manual_tasks.h"
@@ -170,7 +172,10 @@ private:
         auto manual = std::make_unique<ManualTasks>();
         dialogs = fake.get();
         tasks = manual.get();
-        return {.dialogs = std::move(fake), .media = media, .tasks = std::move(manual)};
+        auto exporting = std::make_unique<FakeVideoExportPorts>();
+        exports = exporting.get();
+        return {.dialogs = std::move(fake), .media = media, .tasks = std::move(manual),
+                .exporting = std::move(exporting), .spelling = &spelling};
     }
 
     QTemporaryDir folder_;
@@ -180,6 +185,12 @@ protected:
     FakeDialogs* dialogs = nullptr;
     ManualTasks* tasks = nullptr;
     std::shared_ptr<ScriptedMedia> media = std::make_shared<ScriptedMedia>();
+    FakeVideoExportPorts* exports = nullptr;
+    // The tiny dictionary of the test fixtures.
+    SpellChecker spelling{SpellChecker::Dictionary{QStringLiteral("en_TEST"),
+                                                   QStringLiteral(KELVO_FIXTURES_DIR "/spelling/en_TEST.aff"),
+                                                   QStringLiteral(KELVO_FIXTURES_DIR "/spelling/en_TEST.dic")},
+                          folder_.filePath(QStringLiteral("Learned words.txt"))};
     StyleStore styles;
     QUndoStack stack;
     EditorModel model;
