@@ -8,14 +8,32 @@
 #include <QFileInfo>
 #include <QUndoStack>
 
-EditorModel::EditorModel(Ports ports, StyleStore& styles, QObject* parent)
+EditorModel::EditorModel(Ports ports, StyleStore& styles, const EditorPlaybackTiming timing, QObject* parent)
     : QObject(parent)
     , ports_(std::move(ports))
     , styles_(styles)
+    , timing_(timing)
 {
 }
 
-EditorModel::~EditorModel() = default;
+EditorModel::~EditorModel()
+{
+    // The play queue's thread ends only once its play has.
+    if (player_)
+        player_->setCancelled(true);
+    if (frameTask_)
+        frameTask_->request_stop();
+}
+
+void EditorModel::offMain(std::function<ModelTasks::Continuation()> work)
+{
+    ports_.tasks->offMain([model = QPointer(this), work = std::move(work)]() -> ModelTasks::Continuation {
+        return [model, continuation = work()] {
+            if (model)
+                continuation();
+        };
+    });
+}
 
 void EditorModel::setTypingText(std::optional<QString> text) { assign(typingText_, std::move(text), &EditorModel::typingTextChanged); }
 void EditorModel::setSplitAt(const int index) { assign(splitAt_, index, &EditorModel::splitAtChanged); }
@@ -31,6 +49,16 @@ void EditorModel::setPlayhead(const double time) { assign(playhead_, time, &Edit
 void EditorModel::setPlaying(const bool playing) { assign(playing_, playing, &EditorModel::playingChanged); }
 void EditorModel::setPlayingCaption(const bool playingCaption) { assign(playingCaption_, playingCaption, &EditorModel::playingCaptionChanged); }
 void EditorModel::setStarting(const bool starting) { assign(starting_, starting, &EditorModel::startingChanged); }
+void EditorModel::setViewStart(const double start) { assign(viewStart_, start, &EditorModel::viewStartChanged); }
+void EditorModel::setSpan(const double span) { assign(span_, span, &EditorModel::spanChanged); }
+void EditorModel::setVideoURL(std::optional<QString> url) { assign(videoURL_, std::move(url), &EditorModel::videoURLChanged); }
+
+void EditorModel::setFrame(const QImage& frame)
+{
+    // Every picture is news: comparing pixels costs more than a repaint.
+    frame_ = frame;
+    emit frameChanged();
+}
 
 void EditorModel::setThumbs(QHash<QString, QImage> thumbs)
 {

@@ -77,10 +77,13 @@ inline QStringList lineTexts(const EditorModel& model)
 // A model on a style of its own with an undo stack, whose log starts empty.
 class EditorTest : public testing::Test {
 protected:
-    EditorTest()
+    EditorTest() : EditorTest(EditorModel::Ports{}) {}
+
+    // The model reads videos and runs its slow steps through `ports`.
+    explicit EditorTest(EditorModel::Ports ports, EditorPlaybackTiming timing = {})
         : defaults_(folder_.filePath(QStringLiteral("defaults.json")))
         , styles(defaults_)
-        , model(ports(), styles)
+        , model(withDialogs(std::move(ports)), styles, timing)
     {
         QFile::remove(logPath());
         model.setUndoStack(&stack);
@@ -122,11 +125,12 @@ protected:
     }
 
 private:
-    EditorModel::Ports ports()
+    EditorModel::Ports withDialogs(EditorModel::Ports ports)
     {
         auto fake = std::make_unique<FakeDialogs>();
         dialogs = fake.get();
-        return {.dialogs = std::move(fake)};
+        ports.dialogs = std::move(fake);
+        return ports;
     }
 
     QTemporaryDir folder_;
