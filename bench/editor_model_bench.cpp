@@ -5,6 +5,8 @@
 #include "captions/style_store.h"
 #include "editor/editor_model.h"
 
+#include "no_dialogs.h"
+
 #include <QCoreApplication>
 #include <QJsonDocument>
 #include <QTemporaryDir>
@@ -23,16 +25,6 @@ constexpr int captionCount = 3'000;
 constexpr int wordCount = 20'000;
 constexpr double videoSeconds = 2 * 3600;
 constexpr int sessionEdits = 500;
-
-struct NoDialogs final : AppDialogs {
-    std::optional<QString> chooseVideo(const QString&, const QString&) override { return std::nullopt; }
-    bool confirm(const QString&, const QString&, const QString&) override { return true; }
-    std::optional<QString> chooseSaveFile(const QString&, const std::optional<QString>&, const QString&) override
-    {
-        return std::nullopt;
-    }
-    bool askReplace(const CaptionFile::ReplaceQuestion&) override { return false; }
-};
 
 // Two signers taking turns, 3,000 captions of 6 or 7 words, 20,000 in all,
 // spread over two hours, each ending at an explicit time.

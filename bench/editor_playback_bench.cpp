@@ -11,6 +11,8 @@
 #include "media/video_track.h"
 
 #include "ffmpeg_program.h"
+#include "no_dialogs.h"
+#include "process_seconds.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -18,23 +20,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <ctime>
-
 namespace {
 
 constexpr double playSeconds = 6;
 constexpr int thumbnailCount = 60;
 constexpr double hourSeconds = 3600;
-
-struct NoDialogs final : AppDialogs {
-    std::optional<QString> chooseVideo(const QString&, const QString&) override { return std::nullopt; }
-    bool confirm(const QString&, const QString&, const QString&) override { return true; }
-    std::optional<QString> chooseSaveFile(const QString&, const std::optional<QString>&, const QString&) override
-    {
-        return std::nullopt;
-    }
-    bool askReplace(const CaptionFile::ReplaceQuestion&) override { return false; }
-};
 
 const QString& playClip()
 {
@@ -55,13 +45,6 @@ const QString& hourClip()
     static const QString path = benchClip(QStringLiteral("kelvo-bench-1080p30-hour.mp4"),
                                           {"-v", "error", "-y", "-stream_loop", "59", "-i", minute, "-c", "copy"});
     return path;
-}
-
-double processSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
 // The editor with a video open and nothing else.

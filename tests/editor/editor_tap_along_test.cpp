@@ -28,6 +28,18 @@ protected:
         });
     }
 
+    // Tap-along on caption 1 with the playhead at 5.5 s and `taps` units
+    // timed there, on an empty undo stack.
+    void tapAtFiveAndAHalf(const int taps)
+    {
+        stack.clear();
+        openFourUnits();
+        model.seek(5.5);
+        model.startTapAlong();
+        for (int i = 0; i < taps; ++i)
+            model.tapWord();
+    }
+
     std::vector<double> captionTimes(int line) const
     {
         const Segment seg = model.lines()[std::size_t(line)].seg;
@@ -130,11 +142,7 @@ TEST_F(EditorTapAlongTest, EndingIsCommittingUnlessCancelled)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        stack.clear();
-        openFourUnits();
-        model.seek(5.5);
-        model.startTapAlong();
-        model.tapWord();
+        tapAtFiveAndAHalf(1);
         c.end(model);
         EXPECT_FALSE(model.tapAlong());
         EXPECT_EQ(stack.count(), c.steps);
@@ -163,12 +171,7 @@ TEST_F(EditorTapAlongTest, EditsDuringTapAlongKeepTheTaps)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        stack.clear();
-        openFourUnits();
-        model.seek(5.5);
-        model.startTapAlong();
-        model.tapWord();
-        model.tapWord();
+        tapAtFiveAndAHalf(2);
         c.edit(model);
         EXPECT_FALSE(model.tapAlong());
         ASSERT_EQ(stack.count(), 2);
