@@ -6,6 +6,7 @@
 #include "editor/editor_model.h"
 
 #include "no_dialogs.h"
+#include "own_home.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>
@@ -153,10 +154,8 @@ BENCHMARK(BM_UndoStackMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv)
 {
-    // The log and the settings go to a home of the benchmark's own.
     QTemporaryDir home;
-    for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
-        qputenv(variable, home.path().toLocal8Bit());
+    useOwnHome(home);
     QCoreApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -12,6 +12,7 @@
 
 #include "ffmpeg_program.h"
 #include "no_dialogs.h"
+#include "own_home.h"
 #include "process_seconds.h"
 
 #include <QCoreApplication>
@@ -135,10 +136,8 @@ BENCHMARK(ffmpegKeyframeThumbnails)->Unit(benchmark::kMillisecond)->UseRealTime(
 
 int main(int argc, char** argv)
 {
-    // The log and the settings go to a home of the benchmark's own.
-    QTemporaryDir home;
-    for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
-        qputenv(variable, home.path().toLocal8Bit());
+    const QTemporaryDir home;
+    useOwnHome(home);
     QCoreApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     playClip();  // made once, before anything is timed

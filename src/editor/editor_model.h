@@ -71,8 +71,10 @@ public:
     // Edits the document copy handed to it, a caption addressed by its segment.
     using ChangeRule = std::function<void(Captions& document, const Segment& caption)>;
 
+    // What the model needs of the world outside it; the window gives the
+    // real ones, tests give fakes.
     struct Ports {
-        std::unique_ptr<AppDialogs> dialogs;
+        std::unique_ptr<AppDialogs> dialogs;  // questions and alerts, shown modally
         // Still pictures; shared with the reads still under way.
         std::shared_ptr<VideoMedia> media = std::make_shared<FFmpegVideoMedia>();
         // Frames of plays, key frames and timeline thumbnails.
@@ -313,8 +315,6 @@ signals:
 private:
     class UndoStep;
 
-    template <typename T>
-    void assign(T& field, T value, void (EditorModel::*changed)());
     void setSelection(std::optional<int> selection);
     void setNewAt(std::optional<double> time);
     void setSplitTime(std::optional<double> time);
@@ -426,12 +426,3 @@ private:
     // Last, so that its thread ends before anything a play uses goes.
     SerialQueue playQueue_{QStringLiteral("editor.play")};
 };
-
-template <typename T>
-void EditorModel::assign(T& field, T value, void (EditorModel::*changed)())
-{
-    if (field == value)
-        return;
-    field = std::move(value);
-    emit(this->*changed)();
-}
