@@ -208,7 +208,7 @@ void EditorModel::stop()
         setTapAlong(std::nullopt);
         stop();
         if (tapped.next > 0)
-            apply(QStringLiteral("Time Words"), tapped.work);
+            commitTaps(tapped.work);
         return;
     }
     if (player_)

@@ -342,6 +342,8 @@ private:
     // `edited` with its change made on top of them when the two touch
     // different words.
     Captions afterTapAlong(Captions edited);
+    // Makes the words timed by tap-along one step.
+    void commitTaps(Captions work);
     // Commits the taps made on `base` once the undo or redo under way has
     // finished, on top of the document it left.
     void keepTaps(Captions base, Captions work);

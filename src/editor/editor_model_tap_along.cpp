@@ -1,5 +1,6 @@
 #include "editor/editor_model.h"
 
+#include "editor/document_settings.h"
 #include "editor/merged_changes.h"
 
 #include <algorithm>
@@ -54,7 +55,7 @@ void EditorModel::tapWord()
         setTapAlong(std::nullopt);
         stop();
         if (tapping.next > 0)
-            apply(QStringLiteral("Time Words"), std::move(tapping.work));
+            commitTaps(std::move(tapping.work));
     }
 }
 
@@ -66,7 +67,15 @@ void EditorModel::finishTapAlong()
     emit tapAlongChanged();
     stop();
     if (tapped.next > 0)
-        apply(QStringLiteral("Time Words"), std::move(tapped.work));
+        commitTaps(std::move(tapped.work));
+}
+
+void EditorModel::commitTaps(Captions work)
+{
+    // Taps change word times only; the captions may have been moved on the
+    // video meanwhile.
+    DocumentSettings::of(captions_).applyTo(work);
+    apply(QStringLiteral("Time Words"), std::move(work));
 }
 
 Captions EditorModel::afterTapAlong(Captions edited)

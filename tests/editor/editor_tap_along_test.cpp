@@ -185,6 +185,16 @@ TEST_F(EditorTapAlongTest, EditsDuringTapAlongKeepTheTaps)
     }
 }
 
+TEST_F(EditorTapAlongTest, CaptionsMovedOnTheVideoDuringTapAlongStayMoved)
+{
+    tapAtFiveAndAHalf(1);
+    model.dragCaptions(0.25);
+    model.stop();
+    EXPECT_EQ(model.captions().position, Captions::Position::custom);
+    EXPECT_EQ(model.captions().height, 0.25);
+    EXPECT_NEAR(captionTimes(1)[0], 5.5, 1e-9);
+}
+
 TEST_F(EditorTapAlongTest, UndoDuringTapAlongKeepsTheTaps)
 {
     openFourUnits();
