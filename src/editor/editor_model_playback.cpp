@@ -2,8 +2,7 @@
 
 #include "media/frame_source.h"
 #include "media/video_player.h"
-
-#include <QCoreApplication>
+#include "platform/main_thread.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,20 +15,6 @@ constexpr double endGuard = 0.05;
 constexpr int pictureWidth = 1280;
 // The play key continues a caption only from this far inside it.
 constexpr double insideCaption = 0.05;
-// A quick picture this close to the time needs no exact frame after it.
-constexpr double closeEnough = 0.1;
-
-// Runs `task` on the main thread unless the model is gone by then.
-void postToMain(const QPointer<EditorModel>& model, std::function<void(EditorModel&)> task)
-{
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [model, task = std::move(task)] {
-            if (model)
-                task(*model);
-        },
-        Qt::QueuedConnection);
-}
 
 }  // namespace
 
