@@ -5,6 +5,7 @@
 // benchmark's own.
 
 #include "editor/editor_dialogs.h"
+#include "no_dialogs.h"
 #include "own_home.h"
 
 #include <QCoreApplication>
@@ -12,15 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
-// Confirms every question and cancels every panel.
-struct NoDialogs final : EditorDialogs {
-    std::optional<QString> chooseVideo(const QString&, const QString&) override { return std::nullopt; }
-    bool confirm(const QString&, const QString&, const QString&) override { return true; }
-    std::optional<QString> chooseSaveFile(const QString&, const std::optional<QString>&, const QString&) override
-    {
-        return std::nullopt;
-    }
-    bool askReplace(const CaptionFile::ReplaceQuestion&) override { return false; }
+struct NoEditorDialogs final : DecliningDialogs<EditorDialogs> {
     QStringList openFiles(const OpenPanel&) override { return {}; }
     std::optional<int> choose(const Alert&) override { return std::nullopt; }
 };

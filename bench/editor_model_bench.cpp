@@ -59,7 +59,7 @@ struct Session {
     int edits = 0;
 
     explicit Session(StyleStore& styles)
-        : model({.dialogs = std::make_unique<NoDialogs>()}, styles)
+        : model({.dialogs = std::make_unique<NoEditorDialogs>()}, styles)
     {
         model.setCaptions(longDocument());
         model.setDuration(videoSeconds);

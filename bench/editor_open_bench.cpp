@@ -65,7 +65,7 @@ void BM_OpenLongCaptionFile(benchmark::State& state)
     }
     file.close();
 
-    EditorModel model({.dialogs = std::make_unique<NoDialogs>(),
+    EditorModel model({.dialogs = std::make_unique<NoEditorDialogs>(),
                        .media = std::make_shared<FFmpegVideoMedia>(),
                        .tasks = std::make_unique<InlineTasks>()},
                       StyleStore::shared());

@@ -6,6 +6,7 @@
 // process, counted once it has been reaped.
 
 #include "ffmpeg_program.h"
+#include "process_seconds.h"
 #include "e2e/transcription_stack.h"
 #include "service/motion_recogniser.h"
 
@@ -15,8 +16,6 @@
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
-
-#include <ctime>
 
 #include <benchmark/benchmark.h>
 
@@ -34,13 +33,6 @@ QString clip()
          "[0][1]overlay=x='580+200*sin(13*t)*lt(mod(t\\,2.5)\\,1.5)':y=200:shortest=1", "-c:v", "libx264", "-g",
          "30", "-pix_fmt", "yuv420p"});
     return path;
-}
-
-double processSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
 // Of the child processes that have ended and been reaped.

@@ -10,14 +10,32 @@
 #include <QFileInfo>
 #include <QUndoStack>
 
-EditorModel::EditorModel(Ports ports, StyleStore& styles, QObject* parent)
+EditorModel::EditorModel(Ports ports, StyleStore& styles, const EditorPlaybackTiming timing, QObject* parent)
     : QObject(parent)
     , ports_(std::move(ports))
     , styles_(styles)
+    , timing_(timing)
 {
 }
 
-EditorModel::~EditorModel() = default;
+EditorModel::~EditorModel()
+{
+    // The play queue's thread ends only once its play has.
+    if (player_)
+        player_->setCancelled(true);
+    if (frameTask_)
+        frameTask_->request_stop();
+}
+
+void EditorModel::offMain(std::function<ModelTasks::Continuation()> work)
+{
+    ports_.tasks->offMain([model = QPointer(this), work = std::move(work)]() -> ModelTasks::Continuation {
+        return [model, continuation = work()] {
+            if (model)
+                continuation();
+        };
+    });
+}
 
 void EditorModel::setTypingText(std::optional<QString> text)
 {
@@ -81,6 +99,25 @@ void EditorModel::setPlayingCaption(const bool playingCaption)
 void EditorModel::setStarting(const bool starting)
 {
     assignPublished(*this, starting_, starting, &EditorModel::startingChanged);
+}
+
+void EditorModel::setViewStart(const double start)
+{
+    assignPublished(*this, viewStart_, start, &EditorModel::viewStartChanged);
+}
+
+void EditorModel::setSpan(const double span) { assignPublished(*this, span_, span, &EditorModel::spanChanged); }
+
+void EditorModel::setVideoURL(std::optional<QString> url)
+{
+    assignPublished(*this, videoURL_, std::move(url), &EditorModel::videoURLChanged);
+}
+
+void EditorModel::setFrame(const QImage& frame)
+{
+    // Every picture is news: comparing pixels costs more than a repaint.
+    frame_ = frame;
+    emit frameChanged();
 }
 
 void EditorModel::setThumbs(QHash<QString, QImage> thumbs)
@@ -172,7 +209,7 @@ void EditorModel::stop()
         setTapAlong(std::nullopt);
         stop();
         if (tapped.next > 0)
-            apply(QStringLiteral("Time Words"), tapped.work);
+            commitTaps(tapped.work);
         return;
     }
     if (player_)

@@ -5,10 +5,14 @@
 #include "captions/sidecar_files.h"
 #include "editor/editor_dialogs.h"
 #include "editor/editor_log.h"
+#include "editor/editor_playback_timing.h"
+#include "editor/editor_video.h"
+#include "editor/ffmpeg_editor_video.h"
 #include "editor/video_export_ports.h"
 #include "platform/raw_enum.h"
 #include "platform/serial_queue.h"
 #include "transcribe/model_ports.h"
+#include "transcribe/standard_model_ports.h"
 #include "transcribe/video_item.h"
 
 #include <QHash>
@@ -76,9 +80,14 @@ public:
     // real ones, tests give fakes.
     struct Ports {
         std::unique_ptr<EditorDialogs> dialogs;
-        // Probes and converts the videos opened; shared with the reads still under way.
-        std::shared_ptr<VideoMedia> media;
-        std::unique_ptr<ModelTasks> tasks;
+        // Probes and converts the videos opened, and gives still pictures;
+        // shared with the reads still under way.
+        std::shared_ptr<VideoMedia> media = std::make_shared<FFmpegVideoMedia>();
+        // Frames of plays, key frames and timeline thumbnails.
+        std::shared_ptr<EditorVideo> video = std::make_shared<FFmpegEditorVideo>();
+        std::unique_ptr<ModelTasks> tasks = std::make_unique<PooledModelTasks>();
+        // Paces the plays and spaces the pictures they hand to the screen.
+        std::shared_ptr<PlaybackClock> clock = std::make_shared<SteadyPlaybackClock>();
         // Saving a video with captions; none: FFmpeg and the desktop.
         std::unique_ptr<VideoExportPorts> exporting;
         // None: the shared spell checker.
@@ -86,7 +95,7 @@ public:
     };
 
     // Lays captions out with the style of `styles`, read at every edit.
-    explicit EditorModel(Ports ports, StyleStore& styles, QObject* parent = nullptr);
+    EditorModel(Ports ports, StyleStore& styles, EditorPlaybackTiming timing = {}, QObject* parent = nullptr);
     ~EditorModel() override;
 
     // Called after each successful save; set by the application at launch.
@@ -164,6 +173,7 @@ public:
     void setMessage(const QString& message);
 
     // --- Set by opening and saving -------------------------------------------
+    void setVideoURL(std::optional<QString> url);
     // Lays the lines out again after every change.
     void setCaptions(Captions captions);
     void setDirty(bool dirty);
@@ -183,8 +193,53 @@ public:
     // Leaves tap-along without keeping its work, and closes the split panel.
     void cancelModes();
     void resetThumbs();
-    // Moves the playhead, ending playback and tap-along first.
+
+    // --- Playback and still frames -------------------------------------------
+    // From the playhead when `from` is none (from 0 when it stands at the
+    // end), to the end of the video when `until` is none; `finish` runs when
+    // the play ends on its own, not when it is stopped or replaced.
+    void play(std::optional<double> from, std::optional<double> until, double rate,
+              std::function<void()> finish = {});
+    void playCaption();
+    // Stops a play; otherwise plays the selected caption, from the playhead
+    // when it stands inside it, or the video when none is selected.
+    void togglePlay();
+    // Moves the playhead, ending playback and tap-along first, and shows a
+    // quick picture there, then the exact frame once the playhead rests.
     void seek(double time);
+    // Negative: back.
+    void jumpToKeyframe(int direction);
+    // To the previous or next caption start or end; 0 does nothing.
+    void jumpToEdge(int direction);
+    // Moves the timeline's window by a third of its width.
+    void pageView(int direction);
+
+    // --- Word timing and tap-along -------------------------------------------
+    bool showsWordTiming() const;
+    // The selected caption's word units, as word ranges counted from its
+    // first word, in `document` (none: the current one).
+    std::vector<Captions::WordRange> wordUnits(const std::optional<Captions>& document = std::nullopt) const;
+    void zoomToSelection();
+    // `word` counts from the caption's first word; `time` is a display time.
+    void moveWord(int line, int word, double time);
+    void togglePick(int unit);
+    void showTogether();
+    void showOneByOne();
+    // "New Screen" or "Same Screen" on the one picked unit.
+    void toggleNewScreen();
+    bool pickedStartsScreen() const;
+    void setWordsOneByOne(const QString& action, const Captions::Line& line, bool oneByOne, double hold);
+    // Plays the selected caption at half speed; each tapWord() times the
+    // next word unit at the playhead.
+    void startTapAlong();
+    void tapWord();
+    void finishTapAlong();
+
+    // --- Timeline thumbnails -------------------------------------------------
+    // The picture for the timeline's slot `key`; null while it is being made,
+    // after asking for it once.
+    QImage thumbnail(const QString& key, double time);
+    void startThumbWorker();
 
     // --- Undo steps and the editor log ---------------------------------------
     // Makes the change, when it changes anything, one undo step named
@@ -357,6 +412,31 @@ private:
     void frameRateFound(std::optional<double> rate);
     void clearUndoHistory();
     bool hasColoredWord() const;
+    void setViewStart(double start);
+    void setSpan(double span);
+    void setFrame(const QImage& frame);
+
+    // The frame, start and end notices of the play `generation`; they count
+    // only while that play is the current one.
+    bool isCurrentPlay(quint64 generation) const;
+    void showPlayedFrame(quint64 generation, const QImage& picture, double time);
+    void playStarted(quint64 generation);
+    void playEnded(quint64 generation, std::optional<double> until, const std::function<void()>& finish);
+    void showStillFrame(const QString& path, double time);
+    void showExactFrame(const std::stop_source& task, const QString& path, double time);
+    // Ends a running tap-along, keeping its taps, and gives the document
+    // `edited` with its change made on top of them when the two touch
+    // different words.
+    Captions afterTapAlong(Captions edited);
+    // Makes the words timed by tap-along one step.
+    void commitTaps(Captions work);
+    // Commits the taps made on `base` once the undo or redo under way has
+    // finished, on top of the document it left.
+    void keepTaps(Captions base, Captions work);
+    // Whether every picked unit is one of `units`.
+    bool picksWithin(const std::vector<Captions::WordRange>& units) const;
+    void makeNextThumb(const std::stop_source& worker, const QString& path, std::shared_ptr<ThumbnailMaker> maker);
+    void endThumbWorker(const std::stop_source& worker);
 
     double hold() const;
     // After the document was replaced by one that differs from it: lays out
@@ -379,6 +459,7 @@ private:
 
     Ports ports_;
     StyleStore& styles_;
+    const EditorPlaybackTiming timing_;
     EditorLog editorLog_;
 
     std::optional<QString> videoURL_;
@@ -429,6 +510,8 @@ private:
     // Set while an undo or redo swaps the document.
     bool restoring_ = false;
     std::shared_ptr<VideoPlayer> player_;
+    // Counts the plays: a notice of an earlier one comes too late.
+    quint64 playGeneration_ = 0;
     // Cancels the task making the picture at the playhead.
     std::optional<std::stop_source> frameTask_;
     QHash<QString, bool> typoCache_;

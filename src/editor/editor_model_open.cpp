@@ -160,16 +160,6 @@ std::optional<QString> EditorModel::askForVideo(const QString& captionFile)
     return chosen.isEmpty() ? std::nullopt : std::optional(chosen.front());
 }
 
-void EditorModel::offMain(std::function<ModelTasks::Continuation()> work)
-{
-    ports_.tasks->offMain([model = QPointer(this), work = std::move(work)]() -> ModelTasks::Continuation {
-        return [model, continuation = work()] {
-            if (model)
-                continuation();
-        };
-    });
-}
-
 void EditorModel::load(const QString& video, const std::optional<QString>& captionFile)
 {
     auto loaded = std::make_shared<CaptionFile::Loaded>();

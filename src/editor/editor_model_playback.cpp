@@ -1,11 +1,216 @@
 #include "editor/editor_model.h"
 
+#include "media/frame_source.h"
+#include "media/video_player.h"
+#include "platform/main_thread.h"
+
 #include <algorithm>
 #include <cmath>
+
+namespace {
+
+// A play from the playhead standing this close to the end starts at 0.
+constexpr double endGuard = 0.05;
+// Pictures of plays and still pictures are at most this wide.
+constexpr int pictureWidth = 1280;
+// The play key continues a caption only from this far inside it.
+constexpr double insideCaption = 0.05;
+
+}  // namespace
+
+void EditorModel::play(const std::optional<double> from, const std::optional<double> until, const double rate,
+                       std::function<void()> finish)
+{
+    if (!videoURL_)
+        return;
+    stop();
+    // A still picture still to come would replace the frames of the play.
+    if (frameTask_)
+        frameTask_->request_stop();
+    const double start = from ? *from : playhead_ >= duration_ - endGuard ? 0 : playhead_;
+    const quint64 generation = ++playGeneration_;
+    const QPointer<EditorModel> model(this);
+    auto player = std::make_shared<VideoPlayer>(ports_.clock);
+    player->onStarted = [model, generation] {
+        postToMain(model, [generation](EditorModel& m) { m.playStarted(generation); });
+    };
+    player_ = player;
+    setPlaying(true);
+    setStarting(true);
+
+    playQueue_.async([player, model, generation, path = *videoURL_, start, until, rate, finish = std::move(finish),
+                      video = ports_.video, clock = ports_.clock, interval = timing_.frameInterval] {
+        // The first frame always passes: it is more than an interval after 0.
+        double lastShown = 0;
+        const VideoPlayer::FrameCallback frame = [&](const QImage& picture, const double time) {
+            const double now = clock->now();
+            if (now - lastShown < interval)
+                return;
+            const QImage shown = VideoPlayer::makeImage(picture, pictureWidth);
+            if (shown.isNull())
+                return;
+            lastShown = now;
+            postToMain(model, [generation, shown, time](EditorModel& m) { m.showPlayedFrame(generation, shown, time); });
+        };
+        try {
+            const std::unique_ptr<FrameSource> frames = video->frames(path, pictureWidth);
+            player->play(*frames, start, until, rate, frame);
+        } catch (const VideoFailure&) {
+            // A video that can't be read ends the play as if it had reached its end.
+        }
+        postToMain(model, [generation, until, finish](EditorModel& m) { m.playEnded(generation, until, finish); });
+    });
+}
+
+bool EditorModel::isCurrentPlay(const quint64 generation) const
+{
+    return player_ && generation == playGeneration_;
+}
+
+void EditorModel::playStarted(const quint64 generation)
+{
+    if (isCurrentPlay(generation))
+        setStarting(false);
+}
+
+void EditorModel::showPlayedFrame(const quint64 generation, const QImage& picture, const double time)
+{
+    // A frame of a play that was stopped since would undo a seek made after it.
+    if (!isCurrentPlay(generation))
+        return;
+    setFrame(picture);
+    setPlayhead(time);
+}
+
+void EditorModel::playEnded(const quint64 generation, const std::optional<double> until,
+                            const std::function<void()>& finish)
+{
+    if (!isCurrentPlay(generation))
+        return;
+    player_.reset();
+    setPlaying(false);
+    setPlayingCaption(false);
+    setStarting(false);
+    if (until)
+        setPlayhead(*until);
+    if (finish)
+        finish();
+}
+
+void EditorModel::playCaption()
+{
+    const std::optional<Captions::Line> line = selectedLine();
+    if (!line)
+        return;
+    play(std::max(line->start, 0.0), std::min(line->end, duration_), 1);
+    setPlayingCaption(true);
+}
+
+void EditorModel::togglePlay()
+{
+    if (playing_) {
+        stop();
+        return;
+    }
+    const std::optional<Captions::Line> line = selectedLine();
+    if (!line) {
+        play(std::nullopt, std::nullopt, 1);
+        return;
+    }
+    if (line->start + insideCaption < playhead_ && playhead_ < line->end - insideCaption) {
+        play(playhead_, std::min(line->end, duration_), 1);
+        setPlayingCaption(true);
+        return;
+    }
+    playCaption();
+}
 
 void EditorModel::seek(const double time)
 {
     stop();
     const double from = std::isnan(time) ? 0 : std::max(time, 0.0);
     setPlayhead(std::min(from, std::max(duration_, 0.0)));
+    if (videoURL_)
+        showStillFrame(*videoURL_, playhead_);
+}
+
+void EditorModel::showStillFrame(const QString& path, const double time)
+{
+    if (frameTask_)
+        frameTask_->request_stop();
+    const std::stop_source task;
+    frameTask_ = task;
+    ports_.tasks->after(timing_.quickPictureDelay, [model = QPointer(this), task, path, time] {
+        if (!model || task.stop_requested())
+            return;
+        model->offMain([model, task, path, time, media = model->ports_.media]() -> ModelTasks::Continuation {
+            const std::optional<VideoPlayer::Thumbnail> quick = media->thumbnail(path, time, pictureWidth);
+            return [model, task, path, time, quick] {
+                if (!quick || quick->picture.isNull() || task.stop_requested())
+                    return;
+                model->setFrame(quick->picture);
+                if (!quick->exact)
+                    model->showExactFrame(task, path, time);
+            };
+        });
+    });
+}
+
+void EditorModel::showExactFrame(const std::stop_source& task, const QString& path, const double time)
+{
+    ports_.tasks->after(timing_.exactFrameDelay, [model = QPointer(this), task, path, time] {
+        if (!model || task.stop_requested())
+            return;
+        model->offMain([model, task, path, time, media = model->ports_.media]() -> ModelTasks::Continuation {
+            const QImage exact = media->frameImage(path, time, task.get_token());
+            return [model, task, exact] {
+                if (!exact.isNull() && !task.stop_requested())
+                    model->setFrame(exact);
+            };
+        });
+    });
+}
+
+void EditorModel::jumpToKeyframe(const int direction)
+{
+    if (!videoURL_)
+        return;
+    const double halfFrame = 0.5 / frameRate_;
+    const double from = playhead_;
+    offMain([video = ports_.video, path = *videoURL_, direction, from, halfFrame, model = QPointer(this)] {
+        const std::optional<double> keyframe = direction < 0 ? video->keyframeBefore(path, std::max(0.0, from - halfFrame))
+                                                             : video->keyframeAfter(path, from + halfFrame);
+        return [model, keyframe] {
+            if (keyframe)
+                model->seek(*keyframe);
+        };
+    });
+}
+
+void EditorModel::jumpToEdge(const int direction)
+{
+    if (direction == 0)
+        return;
+    std::vector<double> edges;
+    edges.reserve(lines_.size() * 2);
+    for (const Captions::Line& line : lines_) {
+        edges.push_back(line.start);
+        edges.push_back(line.end);
+    }
+    std::sort(edges.begin(), edges.end());
+    const double halfFrame = 0.5 / frameRate_;
+    if (direction < 0) {
+        const auto before = std::find_if(edges.rbegin(), edges.rend(), [&](double t) { return t < playhead_ - halfFrame; });
+        if (before != edges.rend())
+            seek(*before);
+    } else {
+        const auto after = std::find_if(edges.begin(), edges.end(), [&](double t) { return t > playhead_ + halfFrame; });
+        if (after != edges.end())
+            seek(*after);
+    }
+}
+
+void EditorModel::pageView(const int direction)
+{
+    setViewStart(std::min(std::max(0.0, duration_ - span_), std::max(0.0, viewStart_ + direction * span_ / 3)));
 }

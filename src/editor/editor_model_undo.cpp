@@ -29,6 +29,9 @@ void EditorModel::setUndoStack(QUndoStack* stack)
 
 void EditorModel::apply(const QString& action, const std::function<void(Captions&)>& change)
 {
+    // The change is made on the taps of a running tap-along.
+    if (tapAlong_)
+        stop();
     Captions document = captions_;
     change(document);
     apply(action, std::move(document));
@@ -40,6 +43,8 @@ void EditorModel::apply(const QString& action, Captions document)
     // the documents of the stack's steps.
     if (restoring_)
         return;
+    if (tapAlong_)
+        document = afterTapAlong(std::move(document));
     CaptionsDifference back = CaptionsDifference::between(document, captions_);
     if (back.isEmpty())
         return;
@@ -89,6 +94,15 @@ void EditorModel::asOneStep(const std::function<void()>& actions)
 
 void EditorModel::restore(UndoStep& step)
 {
+    // Tap-along would otherwise replace the document when it ends, undoing
+    // the step again; its taps join the document the step leaves.
+    std::optional<TapAlong> tapped = std::exchange(tapAlong_, std::nullopt);
+    if (tapped) {
+        emit tapAlongChanged();
+        stop();
+        if (tapped->next > 0)
+            keepTaps(captions_, std::move(tapped->work));
+    }
     // A step of a stack handed over earlier, or one whose document was
     // replaced without a step, would rebuild a document nobody had.
     if (!step.madeFor(*this) || !step.difference().fits(captions_)) {

@@ -63,8 +63,11 @@ QImage BgraConverter::convert(const AVFrame& picture, QSize size)
     }
     if (!scaler_ || image_.isNull())
         return {};
-    // bits() detaches when a caller still holds the last picture, so the
-    // caller's copy is never written over.
+    // A caller still holding the last picture keeps it; the next one gets a
+    // buffer of its own without copying pixels that are about to be
+    // written over.
+    if (!image_.isDetached())
+        image_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
     uint8_t* const target[1] = {image_.bits()};
     const int targetStride[1] = {int(image_.bytesPerLine())};
     if (sws_scale(scaler_.get(), picture.data, picture.linesize, 0, source.height(), target, targetStride) <= 0)

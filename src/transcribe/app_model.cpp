@@ -41,17 +41,6 @@ AppModel::~AppModel()
     ports_.clock->wake();
 }
 
-void AppModel::postToMain(const QPointer<AppModel>& model, std::function<void(AppModel&)> task)
-{
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [model, task = std::move(task)] {
-            if (model)
-                task(*model);
-        },
-        Qt::QueuedConnection);
-}
-
 void AppModel::offMain(std::function<ModelTasks::Continuation()> work)
 {
     ports_.tasks->offMain([model = QPointer(this), work = std::move(work)]() -> ModelTasks::Continuation {

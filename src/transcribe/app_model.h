@@ -229,9 +229,6 @@ private:
     void fetchThumbnail(std::uint64_t fetch, const QString& path, double time);
     void fetchExactFrame(std::uint64_t fetch, const QString& path, double time);
 
-    // Runs `task` on the main thread unless the model is gone by then; safe
-    // to call from any thread with a pointer made on the main thread.
-    static void postToMain(const QPointer<AppModel>& model, std::function<void(AppModel&)> task);
     void playAndFeed(const QString& path, double start, std::optional<double> end,
                      const std::shared_ptr<VideoPlayer>& player);
     void handleFrame(const QImage& picture, double time, double& lastPreview);

@@ -1,5 +1,6 @@
 #include "transcribe/app_model.h"
 
+#include "platform/main_thread.h"
 #include "platform/white_space.h"
 
 #include <QCoreApplication>

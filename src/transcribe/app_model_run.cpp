@@ -1,6 +1,7 @@
 #include "transcribe/app_model.h"
 
 #include "captions/sidecar_files.h"
+#include "platform/main_thread.h"
 #include "platform/time_texts.h"
 
 #include <utility>

@@ -121,10 +121,14 @@ inline QStringList lineTexts(const EditorModel& model)
 // A model on a style of its own with an undo stack, whose log starts empty.
 class EditorTest : public testing::Test {
 protected:
-    EditorTest()
+    EditorTest() : EditorTest(std::nullopt) {}
+
+    // The model reads videos and runs its slow steps through `ports`;
+    // without them, through the scripted media and the manual tasks below.
+    explicit EditorTest(std::optional<EditorModel::Ports> ports, EditorPlaybackTiming timing = {})
         : defaults_(folder_.filePath(QStringLiteral("defaults.json")))
         , styles(defaults_)
-        , model(ports(), styles)
+        , model(withTestPorts(std::move(ports)), styles, timing)
     {
         QFile::remove(logPath());
         model.setUndoStack(&stack);
@@ -166,16 +170,24 @@ protected:
     }
 
 private:
-    EditorModel::Ports ports()
+    EditorModel::Ports withTestPorts(std::optional<EditorModel::Ports> given)
     {
+        EditorModel::Ports ports = given ? std::move(*given) : scriptedPorts();
         auto fake = std::make_unique<FakeDialogs>();
-        auto manual = std::make_unique<ManualTasks>();
         dialogs = fake.get();
-        tasks = manual.get();
+        ports.dialogs = std::move(fake);
         auto exporting = std::make_unique<FakeVideoExportPorts>();
         exports = exporting.get();
-        return {.dialogs = std::move(fake), .media = media, .tasks = std::move(manual),
-                .exporting = std::move(exporting), .spelling = &spelling};
+        ports.exporting = std::move(exporting);
+        ports.spelling = &spelling;
+        return ports;
+    }
+
+    EditorModel::Ports scriptedPorts()
+    {
+        auto manual = std::make_unique<ManualTasks>();
+        tasks = manual.get();
+        return {.media = media, .tasks = std::move(manual)};
     }
 
     QTemporaryDir folder_;

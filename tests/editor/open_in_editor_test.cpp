@@ -42,7 +42,7 @@ struct HandOver : AppModelFixture {
         auto t = std::make_unique<ManualTasks>();
         editorDialogs = d.get();
         editorTasks = t.get();
-        editor = std::make_unique<EditorModel>(EditorModel::Ports{std::move(d), media, std::move(t)}, styles);
+        editor = std::make_unique<EditorModel>(EditorModel::Ports{.dialogs = std::move(d), .media = media, .tasks = std::move(t)}, styles);
     }
 
     // A finished run whose transcript says hello at 2 s.

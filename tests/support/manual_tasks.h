@@ -7,7 +7,8 @@
 #include <functional>
 #include <utility>
 
-// Slow steps wait until the test runs them, in any order it likes.
+// Slow steps wait until the test runs them, in any order it likes, on the
+// test's own thread.
 struct ManualTasks final : ModelTasks {
     std::deque<std::function<Continuation()>> work;
     std::deque<std::pair<std::chrono::milliseconds, std::function<void()>>> timers;

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <ctime>
+
+// The processor time of the whole process so far, all its threads.
+inline double processSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}

@@ -1,0 +1,153 @@
+#include "editor/editor_model.h"
+
+#include <algorithm>
+
+namespace {
+
+// Zooming onto a caption shows it this many times over plus a second, in a
+// window never narrower than the smallest span.
+constexpr double zoomFactor = 1.6;
+constexpr double zoomMargin = 1;
+constexpr double smallestZoomSpan = 3;
+// "Show One by One" spreads a unit's words this far apart at most.
+constexpr double spreadStep = 0.4;
+
+}  // namespace
+
+bool EditorModel::showsWordTiming() const
+{
+    const std::optional<Captions::Line> line = selectedLine();
+    return captions_.wordTimed && !Captions::linesAtOnceSetting() && line && splitWords(line->seg.text).size() >= 2;
+}
+
+std::vector<Captions::WordRange> EditorModel::wordUnits(const std::optional<Captions>& document) const
+{
+    const std::optional<Captions::Line> line = selectedLine();
+    if (!line)
+        return {};
+    const Captions& words = document ? *document : captions_;
+    const int id = line->seg.id;
+    const std::vector<Segment> segments = words.segments();
+    const auto caption = std::find_if(segments.begin(), segments.end(), [&](const Segment& s) { return s.id == id; });
+    if (caption == segments.end())
+        return {};
+    std::vector<Captions::WordRange> units = words.wordGroups(id, id + int(splitWords(caption->text).size()));
+    for (Captions::WordRange& unit : units)
+        unit = {unit.from - id, unit.to - id};
+    return units;
+}
+
+void EditorModel::zoomToSelection()
+{
+    const std::optional<Captions::Line> line = selectedLine();
+    if (!line)
+        return;
+    const double length = line->end - line->start;
+    const double span =
+        std::min(std::max(zoomFactor * length + zoomMargin, smallestZoomSpan), std::max(duration_, smallestZoomSpan));
+    setSpan(span);
+    setViewStart(std::min(std::max(0.0, line->start - (span - length) / 2), std::max(0.0, duration_ - span)));
+}
+
+void EditorModel::moveWord(const int line, const int word, const double time)
+{
+    if (line < 0 || std::size_t(line) >= lines_.size())
+        return;
+    const Segment caption = lines_[std::size_t(line)].seg;
+    const double hold = this->hold();
+    apply(QStringLiteral("Move Word"),
+          [&](Captions& document) { document.moveWord(caption, word, time + document.offset, hold); });
+}
+
+void EditorModel::togglePick(const int unit)
+{
+    std::set<int> picked = pickedWords_;
+    if (!picked.erase(unit))
+        picked.insert(unit);
+    setPickedWords(std::move(picked));
+}
+
+bool EditorModel::picksWithin(const std::vector<Captions::WordRange>& units) const
+{
+    return std::all_of(pickedWords_.begin(), pickedWords_.end(),
+                       [&](const int unit) { return unit >= 0 && std::size_t(unit) < units.size(); });
+}
+
+void EditorModel::showTogether()
+{
+    const std::optional<Captions::Line> line = selectedLine();
+    const std::vector<Captions::WordRange> units = wordUnits();
+    if (!line || pickedWords_.size() < 2 || !picksWithin(units))
+        return;
+    const int id = line->seg.id;
+    const int from = id + units[std::size_t(*pickedWords_.begin())].from;
+    const int to = id + units[std::size_t(*pickedWords_.rbegin())].to;
+    apply(QStringLiteral("Show Together"), [&](Captions& document) {
+        for (int i = from + 1; i < to; ++i) {
+            Word& word = document.words[std::size_t(i)];
+            word.j = true;
+            word.b.reset();
+            word.t = document.words[std::size_t(from)].t;
+        }
+        document.normalizeFlags();
+    });
+    setPickedWords({});
+}
+
+void EditorModel::showOneByOne()
+{
+    const std::optional<Captions::Line> line = selectedLine();
+    const std::vector<Captions::WordRange> units = wordUnits();
+    if (!line || pickedWords_.size() != 1 || !picksWithin(units))
+        return;
+    const Captions::WordRange unit = units[std::size_t(*pickedWords_.begin())];
+    const int first = line->seg.id + unit.from;
+    const int after = line->seg.id + unit.to;
+    const int count = after - first;
+    const int captionEnd = line->seg.id + int(splitWords(line->seg.text).size());
+    const double hold = this->hold();
+    apply(QStringLiteral("Show One by One"), [&](Captions& document) {
+        if (count <= 1)
+            return;
+        const double start = document.words[std::size_t(first)].t;
+        const double limit =
+            after < captionEnd ? document.words[std::size_t(after)].t : document.segmentEnd(line->seg, hold);
+        const double spread = std::max(0.0, std::min(spreadStep * count, limit - start));
+        for (int k = 0; k < count; ++k) {
+            Word& word = document.words[std::size_t(first + k)];
+            word.j.reset();
+            word.t = start + k * spread / count;
+        }
+    });
+    setPickedWords({});
+}
+
+void EditorModel::toggleNewScreen()
+{
+    const std::optional<Captions::Line> line = selectedLine();
+    const std::vector<Captions::WordRange> units = wordUnits();
+    if (!line || pickedWords_.size() != 1 || !picksWithin(units) || *pickedWords_.begin() == 0)
+        return;
+    const int index = line->seg.id + units[std::size_t(*pickedWords_.begin())].from;
+    const bool starts = captions_.words[std::size_t(index)].beginsScreen();
+    apply(starts ? QStringLiteral("Same Screen") : QStringLiteral("New Screen"), [&](Captions& document) {
+        document.words[std::size_t(index)].b = starts ? std::nullopt : std::optional<bool>(true);
+        document.normalizeFlags();
+    });
+    setPickedWords({});
+}
+
+bool EditorModel::pickedStartsScreen() const
+{
+    const std::optional<Captions::Line> line = selectedLine();
+    const std::vector<Captions::WordRange> units = wordUnits();
+    if (!line || pickedWords_.size() != 1 || !picksWithin(units) || *pickedWords_.begin() == 0)
+        return false;
+    return captions_.words[std::size_t(line->seg.id + units[std::size_t(*pickedWords_.begin())].from)].beginsScreen();
+}
+
+void EditorModel::setWordsOneByOne(const QString& action, const Captions::Line& line, const bool oneByOne,
+                                   const double hold)
+{
+    apply(action, [&](Captions& document) { document.spreadWords(line.seg, oneByOne, hold); });
+}

@@ -1,0 +1,260 @@
+#include "playback_fixture.h"
+
+#include <QSignalSpy>
+
+namespace {
+
+using EditorPlaybackTest = PlaybackTest;
+
+TEST_F(EditorPlaybackTest, PlayFromThePlayheadStartsAtZeroOnlyWithinTheEndGuard)
+{
+    struct Case {
+        double playhead;
+        double firstFrame;
+    };
+    // Frames every 0.04 s of a 20 s video.
+    for (const Case& c : {Case{19.96, 0}, Case{19.94, 19.96}, Case{3.01, 3.04}}) {
+        SCOPED_TRACE(c.playhead);
+        openVideo({});
+        model.seek(c.playhead);
+        takePlayheads();
+        model.play(std::nullopt, std::nullopt, 1);
+        EXPECT_TRUE(model.playing());
+        EXPECT_TRUE(model.starting());
+        finishPlay();
+        const std::vector<double> shown = takePlayheads();
+        ASSERT_FALSE(shown.empty());
+        EXPECT_NEAR(shown.front(), c.firstFrame, 1e-9);
+        EXPECT_FALSE(model.starting());
+    }
+}
+
+TEST_F(EditorPlaybackTest, PlayKeyContinuesACaptionOnlyFromWellInsideIt)
+{
+    struct Case {
+        double playhead;
+        double firstFrame;
+    };
+    // The caption shows from 2 to 4 s; frames come every 0.04 s.
+    for (const Case& c : {Case{2.05, 2.0}, Case{2.06, 2.08}, Case{3.94, 3.96}, Case{3.95, 2.0}, Case{1.0, 2.0}}) {
+        SCOPED_TRACE(c.playhead);
+        openVideo(document({caption("one two", 2, 4)}));
+        model.select(0, false);
+        model.seek(c.playhead);
+        takePlayheads();
+        model.togglePlay();
+        EXPECT_TRUE(model.playingCaption());
+        finishPlay();
+        const std::vector<double> shown = takePlayheads();
+        ASSERT_FALSE(shown.empty());
+        EXPECT_NEAR(shown.front(), c.firstFrame, 1e-9);
+        // A play that ends on its own leaves the playhead at its end.
+        EXPECT_EQ(shown.back(), 4.0);
+        EXPECT_FALSE(model.playingCaption());
+    }
+}
+
+TEST_F(EditorPlaybackTest, PlayingACaptionKeepsInsideTheVideo)
+{
+    struct Case {
+        double start;
+        double end;
+        double firstFrame;
+        double lastPlayhead;
+    };
+    for (const Case& c : {Case{-1, 1, 0, 1}, Case{19, 25, 19, 20}}) {
+        SCOPED_TRACE(c.start);
+        Captions captions = document({caption("one two", c.start + 2, c.end + 2)});
+        captions.offset = 2;
+        openVideo(captions);
+        model.select(0, false);
+        model.seek(10);
+        takePlayheads();
+        model.playCaption();
+        finishPlay();
+        const std::vector<double> shown = takePlayheads();
+        ASSERT_FALSE(shown.empty());
+        EXPECT_NEAR(shown.front(), c.firstFrame, 1e-9);
+        EXPECT_EQ(shown.back(), c.lastPlayhead);
+    }
+}
+
+TEST_F(EditorPlaybackTest, TogglingWhilePlayingOnlyStops)
+{
+    openVideo(document({caption("one two", 2, 4)}));
+    model.select(0, false);
+    model.togglePlay();
+    takePlayheads();
+    model.togglePlay();
+    EXPECT_FALSE(model.playing());
+    EXPECT_FALSE(model.playingCaption());
+    EXPECT_FALSE(model.starting());
+}
+
+TEST_F(EditorPlaybackTest, AReplacedPlayGivesNoFramesNoEndAndNoFinish)
+{
+    openVideo({});
+    int firstFinished = 0;
+    int secondFinished = 0;
+    model.play(0, 2, 1, [&] { ++firstFinished; });
+    model.play(10, 11, 1, [&] { ++secondFinished; });
+    finishPlay();
+    EXPECT_EQ(firstFinished, 0);
+    EXPECT_EQ(secondFinished, 1);
+    const std::vector<double> shown = takePlayheads();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_TRUE(std::all_of(shown.begin(), shown.end(), [](double t) { return t >= 10; }));
+    EXPECT_EQ(shown.back(), 11.0);
+}
+
+TEST_F(EditorPlaybackTest, FramesReachTheScreenAtMostOncePerInterval)
+{
+    // Frames every 0.02 s: every other one is dropped.
+    std::vector<double> times;
+    for (int i = 0; i < 50; ++i)
+        times.push_back(i * 0.02);
+    video->source = FakeFrameSource(times, {0});
+    openVideo({});
+    model.play(0, std::nullopt, 1);
+    finishPlay();
+    EXPECT_EQ(frames.size(), 25u);
+    // The first frame, at 0, left the playhead where it stood.
+    const std::vector<double> shown = takePlayheads();
+    ASSERT_EQ(shown.size(), 24u);
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        EXPECT_NEAR(shown[i], double(i + 1) * 0.04, 1e-9);
+}
+
+TEST_F(EditorPlaybackTest, AVideoThatCannotBeReadEndsThePlayAtItsEndTime)
+{
+    video->source.failsAt = [](int, double) { return true; };
+    openVideo({});
+    int finished = 0;
+    model.play(1, 3, 1, [&] { ++finished; });
+    finishPlay();
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(model.playhead(), 3.0);
+}
+
+TEST_F(EditorPlaybackTest, QuickSeeksMakeOneStillPictureThenTheExactFrameOnce)
+{
+    struct Case {
+        bool exactThumbnail;
+        QStringList reads;
+        std::vector<int> frames;
+    };
+    for (const Case& c : {Case{false, {"thumbnail 3", "frame 3"}, {1, 2}}, Case{true, {"thumbnail 3"}, {1}}}) {
+        SCOPED_TRACE(c.exactThumbnail);
+        media->exactThumbnail = c.exactThumbnail;
+        media->reads.clear();
+        frames.clear();
+        openVideo({});
+        model.seek(1);
+        model.seek(2);
+        model.seek(3);
+        tasks->settle();
+        EXPECT_EQ(media->reads, c.reads);
+        EXPECT_EQ(frames, c.frames);
+    }
+}
+
+TEST_F(EditorPlaybackTest, ASeekOrPlayCancelsTheExactFrameStillToCome)
+{
+    struct Case {
+        const char* name;
+        std::function<void(EditorModel&)> next;
+    };
+    const Case cases[] = {
+        {"seek", [](EditorModel& m) { m.seek(5); }},
+        {"play", [](EditorModel& m) { m.play(5, 6, 1); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        media->reads.clear();
+        openVideo({});
+        model.seek(3);
+        tasks->fireTimers();
+        tasks->runWork();  // the quick picture; the exact frame waits
+        c.next(model);
+        tasks->fireTimers();
+        EXPECT_TRUE(tasks->work.size() <= 1);
+        tasks->settle();
+        EXPECT_FALSE(media->reads.contains(QStringLiteral("frame 3")));
+        finishPlay();
+    }
+}
+
+TEST_F(EditorPlaybackTest, SeeksStayInsideTheVideoAndAskNoPictureWithoutOne)
+{
+    open({}, 20);
+    model.seek(-3);
+    EXPECT_EQ(model.playhead(), 0.0);
+    model.seek(25);
+    EXPECT_EQ(model.playhead(), 20.0);
+    EXPECT_TRUE(tasks->timers.empty());
+    model.setVideoURL(QStringLiteral("/videos/talk.mp4"));
+    model.seek(4);
+    EXPECT_EQ(tasks->timers.size(), 1u);
+}
+
+TEST_F(EditorPlaybackTest, EdgeJumpsSkipTheEdgeThePlayheadStandsOn)
+{
+    struct Case {
+        double playhead;
+        int direction;
+        double expected;
+    };
+    // Edges at 2, 4, 6 and 8 s.
+    for (const Case& c : {Case{2, 1, 4}, Case{2.01, 1, 4}, Case{4, -1, 2}, Case{1, -1, 1}, Case{9, 1, 9},
+                          Case{5, 0, 5}, Case{8.5, -1, 8}}) {
+        SCOPED_TRACE(testing::Message() << c.playhead << " " << c.direction);
+        openVideo(document({caption("one two", 2, 4), caption("three four", 6, 8)}));
+        model.seek(c.playhead);
+        model.jumpToEdge(c.direction);
+        EXPECT_EQ(model.playhead(), c.expected);
+    }
+}
+
+TEST_F(EditorPlaybackTest, KeyframeJumpsLookHalfAFrameAway)
+{
+    struct Case {
+        double playhead;
+        int direction;
+        double expected;
+    };
+    // Key frames every second of the fake video, at 30 frames per second.
+    for (const Case& c : {Case{3.0, 1, 4}, Case{3.0, -1, 2}, Case{3.01, -1, 2}, Case{3.02, -1, 3}, Case{0, -1, 0}}) {
+        SCOPED_TRACE(testing::Message() << c.playhead << " " << c.direction);
+        openVideo({});
+        model.seek(c.playhead);
+        model.jumpToKeyframe(c.direction);
+        tasks->settle();
+        EXPECT_EQ(model.playhead(), c.expected);
+    }
+}
+
+TEST_F(EditorPlaybackTest, PagingKeepsTheWindowInsideTheVideo)
+{
+    struct Case {
+        double duration;
+        std::vector<int> pages;
+        double expected;
+    };
+    // The window is 30 s wide: a page is 10 s.
+    const Case cases[] = {
+        {100, {1}, 10}, {100, {1, 1, 1, 1, 1, 1, 1, 1}, 70}, {100, {1, 1, 1, 1, 1, 1, 1, 1, -1}, 60},
+        {100, {1, -1, -1}, 0}, {20, {1}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.duration << " " << c.pages.size());
+        open({}, c.duration);
+        while (model.viewStart() > 0)
+            model.pageView(-1);
+        for (const int page : c.pages)
+            model.pageView(page);
+        EXPECT_EQ(model.viewStart(), c.expected);
+        EXPECT_EQ(model.playhead(), 0.0);
+    }
+}
+
+}  // namespace
