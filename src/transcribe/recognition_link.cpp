@@ -347,6 +347,7 @@ void RecognitionLink::connectionDropped()
     call(onConnection, false);
     const auto delay = retryDelay_;
     retryDelay_ = std::min(2 * delay, timing_.longestRetry);
+    call(timing_.onRetryWait, delay);
     queue_.after(delay, [self = shared_from_this()] { self->connect(); });
 }
 

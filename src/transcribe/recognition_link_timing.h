@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 
 // Every wait of the recognition link. Tests scale them down.
 struct RecognitionLinkTiming {
@@ -16,6 +17,10 @@ struct RecognitionLinkTiming {
     Duration closingGrace{3'000};     // a cancelled connection's closing handshake, at most
     Duration finishSettle{300};       // after finishing, for the close to go out
 
+    // Told every reconnection wait as it is set, on the link's queue, so that
+    // the back-off can be checked without measuring time.
+    std::function<void(Duration)> onRetryWait;
+
     // Every wait multiplied by the factor.
     RecognitionLinkTiming scaled(double factor) const
     {
@@ -24,6 +29,7 @@ struct RecognitionLinkTiming {
         };
         return {scale(handshakeTimeout), scale(keepAliveTick), scale(activePingAge),
                 scale(idlePingAge),      scale(pongTimeout),   scale(firstRetry),
-                scale(longestRetry),     scale(closingGrace),  scale(finishSettle)};
+                scale(longestRetry),     scale(closingGrace),  scale(finishSettle),
+                onRetryWait};
     }
 };

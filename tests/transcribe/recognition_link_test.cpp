@@ -282,6 +282,15 @@ TEST_F(RecognitionLinkTest, OtherRefusalsBackOffUpToTheLongestWait)
     RecognitionLinkTiming timing = quickTiming();
     timing.firstRetry = 40ms;
     timing.longestRetry = 600ms;
+    struct Waits {
+        std::mutex mutex;
+        QList<std::chrono::milliseconds> list;
+    };
+    const auto scheduled = std::make_shared<Waits>();
+    timing.onRetryWait = [scheduled](std::chrono::milliseconds wait) {
+        std::lock_guard lock(scheduled->mutex);
+        scheduled->list.append(wait);
+    };
     service.refuseHandshakes(503);
     startLink(timing);
     ASSERT_TRUE(waitForEvents(Kind::refused, 7));
@@ -290,23 +299,25 @@ TEST_F(RecognitionLinkTest, OtherRefusalsBackOffUpToTheLongestWait)
     service.dropConnections();
     ASSERT_TRUE(waitForEvents(Kind::hello, 2));
 
+    // 1, 2, 4, 8, 15, 15 and 1 again after an open.
+    const QList<std::chrono::milliseconds> expected{40ms, 80ms, 160ms, 320ms, 600ms, 600ms, 600ms, 40ms};
+    {
+        std::lock_guard lock(scheduled->mutex);
+        EXPECT_EQ(scheduled->list, expected);
+    }
+
+    // Each attempt waited at least its wait; a loaded machine only adds to it.
     QList<std::chrono::milliseconds> attempts;
     for (const ServiceEvent& event : service.events()) {
         if (event.kind == Kind::refused || event.kind == Kind::handshake)
             attempts.append(event.at);
     }
-    const ServiceEvent drop = service.events(Kind::dropped).first();
     ASSERT_EQ(attempts.size(), 9);
-    const std::chrono::milliseconds waits[] = {attempts[1] - attempts[0], attempts[2] - attempts[1],
-                                              attempts[3] - attempts[2], attempts[4] - attempts[3],
-                                              attempts[5] - attempts[4], attempts[6] - attempts[5],
-                                              attempts[7] - attempts[6], attempts[8] - drop.at};
-    // 1, 2, 4, 8, 15, 15 and 1 again after an open; connecting adds a little.
-    const std::chrono::milliseconds expected[] = {40ms, 80ms, 160ms, 320ms, 600ms, 600ms, 600ms, 40ms};
-    for (std::size_t i = 0; i < std::size(waits); ++i) {
+    const std::chrono::milliseconds drop = service.events(Kind::dropped).first().at;
+    for (qsizetype i = 0; i < expected.size(); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_GE(waits[i], expected[i] - 2ms);
-        EXPECT_LT(waits[i], expected[i] + std::max(expected[i] / 2, std::chrono::milliseconds(100)));
+        const std::chrono::milliseconds from = i + 1 < expected.size() ? attempts[i] : drop;
+        EXPECT_GE(attempts[i + 1] - from, expected[i] - 2ms);
     }
 }
 
