@@ -46,6 +46,12 @@ Backdrop::Backdrop(QWidget* panel, int margin)
     layout->addWidget(panel);
     show();
     settle();
+    // A window takes the height its content wants at its width only when
+    // told; a screen's layout would grant it.
+    if (layout->hasHeightForWidth()) {
+        resize(width(), layout->totalHeightForWidth(width()));
+        settle();
+    }
 }
 
 void saveScreen(QWidget& widget, const QString& screen, const QString& state)

@@ -25,6 +25,7 @@ const std::vector<std::pair<QStringView, QChar>>& table()
         {u"checkmark", QChar(0xe5ca)},                     // check
         {u"checkmark.circle.fill", QChar(0xe86c)},         // check_circle
         {u"chevron.left.2", QChar(0xeac3)},                // keyboard_double_arrow_left
+        {u"chevron.up.chevron.down", QChar(0xe5d7)},       // unfold_more
         {u"chevron.right.2", QChar(0xeac9)},               // keyboard_double_arrow_right
         {u"doc.on.doc", QChar(0xe14d)},                    // content_copy
         {u"doc.text", QChar(0xe873)},                      // description
