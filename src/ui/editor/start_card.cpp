@@ -7,6 +7,7 @@
 #include "ui/kit/theme.h"
 
 #include <QDragEnterEvent>
+#include <QHBoxLayout>
 #include <QMimeData>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -62,7 +63,16 @@ StartCard::StartCard(const Texts& texts, std::function<void()> action,
     detail->setWordWrap(true);
     detail->setAlignment(Qt::AlignHCenter);
     detail->setMaximumWidth(320);
-    stack->addWidget(detail, 0, Qt::AlignHCenter);
+    // A label that wraps asks for less than its width; a short text should
+    // still stay on one line.
+    detail->setMinimumWidth(std::min(320, detail->fontMetrics().horizontalAdvance(texts.detail) + 1));
+    // Centred by stretches rather than by an alignment: a layout gives an
+    // aligned label its one-line height and cuts the wrapped lines off.
+    auto* detailRow = new QHBoxLayout;
+    detailRow->addStretch();
+    detailRow->addWidget(detail);
+    detailRow->addStretch();
+    stack->addLayout(detailRow);
 
     button_ = new CapsuleButton(texts.button, this);
     button_->setStyle(CapsuleButton::Style::prominent);

@@ -52,14 +52,17 @@ void SegmentedControl::setFont(const QFont& font)
     update();
 }
 
+int SegmentedControl::naturalWidth(int index) const
+{
+    return QFontMetrics(font_).horizontalAdvance(segments_[index]) + 2 * segmentPadding;
+}
+
 QSize SegmentedControl::sizeHint() const
 {
-    const QFontMetrics metrics(font_);
-    int widest = 0;
-    for (const QString& segment : segments_)
-        widest = std::max(widest, metrics.horizontalAdvance(segment));
-    const int count = static_cast<int>(segments_.size());
-    return {count * (widest + 2 * segmentPadding) + 2 * inset, std::max(Theme::controlHeight, metrics.height() + 8)};
+    int width = 2 * inset;
+    for (int index = 0; index < segments_.size(); ++index)
+        width += naturalWidth(index);
+    return {width, std::max(Theme::controlHeight, QFontMetrics(font_).height() + 8)};
 }
 
 QRect SegmentedControl::segmentRect(int index) const
@@ -67,10 +70,13 @@ QRect SegmentedControl::segmentRect(int index) const
     const int count = static_cast<int>(segments_.size());
     if (index < 0 || index >= count)
         return {};
-    const int inner = width() - 2 * inset;
-    const int left = inset + inner * index / count;
-    const int right = inset + inner * (index + 1) / count;
-    return QRect(left, inset, right - left, height() - 2 * inset);
+    // Each segment as wide as its text; room beyond that is shared equally.
+    const int extra = width() - sizeHint().width();
+    int left = inset;
+    for (int before = 0; before < index; ++before)
+        left += naturalWidth(before) + extra * (before + 1) / count - extra * before / count;
+    const int segmentWidth = naturalWidth(index) + extra * (index + 1) / count - extra * index / count;
+    return QRect(left, inset, segmentWidth, height() - 2 * inset);
 }
 
 int SegmentedControl::segmentAt(const QPoint& point) const

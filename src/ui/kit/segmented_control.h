@@ -5,8 +5,7 @@
 #include <QWidget>
 
 // A row of mutually exclusive segments in one rounded track; the chosen one
-// stands out. Segments share the width equally. Takes no keyboard focus,
-// like the buttons.
+// stands out. Takes no keyboard focus, like the buttons.
 class SegmentedControl : public QWidget {
     Q_OBJECT
 
@@ -37,6 +36,7 @@ protected:
 
 private:
     int segmentAt(const QPoint& point) const;
+    int naturalWidth(int index) const;
 
     QStringList segments_;
     int current_ = -1;
