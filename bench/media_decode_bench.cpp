@@ -1,7 +1,8 @@
 // Decoding to BGRA and fetching an exact frame, set against the ffmpeg
 // program doing the same work on the same generated 1080p H.264 clip.
 // Compare the "fps" counters of the decode pair (same thread count) and the
-// times of the exact-frame pair.
+// times of the exact-frame pair. The thumbnails of a file without a key-frame
+// index should take about as long at every time.
 
 #include "media/bgra_converter.h"
 #include "media/video_player.h"
@@ -25,6 +26,18 @@ const QString& clip()
         benchClip(QStringLiteral("kelvo-bench-1080p.mp4"),
                   {"-v", "error", "-y", "-f", "lavfi", "-i", "testsrc2=size=1920x1080:rate=25", "-t", "10", "-c:v",
                    "libx264", "-preset", "veryfast", "-g", "250", "-bf", "3", "-pix_fmt", "yuv420p"});
+    return path;
+}
+
+// Two minutes of MPEG-TS, which keeps no key-frame index, with key frames
+// every 10 s.
+const QString& unindexedClip()
+{
+    static const QString path = benchClip(
+        QStringLiteral("kelvo-bench-keyframes-10s.ts"),
+        {"-v", "error", "-y", "-f", "lavfi", "-i", "testsrc2=size=640x360:rate=25", "-t", "120", "-c:v", "libx264",
+         "-preset", "veryfast", "-g", "250", "-keyint_min", "250", "-sc_threshold", "0", "-pix_fmt", "yuv420p", "-f",
+         "mpegts"});
     return path;
 }
 
@@ -71,12 +84,24 @@ void ffmpegExactFrame(benchmark::State& state)
     }
 }
 
+// At a time 5 s after a key frame, early and late in the file.
+void thumbnailWithoutIndex(benchmark::State& state)
+{
+    const double time = double(state.range(0));
+    for (auto _ : state) {
+        const std::optional<VideoPlayer::Thumbnail> thumbnail = VideoPlayer::thumbnail(unindexedClip(), time, 1280);
+        if (!thumbnail)
+            state.SkipWithError("no thumbnail");
+    }
+}
+
 }  // namespace
 
 BENCHMARK(decodeToBgra)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ffmpegDecodeToBgra)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(exactFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ffmpegExactFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(thumbnailWithoutIndex)->Arg(15)->Arg(65)->Arg(115)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {

@@ -67,9 +67,9 @@ Loaded fromData(const QByteArray& data, QStringView extension);
 std::vector<Captions::ImportedCue> readSRT(QStringView text);
 std::pair<std::vector<Captions::ImportedCue>, QString> readASS(QStringView text);
 
-// Seconds from "s", "m:s" or "h:m:s": each piece a non-negative decimal
-// number with an optional fraction ("," or "."), surrounding spaces and tabs
-// ignored. Nothing for any other text, and for a time beyond longestTime
+// Seconds from "s", "m:s" or "h:m:s": each piece a decimal number with an
+// optional fraction ("," or ".") and no minus sign in front, not even on a
+// zero ("-00"), surrounding spaces and tabs ignored. Nothing for any other text, and for a time beyond longestTime
 // (platform/time_texts.h).
 std::optional<double> parseTime(QStringView text);
 

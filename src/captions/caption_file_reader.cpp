@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
+#include <cmath>
+
 namespace CaptionFile {
 
 namespace {
@@ -21,40 +23,13 @@ QString decoded(const QByteArray& data)
     return decoder.decode(data);
 }
 
-// Copies the text without the code units `dropped` tells, in runs.
-template <typename Dropped>
-QString without(const QString& text, Dropped dropped)
+// The text the readers parse: no byte-order mark anywhere, and every line
+// ending a line feed alone. Neither format has a use for a carriage return
+// of its own: files from old systems end their lines with one alone, and
+// files passed through two conversions with two before the line feed.
+QString textForReading(QString text)
 {
-    QString result;
-    result.reserve(text.size());
-    const QStringView all = text;
-    qsizetype copied = 0;
-    for (qsizetype i = 0; i < all.size(); ++i) {
-        if (!dropped(all, i))
-            continue;
-        result += all.sliced(copied, i - copied);
-        copied = i + 1;
-    }
-    result += all.sliced(copied);
-    return result;
-}
-
-// The text the readers parse: each "\r\n" a line feed alone, and no
-// byte-order mark anywhere.
-QString textForReading(const QString& text)
-{
-    if (!text.contains(u'\r') && !text.contains(QChar(0xFEFF)))
-        return text;
-    return without(text, [](QStringView all, qsizetype i) {
-        return all[i] == QChar(0xFEFF) || (all[i] == u'\r' && i + 1 < all.size() && all[i + 1] == u'\n');
-    });
-}
-
-// SubRip has no use for a carriage return of its own: files from old
-// systems end their lines with one alone, and files passed through two
-// conversions with two before the line feed.
-QString withLineFeedsOnly(const QString& text)
-{
+    text.remove(QChar(0xFEFF));
     if (!text.contains(u'\r'))
         return text;
     const QStringView all = text;
@@ -83,8 +58,9 @@ QString withLineFeedsOnly(const QString& text)
     return result;
 }
 
-// A piece of a time: a decimal number, with "," read as ".", that is not
-// negative.
+// A piece of a time: a decimal number, with "," read as ".", without a minus
+// sign in front. "-00" reads as minus zero, which compares equal to zero:
+// only its sign bit tells that the time was written as a negative one.
 std::optional<double> parsePiece(QStringView piece)
 {
     char ascii[64];
@@ -97,7 +73,7 @@ std::optional<double> parsePiece(QStringView piece)
         ascii[i] = c == u',' ? '.' : char(c);
     }
     const std::optional<double> value = parseDecimal(std::string_view(ascii, std::size_t(piece.size())));
-    if (!value || !(*value >= 0))
+    if (!value || std::signbit(*value))
         return std::nullopt;
     return value;
 }
@@ -123,7 +99,7 @@ Loaded fromData(const QByteArray& data, QStringView extension)
 
     const QString kind = extension.toString().toLower();
     if (kind == u"srt") {
-        loaded.cues = readSRT(withLineFeedsOnly(text));
+        loaded.cues = readSRT(text);
     } else if (kind == u"ass" || kind == u"ssa") {
         auto [cues, header] = readASS(text);
         loaded.cues = std::move(cues);

@@ -13,13 +13,14 @@ double SteadyPlaybackClock::now() const
     return Seconds(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-void SteadyPlaybackClock::waitUntil(double deadline)
+bool SteadyPlaybackClock::waitUntil(double deadline)
 {
     const auto until = std::chrono::steady_clock::time_point(
         std::chrono::duration_cast<std::chrono::steady_clock::duration>(Seconds(deadline)));
     std::unique_lock lock(lock_);
-    woken_.wait_until(lock, until, [this] { return wakePending_; });
+    const bool woken = woken_.wait_until(lock, until, [this] { return wakePending_; });
     wakePending_ = false;
+    return woken;
 }
 
 void SteadyPlaybackClock::wake()

@@ -11,17 +11,18 @@ public:
     virtual ~PlaybackClock() = default;
     // Seconds on a clock that never goes back.
     virtual double now() const = 0;
-    // Returns at `deadline`, or earlier once wake() is called. A wake() that
-    // comes while nobody waits makes the next wait return at once, so a
-    // cancel can't slip in between a check and the wait.
-    virtual void waitUntil(double deadline) = 0;
+    // Returns at `deadline`, or earlier once wake() is called: true when a
+    // wake ended the wait. A wake() that comes while nobody waits makes the
+    // next wait return at once, so a cancel can't slip in between a check
+    // and the wait.
+    virtual bool waitUntil(double deadline) = 0;
     virtual void wake() = 0;
 };
 
 class SteadyPlaybackClock final : public PlaybackClock {
 public:
     double now() const override;
-    void waitUntil(double deadline) override;
+    bool waitUntil(double deadline) override;
     void wake() override;
 
 private:

@@ -17,6 +17,11 @@ constexpr int refusedPacketLimit = 1000;
 // Steps from a key frame whose first picture lies on the wrong side of the
 // wanted time to the next one; each step at least doubles its distance.
 constexpr int seekStepLimit = 32;
+// Without an index a seek lands anywhere in a group of pictures, and the
+// decoder gives nothing before the next key frame. The search steps back this
+// far, then twice as far each time, so that it goes back at most about twice
+// the distance between key frames.
+constexpr double unindexedFirstStep = 1.0;
 
 int64_t packetTimestamp(const AVPacket& packet)
 {
@@ -45,6 +50,9 @@ VideoTrack VideoTrack::open(const QString& path, int decoderThreads)
     }
     track.decoderThreads_ = decoderThreads;
     track.startTimestamp_ = track.stream_->start_time != AV_NOPTS_VALUE ? track.stream_->start_time : 0;
+    // Some demuxers add entries for any packet while they search, so only
+    // entries present before the first seek tell where key frames lie.
+    track.indexed_ = avformat_index_get_entries_count(track.stream_) > 0;
     track.orientation_ = VideoOrientation::fromDisplayMatrix(reinterpret_cast<const int32_t*>(
         av_stream_get_side_data(track.stream_, AV_PKT_DATA_DISPLAYMATRIX, nullptr)));
     track.picture_ = makeFrame();
@@ -124,7 +132,11 @@ void VideoTrack::seekToStart()
 {
     if (atStart_)
         return;
-    if (av_seek_frame(format_.get(), stream_->index, startTimestamp_, AVSEEK_FLAG_BACKWARD) < 0)
+    // Without an index a seek to the first picture's time lands on the
+    // packet stored at that time, which comes after the first key frame when
+    // pictures are reordered: the start is the first byte.
+    const bool toFirstByte = !indexed_ && av_seek_frame(format_.get(), stream_->index, 0, AVSEEK_FLAG_BYTE) >= 0;
+    if (!toFirstByte && av_seek_frame(format_.get(), stream_->index, startTimestamp_, AVSEEK_FLAG_BACKWARD) < 0)
         avformat_seek_file(format_.get(), -1, INT64_MIN, 0, 0, 0);
     restartDecoding();
 }
@@ -132,28 +144,60 @@ void VideoTrack::seekToStart()
 double VideoTrack::seek(double time)
 {
     if (time > 0) {
-        int64_t target = timestamp(time);
-        int64_t gap = 1;
-        // Index entries of MP4 files carry decode times, which run ahead of the
-        // presentation times when pictures are reordered; the key frame found
-        // for a time may therefore show later than that time. Its first
-        // picture tells, and the search then steps back one key frame.
-        for (int step = 0; step < seekStepLimit; ++step) {
-            const std::optional<Read> first = readAfterSeek(target, AVSEEK_FLAG_BACKWARD);
-            if (!first)
-                break;
-            if (first->status != Read::Status::picture)
-                return time;
-            if (first->time <= time || !firstPacketTimestamp_)
-                return std::max(first->time, 0.0);
-            target = std::min(*firstPacketTimestamp_, target) - gap;
-            gap *= 2;
-            if (target < startTimestamp_)
-                break;
-        }
+        if (const std::optional<double> found = indexed_ ? seekByIndex(time) : seekWithoutIndex(time))
+            return *found;
     }
     seekToStart();
     return 0;
+}
+
+std::optional<double> VideoTrack::seekByIndex(double time)
+{
+    int64_t target = timestamp(time);
+    int64_t gap = 1;
+    // Index entries of MP4 files carry decode times, which run ahead of the
+    // presentation times when pictures are reordered; the key frame found
+    // for a time may therefore show later than that time. Its first
+    // picture tells, and the search then steps back one key frame.
+    for (int step = 0; step < seekStepLimit; ++step) {
+        const std::optional<Read> first = readAfterSeek(target, AVSEEK_FLAG_BACKWARD);
+        if (!first)
+            break;
+        if (first->status != Read::Status::picture)
+            return time;
+        if (first->time <= time || !firstPacketTimestamp_)
+            return std::max(first->time, 0.0);
+        target = std::min(*firstPacketTimestamp_, target) - gap;
+        gap *= 2;
+        if (target < startTimestamp_)
+            break;
+    }
+    return std::nullopt;
+}
+
+std::optional<double> VideoTrack::seekWithoutIndex(double time)
+{
+    int64_t target = timestamp(time);
+    int64_t gap = timestamp(unindexedFirstStep) - startTimestamp_;
+    // Each try reads on until a picture comes or reading passes `time` by the
+    // stall limit, so that it finds any key frame between where it landed
+    // and `time`. Its stalls are no failures of reading.
+    const std::optional<double> reported = stalledUpTo_;
+    std::optional<double> found;
+    for (int step = 0; step < seekStepLimit && target >= startTimestamp_; ++step) {
+        stalledUpTo_ = std::max(time, reported.value_or(time));
+        const std::optional<Read> first = readAfterSeek(target, AVSEEK_FLAG_BACKWARD);
+        if (!first)
+            break;
+        if (first->status == Read::Status::picture && first->time <= time) {
+            found = std::max(first->time, 0.0);
+            break;
+        }
+        target = std::min(firstPacketTimestamp_.value_or(target), target) - gap;
+        gap *= 2;
+    }
+    stalledUpTo_ = reported;
+    return found;
 }
 
 VideoTrack::Read VideoTrack::read()
@@ -231,11 +275,6 @@ VideoTrack::Read VideoTrack::readFromDecoder()
     }
 }
 
-bool VideoTrack::hasIndex() const
-{
-    return avformat_index_get_entries_count(stream_) > 0;
-}
-
 std::optional<VideoTrack::Read> VideoTrack::readAfterSeek(int64_t target, int flags)
 {
     if (av_seek_frame(format_.get(), stream_->index, target, flags) < 0)
@@ -249,22 +288,25 @@ double VideoTrack::keyframeBefore(double time)
 {
     if (!(time > 0))
         return 0;
-    if (!hasIndex())
+    if (!indexed_)
         return time;
     return std::min(seek(time), time);
 }
 
 std::optional<double> VideoTrack::keyframeAfter(double time)
 {
-    if (!hasIndex())
+    if (!indexed_)
         return std::nullopt;
-    int64_t target = timestamp(std::max(time, 0.0));
+    // The search starts at the file's start for earlier times, and the key
+    // frame where it starts is never the answer.
+    const double from = std::max(time, 0.0);
+    int64_t target = timestamp(from);
     int64_t gap = 1;
     for (int step = 0; step < seekStepLimit; ++step) {
         const std::optional<Read> first = readAfterSeek(target, 0);
         if (!first || first->status != Read::Status::picture)
             return std::nullopt;
-        if (first->time > time)
+        if (first->time > from)
             return first->time;
         // The key frame found shows at the time itself: look past it.
         target = std::max(target, timestamp(first->time)) + gap;

@@ -49,13 +49,15 @@ public:
     // it, 0 when there is none); `time` itself when the file has no key-frame
     // index. Moves the reading position.
     double keyframeBefore(double time);
-    // Presentation time of the first key frame strictly after `time`; nothing
-    // without one or without an index. Moves the reading position.
+    // Presentation time of the first key frame strictly after `time`, or
+    // after 0 for a negative time; nothing without one or without an index.
+    // Moves the reading position.
     std::optional<double> keyframeAfter(double time);
 
     // Places reading so that the next picture is the key frame at or before
     // `time` (the file's first picture for 0 or less). Gives the time of that
-    // key frame, or `time` itself when no picture could be read there.
+    // key frame, or `time` itself when the indexed key frame there gives no
+    // picture. Without an index it steps back until a picture is found.
     double seek(double time);
     // The next picture in presentation order; it stays in picture() until the
     // next read or seek. Packets that fail as invalid data are skipped.
@@ -70,8 +72,11 @@ private:
     bool openDecoder(QString& failure);
     void restartDecoding();
     void seekToStart();
+    // The key frame at or before `time` for seek(); nothing when the search
+    // reached the file's start.
+    std::optional<double> seekByIndex(double time);
+    std::optional<double> seekWithoutIndex(double time);
     Read readFromDecoder();
-    bool hasIndex() const;
     // Seeks the demuxer and reads the first picture there, which read() then
     // gives again; nothing when the demuxer can't seek.
     std::optional<Read> readAfterSeek(int64_t target, int flags);
@@ -83,6 +88,7 @@ private:
     AVStream* stream_ = nullptr;
     int decoderThreads_ = 0;
     int64_t startTimestamp_ = 0;
+    bool indexed_ = false;  // the file tells where its key frames lie
     VideoOrientation orientation_;
     bool atStart_ = true;
     bool draining_ = false;

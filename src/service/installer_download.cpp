@@ -3,7 +3,10 @@
 #include "service/service_client.h"
 
 #include <QDir>
+#include <QRandomGenerator>
 #include <QRegularExpression>
+
+#include <cstdio>
 
 namespace {
 
@@ -30,18 +33,31 @@ std::optional<QString> InstallerDownload::fileName(const QString& version)
     return QStringLiteral("Kelvo %1.dmg").arg(version);
 }
 
+InstallerDownload::~InstallerDownload()
+{
+    discard();
+}
+
+// The partial file is made new (a name that is already taken, by a link
+// or anything else, fails the open), so the body can only land in the
+// Downloads folder itself.
 bool InstallerDownload::open()
 {
     const std::optional<QString> name = fileName(release_.version);
     if (!name || !QDir().mkpath(folder_))
         return false;
-    file_.setFileName(QDir(folder_).filePath(*name));
-    return file_.open(QIODevice::WriteOnly);
+    destination_ = QDir(folder_).filePath(*name);
+    partial_.setFileName(QDir(folder_).filePath(
+        QStringLiteral(".%1.%2.part").arg(*name).arg(QRandomGenerator::system()->generate64(), 0, 36)));
+    if (partial_.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return true;
+    partial_.setFileName(QString());  // not ours to remove
+    return false;
 }
 
 bool InstallerDownload::write(QByteArrayView piece)
 {
-    if (file_.write(piece.data(), piece.size()) != piece.size())
+    if (partial_.write(piece.data(), piece.size()) != piece.size())
         writeFailed_ = true;
     return !writeFailed_;
 }
@@ -58,9 +74,23 @@ UpdateState InstallerDownload::finish(const ServiceReply& reply)
         discard();
         return UpdateState::failed(release_, didNotWork(*reply.status));
     }
-    if (!file_.commit())
+    if (!putInPlace())
         return cannotSave();
-    return UpdateState::downloaded(release_, file_.fileName());
+    return UpdateState::downloaded(release_, destination_);
+}
+
+// rename() replaces the name itself: a link there goes, and its target is
+// left alone.
+bool InstallerDownload::putInPlace()
+{
+    partial_.close();
+    if (partial_.error() != QFileDevice::NoError)
+        return false;
+    if (std::rename(QFile::encodeName(partial_.fileName()).constData(), QFile::encodeName(destination_).constData())
+        != 0)
+        return false;
+    partial_.setFileName(QString());
+    return true;
 }
 
 UpdateState InstallerDownload::cannotSave()
@@ -69,12 +99,12 @@ UpdateState InstallerDownload::cannotSave()
     return UpdateState::failed(release_, notSaved);
 }
 
-// Removes the temporary file now rather than when the last holder of the
+// Removes the partial file now rather than when the last holder of the
 // download lets go of it.
 void InstallerDownload::discard()
 {
-    if (!file_.isOpen())
+    if (partial_.fileName().isEmpty())
         return;
-    file_.cancelWriting();
-    file_.commit();
+    partial_.remove();
+    partial_.setFileName(QString());
 }

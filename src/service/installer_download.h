@@ -3,7 +3,7 @@
 #include "service/update_state.h"
 
 #include <QByteArrayView>
-#include <QSaveFile>
+#include <QFile>
 #include <QString>
 
 #include <optional>
@@ -11,12 +11,17 @@
 struct ServiceReply;
 
 // The installer of one release on its way into the Downloads folder. The
-// body goes into a temporary file beside the destination, which takes the
+// body goes into a file of its own beside the destination, which takes the
 // destination's place only once all of it has arrived: an older installer
 // of that name stays until then, and a failed download leaves nothing.
+// Whatever has the destination's name (a link included) is replaced, never
+// written through, so nothing outside the Downloads folder is touched.
 class InstallerDownload {
 public:
     InstallerDownload(UpdateRelease release, const QString& folder);
+    ~InstallerDownload();
+    InstallerDownload(const InstallerDownload&) = delete;
+    InstallerDownload& operator=(const InstallerDownload&) = delete;
 
     const UpdateRelease& release() const { return release_; }
 
@@ -36,10 +41,12 @@ public:
     UpdateState cannotSave();
 
 private:
+    bool putInPlace();
     void discard();
 
     const UpdateRelease release_;
     const QString folder_;
-    QSaveFile file_;
+    QString destination_;
+    QFile partial_;
     bool writeFailed_ = false;
 };

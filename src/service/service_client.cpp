@@ -166,7 +166,13 @@ void ServiceClient::finish(std::shared_ptr<Call> call, QNetworkReply* reply)
     }
     // As browsers do: 307 and 308 repeat the request, the others fetch the new place.
     const int code = status.toInt();
-    if (code != 307 && code != 308 && call->method != "GET") {
+    const bool repeats = code == 307 || code == 308;
+    // A body (a password, say) is meant for the service alone.
+    if (repeats && call->hasBody && !sameOrigin(next, call->origin)) {
+        call->done({});
+        return;
+    }
+    if (!repeats && call->method != "GET") {
         call->method = "GET";
         call->hasBody = false;
         call->body.clear();

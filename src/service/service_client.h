@@ -57,8 +57,9 @@ struct ServiceStream {
 // Sends requests to the service on the main thread. Redirects are followed
 // here rather than by Qt, which would carry the Authorization header to
 // whatever host a redirect names: the token goes only to the service's own
-// origin, and a redirect away from https (other than to this computer) is
-// not followed at all.
+// origin, a request body is never repeated to another origin, and a
+// redirect away from https (other than to this computer) is not followed
+// at all.
 class ServiceClient : public QObject {
     Q_OBJECT
 public:

@@ -68,7 +68,7 @@ void TokenStore::remove()
 {
     token_.reset();
     changedBeforeLoad_ = !loaded_;
-    if (keepsInKeychain())
+    if (!keychainService_.isEmpty())
         write(keychainJob<QKeychain::DeletePasswordJob>(keychainService_, this));
 }
 
@@ -120,5 +120,5 @@ void TokenStore::keepInMemoryOnly(const QString& why)
     // The reason comes from the keychain library and never holds the token.
     qWarning("The sign-in token is kept for this session only: the Secret Service can't be used (%s).",
              qUtf8Printable(why));
-    keychainService_.clear();
+    memoryOnly_ = true;
 }

@@ -15,7 +15,8 @@ class Job;
 // once when the store is made and held in memory from then on; saves and
 // deletes are written through in the order they were made. Where no Secret
 // Service answers, the token lives in memory for this process only: it is
-// never written anywhere else.
+// never written anywhere else. A delete is still sent then, since an item
+// that could not be read may hold a token that must not come back.
 class TokenStore : public QObject {
     Q_OBJECT
 public:
@@ -28,7 +29,7 @@ public:
     bool isLoaded() const { return loaded_; }
     // No writes are waiting for the Secret Service.
     bool isSettled() const { return writing_ == 0; }
-    bool keepsInKeychain() const { return !keychainService_.isEmpty(); }
+    bool keepsInKeychain() const { return !keychainService_.isEmpty() && !memoryOnly_; }
 
     std::optional<QString> token() const { return token_; }
     void save(const QString& token);
@@ -46,7 +47,8 @@ private:
     void writeFinished(QKeychain::Job* job);
     void keepInMemoryOnly(const QString& why);
 
-    QString keychainService_;  // empty once memory-only
+    const QString keychainService_;  // empty for a store in memory from the start
+    bool memoryOnly_ = false;
     std::optional<QString> token_;
     bool loaded_ = false;
     bool changedBeforeLoad_ = false;

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -50,8 +51,14 @@ TEST(ParseTime, ReadsSecondsMinutesAndHours)
         {"1:2:3:4", std::nullopt},
         {"", std::nullopt},
         {":", std::nullopt},
+        {"1e-1", 0.1},
         {"-1", std::nullopt},
         {"0:-1", std::nullopt},
+        // Minus zero is as negative as any other time written with a minus.
+        {"-00:00:06,843", std::nullopt},
+        {"0:-0:1", std::nullopt},
+        {"-0.0", std::nullopt},
+        {"-.0e5", std::nullopt},
         {"a", std::nullopt},
         {"1: 2", std::nullopt},
         {"1\n", std::nullopt},
@@ -139,6 +146,51 @@ TEST(LoadSRT, ReadsCarriageReturnLineEndings)
                                                  "2\r\r\n00:00:03,000 --> 00:00:04,000\r\r\nC\r\r\n",
                                                  u"srt");
     EXPECT_EQ(texts(doubled.cues), (QStringList{QStringLiteral("A\nB"), QStringLiteral("C")}));
+}
+
+TEST(Load, SkipsCuesWithANegativeTime)
+{
+    struct Case {
+        const char* extension;
+        const char* file;
+    };
+    const Case cases[] = {
+        {"srt", "1\n-00:00:06,843 --> 00:00:08,000\nbefore the video\n\n"
+                "2\n00:00:07,000 --> -00:00:08,000\nends before it\n\n"
+                "3\n00:00:09,000 --> 00:00:10,000\nkept\n"},
+        {"ass", "[Events]\nFormat: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\n"
+                "Dialogue: 0,-0:00:06.84,0:00:08.00,Default,,0,0,0,,before the video\n"
+                "Dialogue: 0,0:00:07.00,0:-00:08.00,Default,,0,0,0,,ends before it\n"
+                "Dialogue: 0,0:00:09.00,0:00:10.00,Default,,0,0,0,,kept\n"},
+        {"ssa", "[Events]\nFormat: Marked, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\n"
+                "Dialogue: Marked=0,-0:00:06.84,0:00:08.00,Default,,0,0,0,,before the video\n"
+                "Dialogue: Marked=0,0:00:09.00,0:00:10.00,Default,,0,0,0,,kept\n"},
+    };
+    for (const Case& c : cases) {
+        const std::vector<Cue> cues = CaptionFile::fromData(c.file, QString::fromUtf8(c.extension)).cues;
+        EXPECT_EQ(texts(cues), QStringList{QStringLiteral("kept")}) << c.extension;
+    }
+}
+
+TEST(Load, SubStationFilesReadAlikeWithAnyLineEndings)
+{
+    for (const char* name : {"basic.ass", "old_format.ssa"}) {
+        QFile file(fixtures + u'/' + QString::fromUtf8(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray plain = file.readAll();
+        const QString extension = QFileInfo(file).suffix();
+        const Loaded expected = CaptionFile::fromData(plain, extension);
+        ASSERT_FALSE(expected.cues.empty()) << name;
+
+        for (const char* ending : {"\r", "\r\n", "\r\r\n"}) {
+            const QByteArray data = QByteArray(plain).replace("\n", ending);
+            const Loaded loaded = CaptionFile::fromData(data, extension);
+            EXPECT_EQ(loaded.cues, expected.cues) << name << " " << QByteArray(ending).toPercentEncoding().data();
+            EXPECT_EQ(loaded.assHeader, expected.assHeader)
+                << name << " " << QByteArray(ending).toPercentEncoding().data();
+            EXPECT_EQ(loaded.text, QString::fromUtf8(data)) << name;
+        }
+    }
 }
 
 TEST(ReadASS, ReadsDialogueFieldsTagsAndColours)

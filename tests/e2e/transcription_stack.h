@@ -118,7 +118,7 @@ public:
     }
 
     StandInService service;
-    AccountApi* const api = new AccountApi(service);
+    AccountApi* const api = new AccountApi(service, AccountApi::Controls::forTests);
     bool listening = false;
     QTemporaryDir folder;
     UserDefaults defaults{folder.filePath(QStringLiteral("defaults.json"))};

@@ -11,11 +11,12 @@
 class FakePlaybackClock final : public PlaybackClock {
 public:
     double now() const override { return now_; }
-    void waitUntil(double deadline) override
+    bool waitUntil(double deadline) override
     {
         now_ = std::max(now_, deadline);
         if (onWait)
             onWait(now_);
+        return false;
     }
     void wake() override {}
 

@@ -40,3 +40,9 @@ dd if=/dev/zero of=damaged.mp4 bs=1 seek=$((size * 40 / 100)) count=$((size * 30
 encode -f lavfi -i "testsrc2=size=320x240:rate=25" -t 20 "${h264[@]}" -g 25 -bf 0 -movflags +faststart dead.mp4
 size=$(stat -c %s dead.mp4)
 dd if=/dev/zero of=dead.mp4 bs=1 seek=$((size * 8 / 100)) count=$((size * 92 / 100)) conv=notrunc status=none
+# MPEG-TS has no key-frame index: thirty seconds with key frames every 2 s
+# and every 10 s.
+for gap in 2 10; do
+  encode -f lavfi -i "testsrc2=size=160x120:rate=25" -t 30 "${h264[@]}" -g $((gap * 25)) -keyint_min $((gap * 25)) \
+    -sc_threshold 0 -f mpegts "keyframes-${gap}s.ts"
+done

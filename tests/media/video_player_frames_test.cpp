@@ -109,6 +109,25 @@ TEST(ThumbnailTest, PrefersAPictureWithinATenthOfASecond)
     EXPECT_FALSE(VideoPlayer::thumbnail(testVideo("cover.m4a"), 0, 100));
 }
 
+TEST(ThumbnailTest, FilesWithoutAnIndexGiveThePictureAtEveryTime)
+{
+    // Key frames every 2 s and every 10 s; at 160 pixels the pictures are
+    // not scaled, so each is the one decoded from the start.
+    for (const char* video : {"keyframes-2s.ts", "keyframes-10s.ts"}) {
+        const std::map<double, QImage> all = decodeAll(testVideo(video));
+        for (const double time : {0.0, 1.0, 7.31, 15.0, 29.91}) {
+            SCOPED_TRACE(testing::Message() << video << " at " << time);
+            const std::optional<VideoPlayer::Thumbnail> thumbnail = VideoPlayer::thumbnail(testVideo(video), time, 160);
+            ASSERT_TRUE(thumbnail);
+            EXPECT_TRUE(thumbnail->exact);
+            // The first picture read within a tenth of a second.
+            const auto expected = all.lower_bound(time - 0.1 - 1e-6);
+            ASSERT_NE(expected, all.end());
+            EXPECT_EQ(thumbnail->picture, expected->second);
+        }
+    }
+}
+
 TEST(MakeImageTest, ScalesDownToTheWidthNeverUp)
 {
     const struct {

@@ -1,7 +1,9 @@
 // Probes and key-frame searches on videos made for this run.
 
+#include "fake_playback_clock.h"
 #include "test_videos.h"
 
+#include "media/track_frame_source.h"
 #include "media/video_player.h"
 #include "media/video_track.h"
 
@@ -109,7 +111,8 @@ TEST(KeyframeTest, AfterGivesTheNextKeyFrameShownStrictlyLater)
         double time;
         std::optional<double> keyframe;
     } cases[] = {
-        {-1, 0}, {0, 1.0}, {1.95, 2.0}, {2.0, 3.0}, {4.99, 5.0}, {5.0, std::nullopt}, {5.5, std::nullopt},
+        {-1, 1.0},  // as from 0: the key frame at the start is never the answer
+        {0, 1.0}, {1.95, 2.0}, {2.0, 3.0}, {4.99, 5.0}, {5.0, std::nullopt}, {5.5, std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.time);
@@ -119,6 +122,56 @@ TEST(KeyframeTest, AfterGivesTheNextKeyFrameShownStrictlyLater)
             EXPECT_NEAR(*found, *c.keyframe, 1e-6);
         }
     }
+}
+
+// The .ts files keep no key-frame index: a seek lands anywhere in a group of
+// pictures, and nothing decodes before the next key frame.
+TEST(SeekTest, WithoutAnIndexStepsBackToTheKeyFrameBefore)
+{
+    const struct {
+        const char* video;
+        double time;
+        double keyframe;
+    } cases[] = {
+        {"keyframes-2s.ts", 1, 0},   {"keyframes-2s.ts", 3, 2},    {"keyframes-2s.ts", 9.9, 8},
+        {"keyframes-2s.ts", 29.9, 28}, {"keyframes-10s.ts", 5, 0},   {"keyframes-10s.ts", 10, 10},
+        {"keyframes-10s.ts", 15, 10}, {"keyframes-10s.ts", 25, 20}, {"keyframes-10s.ts", 29.9, 20},
+        {"keyframes-10s.ts", 40, 20},  // past the end
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.video << " at " << c.time);
+        VideoTrack track = VideoTrack::open(testVideo(c.video));
+        EXPECT_NEAR(track.seek(c.time), c.keyframe, 1e-6);
+        const VideoTrack::Read first = track.read();
+        ASSERT_EQ(first.status, VideoTrack::Read::Status::picture) << first.failure.toStdString();
+        EXPECT_NEAR(first.time, c.keyframe, 1e-6);
+        // The entries the demuxer makes up while seeking are no index.
+        EXPECT_EQ(track.keyframeBefore(c.time), c.time);
+        EXPECT_FALSE(track.keyframeAfter(c.time));
+    }
+}
+
+TEST(SeekTest, PlaybackFromLateInAFileWithoutAnIndexBeginsAtTheKeyFrameBefore)
+{
+    // What each start of reading gave: a second start would read from 0.
+    class StartsSeen final : public FrameSource {
+    public:
+        explicit StartsSeen(VideoTrack track) : source_(std::move(track)) {}
+        std::vector<double> starts;
+        double start(double time) override { return starts.emplace_back(source_.start(time)); }
+        VideoTrack::Read next() override { return source_.next(); }
+        QImage picture() override { return source_.picture(); }
+
+    private:
+        TrackFrameSource source_;
+    };
+    StartsSeen source(VideoTrack::open(testVideo("keyframes-10s.ts")));
+    VideoPlayer player(std::make_shared<FakePlaybackClock>());
+    std::vector<double> times;
+    EXPECT_TRUE(player.play(source, 25, 25.2, 1, [&](const QImage&, double t) { times.push_back(t); }));
+    EXPECT_EQ(source.starts, std::vector<double>{20});
+    ASSERT_FALSE(times.empty());
+    EXPECT_NEAR(times.front(), 25, 1e-6);
 }
 
 }  // namespace

@@ -111,7 +111,7 @@ protected:
     std::optional<QString> storedString(const QString& key) const { return defaults.stringValue(key); }
 
     StandInService service;
-    AccountApi* api = new AccountApi(service);
+    AccountApi* api = new AccountApi(service, AccountApi::Controls::forTests);
     QTemporaryDir folder;
     UserDefaults defaults{folder.filePath(QStringLiteral("defaults.json"))};
     std::unique_ptr<Account> account;

@@ -134,7 +134,7 @@ TEST_F(AccountRequestsTest, RedirectsCarryTheTokenOnlyToTheServiceItself)
 {
     StandInService elsewhere;
     ASSERT_TRUE(elsewhere.listen());
-    auto* elsewhereApi = new AccountApi(elsewhere);
+    auto* elsewhereApi = new AccountApi(elsewhere, AccountApi::Controls::forTests);
     const QString token = addUser(QStringLiteral("ann"));
     makeAccount(token);
     const auto redirect = [](int status, const QString& to) {
@@ -148,13 +148,35 @@ TEST_F(AccountRequestsTest, RedirectsCarryTheTokenOnlyToTheServiceItself)
     EXPECT_TRUE(here[1].tokenSent);
     EXPECT_EQ(account->state(), AccountState::signedIn(QStringLiteral("ann")));
 
-    const QUrl away = elsewhere.baseUrl().resolved(QUrl(QStringLiteral("api/app/signup/verify")));
-    api->script(QStringLiteral("signup/verify"), redirect(307, away.toString()));
+    // 307 and 308 repeat the request with its body: only to the service itself.
+    api->script(QStringLiteral("signup/verify"), redirect(307, QStringLiteral("/api/app/signup/verify?moved=1")));
     run([&](auto done) { account->verify(QStringLiteral("123456"), done); });
-    ASSERT_EQ(elsewhereApi->requests().size(), 1);
-    EXPECT_FALSE(elsewhereApi->requests()[0].tokenSent);
-    EXPECT_EQ(elsewhereApi->requests()[0].method, "POST");  // 307 repeats the request
-    EXPECT_EQ(elsewhereApi->requests()[0].body, "{\"code\":\"123456\"}");
+    const QList<LoggedRequest> verified = requestsTo(QStringLiteral("signup/verify"));
+    ASSERT_EQ(verified.size(), 2);
+    EXPECT_EQ(verified[1].method, "POST");
+    EXPECT_EQ(verified[1].body, "{\"code\":\"123456\"}");
+    EXPECT_TRUE(verified[1].tokenSent);
+
+    const struct {
+        const char* name;
+        int status;
+        QString path;
+        std::function<void(Account::Done)> call;
+    } away[] = {
+        {"e-mail code", 307, QStringLiteral("signup/verify"),
+         [&](Account::Done done) { account->verify(QStringLiteral("123456"), done); }},
+        {"sign-in", 308, QStringLiteral("login"),
+         [&](Account::Done done) { account->signIn(QStringLiteral("ann"), QStringLiteral("pw"), done); }},
+    };
+    for (const auto& c : away) {
+        SCOPED_TRACE(c.name);
+        const QUrl elsewhereUrl = elsewhere.baseUrl().resolved(QUrl(QStringLiteral("api/app/") + c.path));
+        api->script(c.path, redirect(c.status, elsewhereUrl.toString()));
+        const auto error = run(c.call);
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->message, unreachableText);
+        EXPECT_TRUE(elsewhereApi->requests().isEmpty());
+    }
 
     // 303 fetches the new place; plain http to another computer is not followed.
     api->script(QStringLiteral("password/forgot"), redirect(303, QStringLiteral("/api/app/terms")));

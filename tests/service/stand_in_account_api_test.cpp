@@ -1,5 +1,5 @@
 // The stand-in's test controls over HTTP, as a test driving the separate
-// kelvo-service program uses them.
+// kelvo-service program uses them, and the stand-in without them.
 
 #include "service/account_api.h"
 #include "service/stand_in_service.h"
@@ -10,6 +10,7 @@
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QProcess>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -18,6 +19,11 @@ namespace {
 
 class StandInAccountApiTest : public testing::Test {
 protected:
+    explicit StandInAccountApiTest(AccountApi::Controls controls = AccountApi::Controls::forTests)
+        : api(new AccountApi(service, controls))
+    {
+    }
+
     void SetUp() override { ASSERT_TRUE(service.listen()); }
 
     struct Answer {
@@ -41,8 +47,13 @@ protected:
     }
 
     StandInService service;
-    AccountApi* api = new AccountApi(service);
+    AccountApi* const api;
     QNetworkAccessManager network;
+};
+
+class StandInWithoutTestControlsTest : public StandInAccountApiTest {
+protected:
+    StandInWithoutTestControlsTest() : StandInAccountApiTest(AccountApi::Controls::none) {}
 };
 
 TEST_F(StandInAccountApiTest, ControlsScriptLogAndReset)
@@ -89,6 +100,64 @@ TEST_F(StandInAccountApiTest, SignedOutTokensNoLongerWork)
     const Answer after = call("GET", "/api/app/account", {}, token);
     EXPECT_EQ(after.status, 401);
     EXPECT_EQ(after.json.object().value("reason"), "signed_out");
+}
+
+// Anyone on this computer can reach the port: without the test controls
+// no one can read what was sent or make an account.
+TEST_F(StandInWithoutTestControlsTest, HasNoControlsAndKeepsNoLog)
+{
+    const struct {
+        QByteArray method;
+        const char* path;
+        QJsonObject body;
+    } controls[] = {
+        {"GET", "/test/requests", {}},
+        {"POST", "/test/account", {{"username", "mallory"}, {"password", "pw"}, {"approval", "approved"}}},
+        {"POST", "/test/account", {{"username", "ann"}, {"password", "taken over"}}},
+        {"POST", "/test/script", {{"path", "login"}, {"body", R"({"ok": true, "token": "forged"})"}}},
+        {"POST", "/test/terms", {{"version", "forged"}}},
+        {"POST", "/test/reset", {}},
+    };
+    api->store().put({.userName = "ann", .password = "secret", .agreedTerms = api->store().termsVersion()});
+    const QString terms = api->store().termsVersion();
+    ASSERT_EQ(call("POST", "/api/app/login", {{"username", "ann"}, {"password", "secret"}}).status, 200);
+    for (const auto& c : controls) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(call(c.method, QString::fromLatin1(c.path), c.body).status, 404);
+    }
+    EXPECT_EQ(call("POST", "/api/app/login", {{"username", "mallory"}, {"password", "pw"}}).status, 401);
+    EXPECT_EQ(call("POST", "/api/app/login", {{"username", "ann"}, {"password", "taken over"}}).status, 401);
+    EXPECT_EQ(call("POST", "/api/app/login", {{"username", "ann"}, {"password", "secret"}}).status, 200);
+    EXPECT_EQ(api->store().termsVersion(), terms);
+    EXPECT_TRUE(api->requests().isEmpty());
+}
+
+// The program serves the controls only when asked to.
+TEST(StandInProgramTest, ServesTheTestControlsOnlyWithTheirFlag)
+{
+    const struct {
+        QStringList arguments;
+        int status;
+    } cases[] = {
+        {{}, 404},
+        {{QStringLiteral("--test-controls")}, 200},
+    };
+    QNetworkAccessManager network;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+        QProcess program;
+        program.start(QStringLiteral(KELVO_SERVICE_PATH), QStringList{QStringLiteral("--port"), QStringLiteral("0")}
+                                                                 + c.arguments);
+        ASSERT_TRUE(program.waitForStarted());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return program.canReadLine(); }));
+        const QUrl base(QString::fromUtf8(program.readLine().trimmed()));
+        QNetworkReply* reply = network.get(QNetworkRequest(base.resolved(QUrl(QStringLiteral("/test/requests")))));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return reply->isFinished(); }));
+        EXPECT_EQ(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), c.status);
+        delete reply;
+        program.kill();
+        program.waitForFinished();
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The token store in a real Secret Service. Runs through with_keyring.sh,
-// on a private session bus with a keyring of its own.
+// on a private session bus, with a keyring daemon of its own that a test
+// can stop and start again.
 
 #include "platform/user_defaults.h"
 #include "service/account.h"
@@ -14,6 +15,7 @@
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <qt6keychain/keychain.h>
@@ -24,18 +26,70 @@ namespace {
 
 const QString secretService = QStringLiteral("org.freedesktop.secrets");
 
+bool onPrivateBus()
+{
+    return qEnvironmentVariableIsSet("KELVO_PRIVATE_KEYRING");
+}
+
+bool secretServiceIsUp()
+{
+    return QDBusConnection::sessionBus().interface()->isServiceRegistered(secretService).value();
+}
+
+// The keyring daemon of this program, keeping its keyring in the program's
+// own data folder, unlocked with a password of the test. A test may stop it
+// and start it again.
+class Keyring : public testing::Environment {
+public:
+    void SetUp() override
+    {
+        if (onPrivateBus())
+            start();
+    }
+
+    void TearDown() override
+    {
+        if (process)
+            stop();
+    }
+
+    static bool start()
+    {
+        process = std::make_unique<QProcess>();
+        process->setStandardOutputFile(QProcess::nullDevice());
+        process->setStandardErrorFile(QProcess::nullDevice());
+        process->start(QStringLiteral("gnome-keyring-daemon"), {QStringLiteral("--foreground"),
+                                                                QStringLiteral("--unlock"),
+                                                                QStringLiteral("--components=secrets")});
+        if (!process->waitForStarted())
+            return false;
+        process->write("kelvo-test-keyring");
+        process->closeWriteChannel();
+        return QTest::qWaitFor([] { return secretServiceIsUp(); }, 10'000);
+    }
+
+    static bool stop()
+    {
+        process->terminate();
+        process->waitForFinished();
+        process.reset();
+        return QTest::qWaitFor([] { return !secretServiceIsUp(); }, 10'000);
+    }
+
+private:
+    static inline std::unique_ptr<QProcess> process;
+};
+
+const testing::Environment* const keyring = testing::AddGlobalTestEnvironment(new Keyring);
+
 class TokenStoreKeyringTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        if (!qEnvironmentVariableIsSet("KELVO_PRIVATE_KEYRING"))
-            GTEST_SKIP() << "Runs only through with_keyring.sh, which gives it a keyring of its own.";
+        if (!onPrivateBus())
+            GTEST_SKIP() << "Runs only through with_keyring.sh, which gives it a bus of its own.";
         ASSERT_TRUE(QDBusConnection::sessionBus().isConnected());
-        // Asking before the daemon owns its name would start another one.
-        ASSERT_TRUE(QTest::qWaitFor(
-            [] { return QDBusConnection::sessionBus().interface()->isServiceRegistered(secretService).value(); },
-            10'000))
-            << "the keyring daemon did not start";
+        ASSERT_TRUE(secretServiceIsUp()) << "the keyring daemon did not start";
     }
 
     // A keychain service identifier no other test uses.
@@ -133,7 +187,7 @@ TEST_F(TokenStoreKeyringTest, FirstRefreshWaitsForTheKeychain)
 {
     StandInService standIn;
     ASSERT_TRUE(standIn.listen());
-    auto* api = new AccountApi(standIn);
+    auto* api = new AccountApi(standIn, AccountApi::Controls::forTests);
     api->store().put({.userName = QStringLiteral("ann"), .agreedTerms = api->store().termsVersion()});
     const QString service = serviceNamed("refresh");
     {
@@ -148,6 +202,35 @@ TEST_F(TokenStoreKeyringTest, FirstRefreshWaitsForTheKeychain)
     account.refresh([&] { refreshed = true; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return refreshed; }));
     EXPECT_EQ(account.state(), AccountState::signedIn(QStringLiteral("ann")));
+}
+
+// The Secret Service's client library keeps its session with the daemon it
+// first met, so reads fail in this process once the daemon has been
+// restarted: these tests run last, in a process of their own (CMakeLists).
+using TokenStoreKeyringOutageTest = TokenStoreKeyringTest;
+
+// A sign-out after a failed start-up read must still delete the item, or
+// the old token would be back at the next start.
+TEST_F(TokenStoreKeyringOutageTest, DeletingAfterAFailedReadRemovesTheItem)
+{
+    const QString service = serviceNamed("unreadable");
+    {
+        const std::unique_ptr<TokenStore> store = loadedStore(service);
+        store->save(QStringLiteral("old-token"));
+        settle(*store);
+    }
+    ASSERT_TRUE(Keyring::stop());
+    const std::unique_ptr<TokenStore> store = loadedStore(service);
+    EXPECT_EQ(store->token(), std::nullopt);
+    EXPECT_FALSE(store->keepsInKeychain());
+    ASSERT_TRUE(Keyring::start());
+    ASSERT_EQ(itemsOf(service), 1);
+
+    // Signed in again and out: the new token stayed in memory.
+    store->save(QStringLiteral("new-token"));
+    store->remove();
+    settle(*store);
+    EXPECT_EQ(itemsOf(service), 0);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include "updates_fixture.h"
 
+#include <QFileInfo>
+
 namespace {
 
 using UpdatesDownloadTest = UpdatesFixture;
@@ -126,6 +128,50 @@ TEST_F(UpdatesDownloadTest, VersionThatIsNoFileNameIsNotSaved)
     EXPECT_EQ(updates->state().file, downloaded(QStringLiteral("Kelvo 1.4.1beta.dmg")));
 }
 
+// A link with the installer's name is replaced by the installer; whatever
+// it points to, outside the Downloads folder, stays as it was.
+TEST_F(UpdatesDownloadTest, LinkWithTheNameIsReplacedNotFollowed)
+{
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    const QString otherFile = elsewhere.filePath(QStringLiteral("precious"));
+    const QString otherFolder = elsewhere.filePath(QStringLiteral("folder"));
+    const struct {
+        const char* name;
+        QString target;
+    } cases[] = {
+        {"a file elsewhere", otherFile},
+        {"a folder elsewhere", otherFolder},
+        {"nothing", elsewhere.filePath(QStringLiteral("missing"))},
+    };
+    makeUpdates();
+    QDir().mkpath(Folders::downloads());
+    const QString file = downloaded(QStringLiteral("Kelvo 1.4.dmg"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile precious(otherFile);
+        ASSERT_TRUE(precious.open(QIODevice::WriteOnly));
+        precious.write("someone else's file");
+        precious.close();
+        ASSERT_TRUE(QDir().mkpath(otherFolder));
+        QFile::remove(file);
+        ASSERT_TRUE(QFile::link(c.target, file));
+
+        offerInstaller(QStringLiteral("1.4"), installerOf("installer"));
+        updates->startDownload();
+        waitUntilOver();
+
+        EXPECT_EQ(updates->state(), State::downloaded(*updates->offeredRelease(), file));
+        EXPECT_FALSE(QFileInfo(file).isSymLink());
+        EXPECT_EQ(contentsOf(file), "installer");
+        EXPECT_EQ(contentsOf(otherFile), "someone else's file");
+        EXPECT_EQ(QDir(elsewhere.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  (QStringList{QStringLiteral("folder"), QStringLiteral("precious")}));
+        EXPECT_TRUE(QDir(otherFolder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+        EXPECT_EQ(downloadsFolder(), QStringList{QStringLiteral("Kelvo 1.4.dmg")});
+    }
+}
+
 TEST_F(UpdatesDownloadTest, DownloadsFolderThatCannotBeMadeFailsTheSave)
 {
     makeUpdates();
@@ -187,7 +233,7 @@ TEST_F(UpdatesDownloadTest, RedirectElsewhereGoesWithoutTheToken)
 {
     StandInService elsewhere;
     ASSERT_TRUE(elsewhere.listen());
-    auto* elsewhereApi = new AccountApi(elsewhere);
+    auto* elsewhereApi = new AccountApi(elsewhere, AccountApi::Controls::forTests);
     elsewhereApi->script(QStringLiteral("download"),
                          {.body = "installer from elsewhere", .contentType = "application/octet-stream"});
     makeUpdates();

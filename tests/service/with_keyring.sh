@@ -1,7 +1,8 @@
 #!/bin/sh
-# Runs a test program on a private session bus with an unlocked keyring of
-# its own, so that a test of the token store never sees the user's keyring.
-# Exits with 77 (skipped) when the programs for that are missing.
+# Runs a test program on a private session bus, so that a test of the token
+# store never sees the user's keyring; the program starts a keyring daemon of
+# its own there. Exits with 77 (skipped) when the programs for that are
+# missing.
 set -eu
 
 for program in dbus-run-session gnome-keyring-daemon; do
@@ -17,14 +18,9 @@ mkdir -m 700 "$home/runtime"
 export HOME="$home" XDG_DATA_HOME="$home/data" XDG_RUNTIME_DIR="$home/runtime"
 # QtKeychain picks KWallet on a KDE desktop; here it must use the Secret Service.
 unset XDG_CURRENT_DESKTOP DESKTOP_SESSION
-# The test waits for the daemon to take its name on the bus before using it.
+# Tells the program that the bus is private and that it may run the daemon.
 export KELVO_PRIVATE_KEYRING=1
 
-dbus-run-session -- sh -c '
-  printf "%s" kelvo-test-keyring | gnome-keyring-daemon --foreground --unlock --components=secrets >/dev/null 2>&1 &
-  daemon=$!
-  status=0
-  "$@" || status=$?
-  kill "$daemon" 2>/dev/null || true
-  wait "$daemon" 2>/dev/null || true
-  exit $status' sh "$@"
+status=0
+dbus-run-session --config-file="$(dirname "$0")/private_session_bus.conf" -- "$@" || status=$?
+exit $status

@@ -77,8 +77,8 @@ QJsonObject loggedAsJson(const LoggedRequest& request)
 
 }  // namespace
 
-AccountApi::AccountApi(StandInService& service)
-    : QObject(&service), service_(service)
+AccountApi::AccountApi(StandInService& service, Controls controls)
+    : QObject(&service), service_(service), testControls_(controls == Controls::forTests)
 {
     service_.intercept([this](const HttpRequest& request, const StandInService::HttpReply& reply) {
         return intercept(request, reply);
@@ -106,7 +106,7 @@ void AccountApi::reset()
 
 bool AccountApi::intercept(const HttpRequest& request, const std::function<void(std::optional<HttpResponse>)>& reply)
 {
-    if (request.path.startsWith(controlPrefix)) {
+    if (testControls_ && request.path.startsWith(controlPrefix)) {
         const std::optional<HttpResponse> response = control(request);
         reply(response.value_or(refused(404, QStringLiteral("There is nothing here."))));
         return true;
@@ -116,11 +116,13 @@ bool AccountApi::intercept(const HttpRequest& request, const std::function<void(
     const QString path = request.path.mid(apiPrefix.size());
     if (path == u"ws")
         return false;
-    requests_.append({.method = request.method,
-                      .path = path,
-                      .query = request.query.toString(QUrl::FullyEncoded),
-                      .tokenSent = !request.header("authorization").isEmpty(),
-                      .body = request.body});
+    if (testControls_) {
+        requests_.append({.method = request.method,
+                          .path = path,
+                          .query = request.query.toString(QUrl::FullyEncoded),
+                          .tokenSent = !request.header("authorization").isEmpty(),
+                          .body = request.body});
+    }
     auto scripted = scripts_.find(path);
     if (scripted == scripts_.end() || scripted->isEmpty())
         return false;

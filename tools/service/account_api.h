@@ -37,8 +37,11 @@ struct LoggedRequest {
 
 // The account side of the stand-in service: every HTTP endpoint of the
 // account, over an AccountStore, plus the controls tests drive it with:
-// replies scripted per path, a log of the requests, a reset. The controls
-// are reachable in-process and over HTTP below /test/:
+// replies scripted per path, a log of the requests, a reset. The log holds
+// request bodies, passwords included, and the controls make and approve
+// accounts unchecked, while anyone on this computer can reach the loopback
+// port: so the log is kept, and the controls are served below /test/, only
+// when made with the test controls:
 //   POST /test/script   {"path", "status", "body", "delay_ms", "close", "times", "location"}
 //   GET  /test/requests [{"method", "path", "query", "token", "body"}, …]
 //   POST /test/reset    forgets the scripts and the log
@@ -48,7 +51,8 @@ struct LoggedRequest {
 class AccountApi : public QObject {
     Q_OBJECT
 public:
-    explicit AccountApi(StandInService& service);
+    enum class Controls { none, forTests };
+    AccountApi(StandInService& service, Controls controls);
 
     AccountStore& store() { return store_; }
 
@@ -58,6 +62,7 @@ public:
     // The next request to the path (below api/app/) gets this reply; several
     // for one path are used in turn.
     void script(const QString& path, const ScriptedReply& reply);
+    // Empty without the test controls.
     QList<LoggedRequest> requests() const { return requests_; }
     void reset();
 
@@ -84,6 +89,7 @@ private:
     HttpResponse logout(const HttpRequest& request);
 
     StandInService& service_;
+    const bool testControls_;
     AccountStore store_;
     QHash<QString, QQueue<ScriptedReply>> scripts_;
     QList<LoggedRequest> requests_;

@@ -90,7 +90,11 @@ int main(int argc, char** argv)
                                    QStringLiteral("Offer this version as an update, with a slow download."),
                                    QStringLiteral("version"));
     const QCommandLineOption log(QStringLiteral("log"), QStringLiteral("Print every event."));
-    parser.addOptions({port, token, forbidden, script, account, offer, log});
+    const QCommandLineOption testControls(
+        QStringLiteral("test-controls"),
+        QStringLiteral("Serve the test controls below /test/ and log every account request, passwords included. "
+                       "Anyone on this computer can use them: for tests only."));
+    parser.addOptions({port, token, forbidden, script, account, offer, log, testControls});
     parser.process(application);
 
     bool isPort = false;
@@ -101,7 +105,8 @@ int main(int argc, char** argv)
     }
 
     StandInService service;
-    auto* accounts = new AccountApi(service);
+    auto* accounts = new AccountApi(
+        service, parser.isSet(testControls) ? AccountApi::Controls::forTests : AccountApi::Controls::none);
     for (const QString& given : parser.values(account)) {
         const qsizetype colon = given.indexOf(u':');
         if (colon <= 0) {
