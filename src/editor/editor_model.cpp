@@ -131,12 +131,14 @@ void EditorModel::setThumbs(QHash<QString, QImage> thumbs)
 
 void EditorModel::setCaptions(Captions captions)
 {
-    if (!(captions == captions_)) {
+    const bool changed = !(captions == captions_);
+    if (changed)
         captions_ = std::move(captions);
-        emit captionsChanged();
-    }
     // Also for an equal document: the hold of the style may have changed.
     relayout();
+    // Observers of the document read the lines laid out from it.
+    if (changed)
+        emit captionsChanged();
 }
 
 void EditorModel::setSelection(const std::optional<int> selection)
@@ -144,9 +146,10 @@ void EditorModel::setSelection(const std::optional<int> selection)
     if (selection == selection_)
         return;
     selection_ = selection;
-    emit selectionChanged();
-    // The picked words belong to the caption that was selected.
+    // The picked words belong to the caption that was selected; observers of
+    // the selection see them already cleared.
     setPickedWords({});
+    emit selectionChanged();
 }
 
 double EditorModel::hold() const
@@ -162,12 +165,13 @@ void EditorModel::relayout()
 
 void EditorModel::captionsReplaced(const std::optional<WordChange>& change)
 {
-    emit captionsChanged();
-    if (!change || hold() != linesHold_) {
+    if (!change || hold() != linesHold_)
         relayout();
-        return;
-    }
-    assignPublished(*this, lines_, relaidLines(captions_, lines_, *change, linesHold_), &EditorModel::linesChanged);
+    else
+        assignPublished(*this, lines_, relaidLines(captions_, lines_, *change, linesHold_),
+                        &EditorModel::linesChanged);
+    // Observers of the document read the lines laid out from it.
+    emit captionsChanged();
 }
 
 QString EditorModel::title() const

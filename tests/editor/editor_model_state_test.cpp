@@ -96,6 +96,32 @@ TEST_F(EditorState, PickedWordsEmptyOnlyWhenTheSelectionChanges)
     EXPECT_TRUE(model.pickedWords().empty());
 }
 
+// A screen redraws from what it reads when a signal comes: by then the
+// lines match the document and the picked words the selection.
+TEST_F(EditorState, ObserversSeeTheStateTheChangeLeaves)
+{
+    open(numberedDocument(4));
+    model.select(1, false);
+    model.setPickedWords({0});
+    QStringList stale;
+    QObject::connect(&model, &EditorModel::captionsChanged, [&] {
+        if (model.lines() != model.captions().captionLines(styles.style().clearAfter))
+            stale << QStringLiteral("lines");
+    });
+    QObject::connect(&model, &EditorModel::selectionChanged, [&] {
+        if (!model.pickedWords().empty())
+            stale << QStringLiteral("picked words");
+    });
+
+    model.commitText(1, QStringLiteral("one two three"));
+    stack.undo();
+    stack.redo();
+    open(numberedDocument(2));
+    model.select(0, false);
+
+    EXPECT_EQ(stale, QStringList());
+}
+
 TEST_F(EditorState, DisplayTextShowsTheDraftOnTheSelectedRowOnly)
 {
     open(numberedDocument(2));
