@@ -192,6 +192,8 @@ struct Captions {
     static Position defaultPosition();
     static std::optional<double> defaultHeight();
     static void saveDefaultPosition(Position position);
+    // None removes the setting.
+    static void saveDefaultHeight(std::optional<double> height);
     static bool linesAtOnceSetting();
 
     // --- Text ---------------------------------------------------------------

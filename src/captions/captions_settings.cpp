@@ -31,6 +31,15 @@ void Captions::saveDefaultPosition(Position position)
     UserDefaults::standard().setValue(positionKey, rawText(positions, position));
 }
 
+void Captions::saveDefaultHeight(const std::optional<double> height)
+{
+    UserDefaults& defaults = UserDefaults::standard();
+    if (height)
+        defaults.setValue(heightKey, *height);
+    else
+        defaults.remove(heightKey);
+}
+
 bool Captions::linesAtOnceSetting()
 {
     return UserDefaults::standard().boolValue(linesAtOnceKey).value_or(true);

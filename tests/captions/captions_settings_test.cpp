@@ -65,6 +65,15 @@ TEST_F(CaptionSettings, HeightMustBeNumeric)
     EXPECT_EQ(Captions::defaultHeight(), 0.5);
 }
 
+TEST_F(CaptionSettings, SavedHeightIsReadBackAndNoneRemovesIt)
+{
+    Captions::saveDefaultHeight(0.4);
+    EXPECT_EQ(Captions().height, 0.4);
+    Captions::saveDefaultHeight(std::nullopt);
+    EXPECT_TRUE(defaults().value(QStringLiteral("captionsHeight")).isUndefined());
+    EXPECT_EQ(Captions().height, std::nullopt);
+}
+
 TEST_F(CaptionSettings, LinesAtOnceIsOnUnlessStoredFalse)
 {
     EXPECT_TRUE(Captions::linesAtOnceSetting());

@@ -1,0 +1,152 @@
+#include "editor/editor_model.h"
+
+#include "captions/style_store.h"
+#include "editor/editor_undo_step.h"
+#include "editor/line_layout.h"
+#include "media/video_player.h"
+
+#include <QFileInfo>
+#include <QUndoStack>
+
+EditorModel::EditorModel(Ports ports, StyleStore& styles, QObject* parent)
+    : QObject(parent)
+    , ports_(std::move(ports))
+    , styles_(styles)
+{
+}
+
+EditorModel::~EditorModel() = default;
+
+void EditorModel::setTypingText(std::optional<QString> text) { assign(typingText_, std::move(text), &EditorModel::typingTextChanged); }
+void EditorModel::setSplitAt(const int index) { assign(splitAt_, index, &EditorModel::splitAtChanged); }
+void EditorModel::setSplitting(const std::optional<int> caption) { assign(splitting_, caption, &EditorModel::splittingChanged); }
+void EditorModel::setMessage(const QString& message) { assign(message_, message, &EditorModel::messageChanged); }
+void EditorModel::setDirty(const bool dirty) { assign(dirty_, dirty, &EditorModel::dirtyChanged); }
+void EditorModel::setDuration(const double duration) { assign(duration_, duration, &EditorModel::durationChanged); }
+void EditorModel::setPickedWords(std::set<int> words) { assign(pickedWords_, std::move(words), &EditorModel::pickedWordsChanged); }
+void EditorModel::setNewAt(const std::optional<double> time) { assign(newAt_, time, &EditorModel::newAtChanged); }
+void EditorModel::setSplitTime(const std::optional<double> time) { assign(splitTime_, time, &EditorModel::splitTimeChanged); }
+void EditorModel::setTapAlong(std::optional<TapAlong> tapAlong) { assign(tapAlong_, std::move(tapAlong), &EditorModel::tapAlongChanged); }
+void EditorModel::setPlayhead(const double time) { assign(playhead_, time, &EditorModel::playheadChanged); }
+void EditorModel::setPlaying(const bool playing) { assign(playing_, playing, &EditorModel::playingChanged); }
+void EditorModel::setPlayingCaption(const bool playingCaption) { assign(playingCaption_, playingCaption, &EditorModel::playingCaptionChanged); }
+void EditorModel::setStarting(const bool starting) { assign(starting_, starting, &EditorModel::startingChanged); }
+
+void EditorModel::setThumbs(QHash<QString, QImage> thumbs)
+{
+    // Comparing pictures pixel by pixel costs more than a needless repaint.
+    if (thumbs.isEmpty() && thumbs_.isEmpty())
+        return;
+    thumbs_ = std::move(thumbs);
+    emit thumbsChanged();
+}
+
+void EditorModel::setCaptions(Captions captions)
+{
+    if (!(captions == captions_)) {
+        captions_ = std::move(captions);
+        emit captionsChanged();
+    }
+    // Also for an equal document: the hold of the style may have changed.
+    relayout();
+}
+
+void EditorModel::setSelection(const std::optional<int> selection)
+{
+    if (selection == selection_)
+        return;
+    selection_ = selection;
+    emit selectionChanged();
+    // The picked words belong to the caption that was selected.
+    setPickedWords({});
+}
+
+double EditorModel::hold() const
+{
+    return styles_.style().clearAfter;
+}
+
+void EditorModel::relayout()
+{
+    linesHold_ = hold();
+    assign(lines_, captions_.captionLines(linesHold_), &EditorModel::linesChanged);
+}
+
+void EditorModel::captionsReplaced(const std::optional<WordChange>& change)
+{
+    emit captionsChanged();
+    if (!change || hold() != linesHold_) {
+        relayout();
+        return;
+    }
+    assign(lines_, relaidLines(captions_, lines_, *change, linesHold_), &EditorModel::linesChanged);
+}
+
+QString EditorModel::title() const
+{
+    if (fileURL_)
+        return QFileInfo(*fileURL_).fileName();
+    if (sourceURL_)
+        return QFileInfo(*sourceURL_).completeBaseName();
+    return QStringLiteral("Captions");
+}
+
+std::optional<Captions::Line> EditorModel::selectedLine() const
+{
+    if (!selection_ || *selection_ < 0 || std::size_t(*selection_) >= lines_.size())
+        return std::nullopt;
+    return lines_[std::size_t(*selection_)];
+}
+
+QString EditorModel::displayText(const Captions::Line& line) const
+{
+    if (selection_ == line.number && typingText_)
+        return *typingText_;
+    return line.text;
+}
+
+bool EditorModel::confirmReplace()
+{
+    if (!dirty_ || lines_.empty())
+        return true;
+    return ports_.dialogs->confirm(QStringLiteral("Replace the captions in the editor?"),
+                                   QStringLiteral("The captions there now have changes that aren't saved."),
+                                   QStringLiteral("Replace"));
+}
+
+void EditorModel::stop()
+{
+    if (tapAlong_) {
+        const TapAlong tapped = *tapAlong_;
+        setTapAlong(std::nullopt);
+        stop();
+        if (tapped.next > 0)
+            apply(QStringLiteral("Time Words"), tapped.work);
+        return;
+    }
+    if (player_)
+        player_->setCancelled(true);
+    player_.reset();
+    setPlaying(false);
+    setPlayingCaption(false);
+    setStarting(false);
+}
+
+void EditorModel::cancelModes()
+{
+    if (tapAlong_) {
+        setTapAlong(std::nullopt);
+        stop();
+    }
+    setSplitting(std::nullopt);
+}
+
+void EditorModel::resetThumbs()
+{
+    if (thumbWorker_)
+        thumbWorker_->request_stop();
+    thumbWorker_.reset();
+    thumbQueue_.clear();
+    thumbAsked_.clear();
+    setThumbs({});
+}

@@ -1,0 +1,351 @@
+#pragma once
+
+#include "captions/caption_file.h"
+#include "captions/captions.h"
+#include "captions/sidecar_files.h"
+#include "editor/editor_log.h"
+#include "platform/raw_enum.h"
+#include "platform/serial_queue.h"
+#include "transcribe/model_ports.h"
+
+#include <QHash>
+#include <QImage>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QSizeF>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <stop_token>
+#include <vector>
+
+class CaptionsDifference;
+struct WordChange;
+class QUndoStack;
+class StyleStore;
+class VideoPlayer;
+
+// The caption editor's one model: the video being edited, its caption
+// document and the lines laid out from it, the selection, the timeline's
+// window, playback, the passing modes (typing, adding, splitting, tap-along),
+// the notice line and the bookkeeping of saving, exporting and thumbnails.
+// Every change of the document is one named step on the window's undo stack
+// and one entry in the editor log. Lives on the main thread; every published
+// field has a change signal, emitted on real changes only.
+class EditorModel final : public QObject {
+    Q_OBJECT
+
+public:
+    // Which captions "Shift Times" moves, in the order the panel lists them.
+    enum class ShiftScope { all, selectedOnward, selected };
+    static constexpr std::array<RawCase<ShiftScope>, 3> shiftScopes{{
+        {ShiftScope::all, u"All captions"},
+        {ShiftScope::selectedOnward, u"Selected caption and after"},
+        {ShiftScope::selected, u"Selected caption only"},
+    }};
+
+    // Tap-along timing in progress: the caption, the next word unit to time
+    // and the working copy of the document.
+    struct TapAlong {
+        int line = 0;
+        int next = 0;
+        Captions work;
+
+        friend bool operator==(const TapAlong&, const TapAlong&) = default;
+    };
+
+    // A thumbnail waiting to be made for the timeline.
+    struct ThumbRequest {
+        QString key;
+        double time = 0;
+    };
+
+    // Edits the document copy handed to it, a caption addressed by its segment.
+    using ChangeRule = std::function<void(Captions& document, const Segment& caption)>;
+
+    struct Ports {
+        std::unique_ptr<AppDialogs> dialogs;
+    };
+
+    // Lays captions out with the style of `styles`, read at every edit.
+    explicit EditorModel(Ports ports, StyleStore& styles, QObject* parent = nullptr);
+    ~EditorModel() override;
+
+    // Called after each successful save; set by the application at launch.
+    std::function<void()> onSaved;
+
+    // --- Published fields (times in seconds; display times unless noted) ---
+    // The file played (the opened file or its playable copy) and the file the
+    // user opened; both set or both unset.
+    const std::optional<QString>& videoURL() const { return videoURL_; }
+    const std::optional<QString>& sourceURL() const { return sourceURL_; }
+    double duration() const { return duration_; }
+    QSizeF videoSize() const { return videoSize_; }
+    double frameRate() const { return frameRate_; }
+    const Captions& captions() const { return captions_; }
+    // One line per caption, laid out from `captions`; line i has number i.
+    const std::vector<Captions::Line>& lines() const { return lines_; }
+    const std::vector<CaptionFile::SigningSpan>& signing() const { return signing_; }
+    // Meant to index `lines`; read the caption through selectedLine().
+    std::optional<int> selection() const { return selection_; }
+    // Word units of the selected caption picked in the word-timing bar.
+    const std::set<int>& pickedWords() const { return pickedWords_; }
+    // Where a caption is being added.
+    std::optional<double> newAt() const { return newAt_; }
+    // Typed for the selected caption and not yet committed.
+    const std::optional<QString>& typingText() const { return typingText_; }
+    bool dirty() const { return dirty_; }
+    const QString& message() const { return message_; }
+    // Progress text while a video opens; the screen shows it instead of the work.
+    const std::optional<QString>& loading() const { return loading_; }
+    // The caption in the split panel, the word that starts its second part,
+    // and the cut time when the playhead sat in a gap between words.
+    std::optional<int> splitting() const { return splitting_; }
+    int splitAt() const { return splitAt_; }
+    std::optional<double> splitTime() const { return splitTime_; }
+    const std::optional<TapAlong>& tapAlong() const { return tapAlong_; }
+    double playhead() const { return playhead_; }
+    // Null when there is none.
+    const QImage& frame() const { return frame_; }
+    bool playing() const { return playing_; }
+    bool playingCaption() const { return playingCaption_; }
+    // Playback was asked for and its first picture is not shown yet.
+    bool starting() const { return starting_; }
+    // The timeline's window.
+    double viewStart() const { return viewStart_; }
+    double span() const { return span_; }
+    // 0 to 1 while a video with captions is being saved.
+    std::optional<double> exportProgress() const { return exportProgress_; }
+    const std::optional<QString>& exportError() const { return exportError_; }
+    const QHash<QString, QImage>& thumbs() const { return thumbs_; }
+
+    // --- Derived values ----------------------------------------------------
+    bool hasVideo() const { return videoURL_.has_value(); }
+    // The caption file's name, else the video's name without its
+    // extension, else "Captions".
+    QString title() const;
+    std::optional<Captions::Line> selectedLine() const;
+    // What a list row or timeline block shows: the typed text on the
+    // selected line, the line's own text elsewhere.
+    QString displayText(const Captions::Line& line) const;
+
+    // --- Set by the screens --------------------------------------------------
+    // The window's undo stack, held weakly; none: changes are not undoable.
+    void setUndoStack(QUndoStack* stack);
+    void setTypingText(std::optional<QString> text);
+    void setPickedWords(std::set<int> words);
+    void setTapAlong(std::optional<TapAlong> tapAlong);
+    void setSplitAt(int index);
+    void setSplitting(std::optional<int> caption);
+    void setMessage(const QString& message);
+
+    // --- Set by opening and saving -------------------------------------------
+    // Lays the lines out again after every change.
+    void setCaptions(Captions captions);
+    void setDirty(bool dirty);
+    void setDuration(double duration);
+
+    // --- Modes and questions -------------------------------------------------
+    // Recomputes `lines` from the document with the style's hold.
+    void relayout();
+    // Asks before the document is replaced while it has unsaved changes;
+    // true to go on.
+    bool confirmReplace();
+    // Ends tap-along (keeping the words timed so far as one step) or playback.
+    void stop();
+    // Leaves tap-along without keeping its work, and closes the split panel.
+    void cancelModes();
+    void resetThumbs();
+    // Moves the playhead, ending playback and tap-along first.
+    void seek(double time);
+
+    // --- Undo steps and the editor log ---------------------------------------
+    // Makes the change, when it changes anything, one undo step named
+    // `action`: lays the lines out, marks the document unsaved, writes the
+    // edit entry and keeps the selection inside the lines.
+    void apply(const QString& action, const std::function<void(Captions&)>& change);
+    void apply(const QString& action, Captions document);
+    // The steps registered while `actions` run undo and redo together, named
+    // after the last: one user action that commits the typed text and then
+    // changes the caption is one step.
+    void asOneStep(const std::function<void()>& actions);
+    void log(const QString& text);
+    void logEdit(const QString& text, std::optional<int> selection, const std::vector<Captions::Line>& oldLines,
+                 const std::vector<Captions::Line>& newLines);
+    static QString removedNeverShownMessage(int count);
+
+    // --- Selection -----------------------------------------------------------
+    // An index outside the lines clears the selection.
+    void select(std::optional<int> index, bool seek);
+    void selectAt(double time);
+    // -1 the previous caption, +1 the next.
+    void selectAdjacent(int step);
+
+    // --- Adding, typing and deleting -----------------------------------------
+    void newCaption();
+    void newAtPlayhead();
+    void addCaption(const QString& text);
+    // A text without words deletes the caption.
+    void commitText(int index, const QString& text);
+    void deleteSelected();
+    void deleteCaptions(const QString& action, const Segment& caption);
+
+    // --- Times ---------------------------------------------------------------
+    void editSelected(const QString& action, const ChangeRule& rule, const Captions::Line& line);
+    static void changeStartEdit(Captions& document, const Segment& caption, double start, double hold);
+    static void changeEndEdit(Captions& document, const Segment& caption, double end, double duration, double hold);
+    void setEnd(double end);
+    // For the timeline's drags: "Change Start", "Move Caption" or "Change End".
+    void commitDrag(int index, const QString& action, double start, double end);
+    // A negative amount moves earlier.
+    void shiftTimes(ShiftScope scope, double amount);
+
+    // --- Splitting and joining -----------------------------------------------
+    void splitAtPlayhead();
+    // Opens the split panel on the selected caption.
+    void beginSplit();
+    void finishSplit(int index, int splitAt);
+    void joinWithNext();
+
+    // --- Caption attributes and placement ------------------------------------
+    static void colorEdit(Captions& document, const Segment& caption, const std::optional<QString>& color);
+    void setSigner(const std::optional<QString>& name);
+    void setSignerColor(const QString& action, const QString& name, const std::optional<QString>& color);
+    void setShowNames(const QString& action, bool show);
+    void setPosition(const QString& action, Captions::Position position, std::optional<double> height);
+    // A live drag of the captions on the video: every change moves them,
+    // and the drag's end makes the whole drag one step.
+    void dragCaptions(double height);
+    void endMoveCaptions();
+
+signals:
+    void videoURLChanged();
+    void sourceURLChanged();
+    void durationChanged();
+    void videoSizeChanged();
+    void frameRateChanged();
+    void captionsChanged();
+    void linesChanged();
+    void signingChanged();
+    void selectionChanged();
+    void pickedWordsChanged();
+    void newAtChanged();
+    void typingTextChanged();
+    void dirtyChanged();
+    void messageChanged();
+    void loadingChanged();
+    void splittingChanged();
+    void splitAtChanged();
+    void splitTimeChanged();
+    void tapAlongChanged();
+    void playheadChanged();
+    void frameChanged();
+    void playingChanged();
+    void playingCaptionChanged();
+    void startingChanged();
+    void viewStartChanged();
+    void spanChanged();
+    void exportProgressChanged();
+    void exportErrorChanged();
+    void thumbsChanged();
+
+private:
+    class UndoStep;
+
+    template <typename T>
+    void assign(T& field, T value, void (EditorModel::*changed)());
+    void setSelection(std::optional<int> selection);
+    void setNewAt(std::optional<double> time);
+    void setSplitTime(std::optional<double> time);
+    void setPlayhead(double time);
+    void setPlaying(bool playing);
+    void setPlayingCaption(bool playingCaption);
+    void setStarting(bool starting);
+    void setThumbs(QHash<QString, QImage> thumbs);
+
+    double hold() const;
+    // After the document was replaced by one that differs from it: lays out
+    // again only the captions the change reaches when it changed words only.
+    void captionsReplaced(const std::optional<WordChange>& change);
+    // Keeps the selection inside the lines after the document changed.
+    void clampSelection();
+    // Registers the step that turns the current document back into the one before.
+    void registerStep(const QString& action, CaptionsDifference back);
+    // Undo and redo: swaps the step's document in.
+    void restore(UndoStep& step);
+
+    Ports ports_;
+    StyleStore& styles_;
+    EditorLog editorLog_;
+
+    std::optional<QString> videoURL_;
+    std::optional<QString> sourceURL_;
+    double duration_ = 0;
+    QSizeF videoSize_{1920, 1080};
+    double frameRate_ = 30.0;
+    Captions captions_;
+    std::vector<Captions::Line> lines_;
+    double linesHold_ = 0;  // the hold `lines` were laid out with
+    std::vector<CaptionFile::SigningSpan> signing_;
+    std::optional<int> selection_;
+    std::set<int> pickedWords_;
+    std::optional<double> newAt_;
+    std::optional<QString> typingText_;
+    bool dirty_ = false;
+    QString message_;
+    std::optional<QString> loading_;
+    std::optional<int> splitting_;
+    int splitAt_ = 1;
+    std::optional<double> splitTime_;
+    std::optional<TapAlong> tapAlong_;
+    double playhead_ = 0;
+    QImage frame_;
+    bool playing_ = false;
+    bool playingCaption_ = false;
+    bool starting_ = false;
+    double viewStart_ = 0;
+    double span_ = 30.0;
+    std::optional<double> exportProgress_;
+    std::optional<QString> exportError_;
+    QHash<QString, QImage> thumbs_;
+
+    // The caption file last opened or saved (the target of Save), its
+    // format, and the header kept from an opened .ass file.
+    std::optional<QString> fileURL_;
+    std::optional<CaptionFile::Format> fileFormat_;
+    std::optional<QString> assHeader_;
+    QPointer<QUndoStack> undoStack_;
+    // Counts the stacks handed over: a step of an earlier stack was made
+    // against documents the current one has since changed.
+    quint64 stackGeneration_ = 0;
+    // Steps of an open asOneStep, registered together when it closes.
+    int stepGroupDepth_ = 0;
+    std::vector<std::unique_ptr<UndoStep>> groupedSteps_;
+    // Set while an undo or redo swaps the document.
+    bool restoring_ = false;
+    std::shared_ptr<VideoPlayer> player_;
+    // Cancels the task making the picture at the playhead.
+    std::optional<std::stop_source> frameTask_;
+    QHash<QString, bool> typoCache_;
+    // The document from before a drag of the captions on the video.
+    std::optional<Captions> dragBefore_;
+    std::vector<ThumbRequest> thumbQueue_;
+    std::optional<std::stop_source> thumbWorker_;
+    QSet<QString> thumbAsked_;
+
+    // Last, so that its thread ends before anything a play uses goes.
+    SerialQueue playQueue_{QStringLiteral("editor.play")};
+};
+
+template <typename T>
+void EditorModel::assign(T& field, T value, void (EditorModel::*changed)())
+{
+    if (field == value)
+        return;
+    field = std::move(value);
+    emit(this->*changed)();
+}

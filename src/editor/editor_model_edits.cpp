@@ -1,0 +1,90 @@
+#include "editor/editor_model.h"
+
+#include "platform/white_space.h"
+
+#include <algorithm>
+
+namespace {
+
+// A caption in the editor lasts at least this long.
+constexpr double shortestCaption = 0.3;
+
+bool hasWords(const QString& text)
+{
+    return !splitWords(text).isEmpty();
+}
+
+QString trimmed(const QString& text)
+{
+    return trimmedWhitespace(text).toString();
+}
+
+}  // namespace
+
+void EditorModel::newCaption()
+{
+    if (selection_ && qsizetype(*selection_) + 1 < qsizetype(lines_.size())) {
+        select(*selection_ + 1, true);
+        return;
+    }
+    const std::optional<Captions::Line> selected = selectedLine();
+    const double time = selected ? selected->end : !lines_.empty() ? lines_.back().end : playhead_;
+    if (!(time < duration_ - shortestCaption))
+        return;
+    setSelection(std::nullopt);
+    setNewAt(time);
+    seek(time);
+}
+
+void EditorModel::newAtPlayhead()
+{
+    setSelection(std::nullopt);
+    setNewAt(playhead_);
+}
+
+void EditorModel::addCaption(const QString& text)
+{
+    if (!newAt_)
+        return;
+    const double time = *newAt_;
+    setNewAt(std::nullopt);
+    if (!hasWords(text))
+        return;
+    const double hold = this->hold();
+    apply(QStringLiteral("Add Caption"),
+          [&](Captions& document) { document.insertText(trimmed(text), time, hold); });
+    selectAt(time);
+}
+
+void EditorModel::commitText(const int index, const QString& text)
+{
+    if (index < 0 || std::size_t(index) >= lines_.size())
+        return;
+    const Segment caption = lines_[std::size_t(index)].seg;
+    if (hasWords(text))
+        apply(QStringLiteral("Edit Text"), [&](Captions& document) { document.replaceText(caption, trimmed(text)); });
+    else
+        deleteCaptions(QStringLiteral("Delete Caption"), caption);
+}
+
+void EditorModel::deleteCaptions(const QString& action, const Segment& caption)
+{
+    apply(action, [&](Captions& document) {
+        std::vector<Word>& words = document.words;
+        if (caption.id < 0 || std::size_t(caption.id) >= words.size())
+            return;
+        const auto first = words.begin() + caption.id;
+        const auto count = std::min<qsizetype>(splitWords(caption.text).size(), words.end() - first);
+        words.erase(first, first + count);
+    });
+}
+
+void EditorModel::deleteSelected()
+{
+    const std::optional<Captions::Line> selected = selectedLine();
+    if (!selected)
+        return;
+    const int index = *selection_;
+    deleteCaptions(QStringLiteral("Delete Caption"), selected->seg);
+    setSelection(lines_.empty() ? std::nullopt : std::optional<int>(std::min(index, int(lines_.size()) - 1)));
+}

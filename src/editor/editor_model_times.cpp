@@ -1,0 +1,81 @@
+#include "editor/editor_model.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// A caption in the editor lasts at least this long.
+constexpr double shortestCaption = 0.3;
+
+// Not a number counts as 0.
+double atLeastZero(const double time)
+{
+    return std::isnan(time) ? 0 : std::max(time, 0.0);
+}
+
+}  // namespace
+
+void EditorModel::editSelected(const QString& action, const ChangeRule& rule, const Captions::Line& line)
+{
+    apply(action, [&](Captions& document) { rule(document, line.seg); });
+}
+
+void EditorModel::changeStartEdit(Captions& document, const Segment& caption, const double start, const double hold)
+{
+    const double end = document.segmentEnd(caption, hold);
+    const double from = std::min(atLeastZero(start) + document.offset, end - shortestCaption);
+    document.setTimes(caption, from, end, hold);
+}
+
+void EditorModel::changeEndEdit(Captions& document, const Segment& caption, const double end, const double duration,
+                                const double hold)
+{
+    const double latest = duration <= shortestCaption ? shortestCaption : duration;
+    const double to = std::max(std::min(end, latest) + document.offset, caption.start + shortestCaption);
+    document.setTimes(caption, caption.start, to, hold);
+}
+
+void EditorModel::setEnd(const double end)
+{
+    const std::optional<Captions::Line> selected = selectedLine();
+    if (!selected)
+        return;
+    const double duration = duration_;
+    const double hold = this->hold();
+    editSelected(
+        QStringLiteral("Change End"),
+        [&](Captions& document, const Segment& caption) { changeEndEdit(document, caption, end, duration, hold); },
+        *selected);
+}
+
+void EditorModel::commitDrag(const int index, const QString& action, const double start, const double end)
+{
+    if (index < 0 || std::size_t(index) >= lines_.size())
+        return;
+    const double from = std::min(atLeastZero(start), std::max(0.0, duration_ - shortestCaption));
+    const double to = std::min(std::max(end, from + shortestCaption), std::max(duration_, from + shortestCaption));
+    const Segment caption = lines_[std::size_t(index)].seg;
+    const double hold = this->hold();
+    apply(action, [&](Captions& document) {
+        document.setTimes(caption, from + document.offset, to + document.offset, hold);
+    });
+    selectAt(from);
+}
+
+void EditorModel::shiftTimes(const ShiftScope scope, const double amount)
+{
+    const double hold = this->hold();
+    const std::optional<Captions::Line> selected = selectedLine();
+    if (scope == ShiftScope::selected && selected) {
+        const Segment caption = selected->seg;
+        const double end = selected->end;
+        apply(QStringLiteral("Shift Times"), [&](Captions& document) {
+            document.setTimes(caption, caption.start + amount, end + document.offset + amount, hold);
+        });
+        return;
+    }
+    const int first = scope == ShiftScope::all ? 0 : selection_.value_or(0);
+    apply(QStringLiteral("Shift Times"),
+          [&](Captions& document) { document.shiftTimes(first, 0, true, amount, hold); });
+}

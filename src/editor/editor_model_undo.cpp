@@ -1,0 +1,114 @@
+#include "editor/editor_model.h"
+
+#include "editor/captions_difference.h"
+#include "editor/editor_undo_step.h"
+#include "editor/line_layout.h"
+
+#include <QScopeGuard>
+#include <QUndoStack>
+
+namespace {
+
+// What changes when the difference turns `current` into another document.
+std::optional<WordChange> wordChange(const CaptionsDifference& difference, const Captions& current)
+{
+    if (difference.settingsDiffer())
+        return std::nullopt;
+    return WordChange{difference.sharedAtStart(), difference.sharedAtEnd(), current.wordCount()};
+}
+
+}  // namespace
+
+void EditorModel::setUndoStack(QUndoStack* stack)
+{
+    if (stack == undoStack_)
+        return;
+    undoStack_ = stack;
+    ++stackGeneration_;
+}
+
+void EditorModel::apply(const QString& action, const std::function<void(Captions&)>& change)
+{
+    Captions document = captions_;
+    change(document);
+    apply(action, std::move(document));
+}
+
+void EditorModel::apply(const QString& action, Captions document)
+{
+    // A change made from a reaction to an undo or redo would slip in between
+    // the documents of the stack's steps.
+    if (restoring_)
+        return;
+    CaptionsDifference back = CaptionsDifference::between(document, captions_);
+    if (back.isEmpty())
+        return;
+    const std::optional<int> selected = selection_;
+    const std::vector<Captions::Line> oldLines = lines_;
+    const std::optional<WordChange> change = wordChange(back, captions_);
+    captions_ = std::move(document);
+    captionsReplaced(change);
+    setDirty(true);
+    registerStep(action, std::move(back));
+    logEdit(action, selected, oldLines, lines_);
+    clampSelection();
+}
+
+void EditorModel::registerStep(const QString& action, CaptionsDifference back)
+{
+    if (!undoStack_)
+        return;
+    auto step = std::make_unique<UndoStep>(*this, action, std::move(back));
+    if (stepGroupDepth_ > 0)
+        groupedSteps_.push_back(std::move(step));
+    else
+        undoStack_->push(step.release());
+}
+
+void EditorModel::asOneStep(const std::function<void()>& actions)
+{
+    ++stepGroupDepth_;
+    const auto close = qScopeGuard([this] {
+        if (--stepGroupDepth_ > 0 || groupedSteps_.empty())
+            return;
+        std::vector<std::unique_ptr<UndoStep>> steps = std::move(groupedSteps_);
+        groupedSteps_.clear();
+        if (!undoStack_)
+            return;
+        if (steps.size() == 1) {
+            undoStack_->push(steps.front().release());
+            return;
+        }
+        undoStack_->beginMacro(steps.back()->text());
+        for (std::unique_ptr<UndoStep>& step : steps)
+            undoStack_->push(step.release());
+        undoStack_->endMacro();
+    });
+    actions();
+}
+
+void EditorModel::restore(UndoStep& step)
+{
+    // A step of a stack handed over earlier, or one whose document was
+    // replaced without a step, would rebuild a document nobody had.
+    if (!step.madeFor(*this) || !step.difference().fits(captions_)) {
+        step.setObsolete(true);
+        return;
+    }
+    restoring_ = true;
+    const auto restored = qScopeGuard([this] { restoring_ = false; });
+    const std::vector<Captions::Line> oldLines = lines_;
+    const std::optional<WordChange> change = wordChange(step.difference(), captions_);
+    step.difference().swap(captions_);
+    captionsReplaced(change);
+    logEdit(QStringLiteral("Undo/Redo ") + step.text(), selection_, oldLines, lines_);
+    setDirty(true);
+    clampSelection();
+}
+
+void EditorModel::clampSelection()
+{
+    if (!selection_ || std::size_t(*selection_) < lines_.size())
+        return;
+    setSelection(lines_.empty() ? std::nullopt : std::optional<int>(int(lines_.size()) - 1));
+}

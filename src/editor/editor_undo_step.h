@@ -1,0 +1,47 @@
+#pragma once
+
+#include "editor/captions_difference.h"
+#include "editor/editor_model.h"
+
+#include <QPointer>
+#include <QUndoCommand>
+
+#include <utility>
+
+// One step on the window's undo stack. Undo and redo alike swap the step's
+// document in and keep the one it replaced, so the step alternates between
+// the two documents.
+class EditorModel::UndoStep final : public QUndoCommand {
+public:
+    UndoStep(EditorModel& model, const QString& action, CaptionsDifference difference)
+        : QUndoCommand(action)
+        , model_(&model)
+        , generation_(model.stackGeneration_)
+        , difference_(std::move(difference))
+    {
+    }
+
+    // The stack runs redo() when the step is pushed, after the change was made.
+    void redo() override
+    {
+        if (std::exchange(pushed_, false))
+            return;
+        swap();
+    }
+    void undo() override { swap(); }
+
+    CaptionsDifference& difference() { return difference_; }
+    bool madeFor(const EditorModel& model) const { return generation_ == model.stackGeneration_; }
+
+private:
+    void swap()
+    {
+        if (model_)
+            model_->restore(*this);
+    }
+
+    const QPointer<EditorModel> model_;
+    const quint64 generation_;
+    CaptionsDifference difference_;
+    bool pushed_ = true;
+};

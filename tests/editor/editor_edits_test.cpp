@@ -1,0 +1,440 @@
+#include "editor_fixture.h"
+
+namespace {
+
+using EditorEdits = EditorTest;
+
+// Three captions: "one two three" 0–1.5, "four five" 2–3.5 and "six" 4–5.5.
+Captions threeCaptions()
+{
+    return document({caption("one two three", 0, 1.5, LineInfo{.color = QStringLiteral("FF0000"), .speaker = QStringLiteral("Ana")}),
+                     caption("four five", 2, 3.5), caption("six", 4, 5.5)});
+}
+
+std::vector<std::pair<double, double>> lineTimes(const EditorModel& model)
+{
+    std::vector<std::pair<double, double>> times;
+    for (const Captions::Line& line : model.lines())
+        times.emplace_back(line.start, line.end);
+    return times;
+}
+
+TEST_F(EditorEdits, EveryEditIsOneStepUnderItsName)
+{
+    struct Case {
+        const char* action;
+        std::function<void(EditorModel&)> edit;
+    };
+    const auto changeStart = [](EditorModel& m) {
+        m.editSelected(
+            QStringLiteral("Change Start"),
+            [](Captions& d, const Segment& c) { EditorModel::changeStartEdit(d, c, 1.8, 4); }, *m.selectedLine());
+    };
+    const auto changeColor = [](EditorModel& m) {
+        m.editSelected(
+            QStringLiteral("Change Color"),
+            [](Captions& d, const Segment& c) { EditorModel::colorEdit(d, c, QStringLiteral("00FF00")); },
+            *m.selectedLine());
+    };
+    const Case cases[] = {
+        {"Edit Text", [](EditorModel& m) { m.commitText(1, QStringLiteral("four and five")); }},
+        {"Delete Caption", [](EditorModel& m) { m.commitText(1, QStringLiteral(" \n ")); }},
+        {"Delete Caption", [](EditorModel& m) { m.deleteSelected(); }},
+        {"Add Caption", [](EditorModel& m) { m.seek(7); m.newAtPlayhead(); m.addCaption(QStringLiteral("seven")); }},
+        {"Change Start", changeStart},
+        {"Change End", [](EditorModel& m) { m.setEnd(3.8); }},
+        {"Change Color", changeColor},
+        {"Change Signer", [](EditorModel& m) { m.setSigner(QStringLiteral("Ben")); }},
+        {"Change Signer Color",
+         [](EditorModel& m) { m.setSignerColor(QStringLiteral("Change Signer Color"), QStringLiteral("Ana"), QStringLiteral("0000FF")); }},
+        {"Shift Times", [](EditorModel& m) { m.shiftTimes(EditorModel::ShiftScope::all, 1); }},
+        {"Split Caption", [](EditorModel& m) { m.splitAtPlayhead(); }},
+        {"Split Caption", [](EditorModel& m) { m.finishSplit(1, 1); }},
+        {"Join Captions", [](EditorModel& m) { m.joinWithNext(); }},
+        {"Move Caption", [](EditorModel& m) { m.commitDrag(1, QStringLiteral("Move Caption"), 2.2, 3.7); }},
+        {"Move Captions", [](EditorModel& m) { m.setPosition(QStringLiteral("Move Captions"), Captions::Position::top, std::nullopt); }},
+        {"Hide Names", [](EditorModel& m) { m.setShowNames(QStringLiteral("Hide Names"), false); }},
+    };
+    for (const Case& c : cases) {
+        const Captions before = threeCaptions();
+        open(before);
+        stack.clear();
+        model.select(1, false);
+
+        c.edit(model);
+
+        EXPECT_EQ(stack.count(), 1) << c.action;
+        EXPECT_EQ(stack.undoText(), QString::fromLatin1(c.action));
+        EXPECT_TRUE(model.dirty()) << c.action;
+        stack.undo();
+        EXPECT_EQ(model.captions(), before) << c.action;
+    }
+}
+
+TEST_F(EditorEdits, SelectionMovesAndClears)
+{
+    open(threeCaptions());
+    model.select(1, true);
+    EXPECT_EQ(model.selection(), 1);
+    EXPECT_EQ(model.playhead(), 2);
+    model.select(7, true);
+    EXPECT_EQ(model.selection(), std::nullopt);
+
+    struct Case {
+        double time;
+        std::optional<int> expected;
+    };
+    for (const Case c : {Case{2.001, 1}, Case{3.9, 1}, Case{-1, 0}, Case{20, 2}}) {
+        model.selectAt(c.time);
+        EXPECT_EQ(model.selection(), c.expected) << c.time;
+    }
+}
+
+TEST_F(EditorEdits, AdjacentSelectionFromTheSelectionOrThePlayhead)
+{
+    struct Case {
+        std::optional<int> selected;
+        double playhead;
+        int step;
+        int expected;
+    };
+    const Case cases[] = {
+        {1, 0, 1, 2}, {2, 0, 1, 2}, {0, 0, -1, 0}, {std::nullopt, 1, 1, 1}, {std::nullopt, 9, 1, 2}, {std::nullopt, 9, -1, 0},
+    };
+    for (const Case& c : cases) {
+        open(threeCaptions());
+        model.select(c.selected, false);
+        model.seek(c.playhead);
+        model.selectAdjacent(c.step);
+        EXPECT_EQ(model.selection(), c.expected);
+        EXPECT_EQ(model.playhead(), model.lines()[std::size_t(c.expected)].start);
+    }
+}
+
+TEST_F(EditorEdits, NewCaptionGoesToTheNextOrAfterTheLast)
+{
+    struct Case {
+        Captions captions;
+        std::optional<int> selected;
+        double playhead;
+        double duration;
+        std::optional<int> selection;
+        std::optional<double> newAt;
+    };
+    const Case cases[] = {
+        {threeCaptions(), 0, 0, 10, 1, std::nullopt},
+        {threeCaptions(), 2, 0, 10, std::nullopt, 5.5},
+        {threeCaptions(), std::nullopt, 0, 10, std::nullopt, 5.5},
+        {threeCaptions(), std::nullopt, 0, 5.7, std::nullopt, std::nullopt},
+        {document({}), std::nullopt, 4, 10, std::nullopt, 4},
+        {document({}), std::nullopt, 9.8, 10, std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        open(c.captions, c.duration);
+        model.seek(c.playhead);
+        model.select(c.selected, false);
+        model.newCaption();
+        EXPECT_EQ(model.selection(), c.selection);
+        EXPECT_EQ(model.newAt(), c.newAt);
+        if (c.newAt)
+            EXPECT_EQ(model.playhead(), *c.newAt);
+    }
+}
+
+TEST_F(EditorEdits, NewAtThePlayheadWorksAtTheVeryEnd)
+{
+    open(threeCaptions(), 10);
+    model.select(0, false);
+    model.seek(10);
+    model.newAtPlayhead();
+    EXPECT_EQ(model.newAt(), 10);
+    EXPECT_EQ(model.selection(), std::nullopt);
+}
+
+TEST_F(EditorEdits, AddingEndsEvenWithoutWords)
+{
+    open(threeCaptions());
+    model.seek(7);
+    model.newAtPlayhead();
+    model.addCaption(QStringLiteral("  \n"));
+    EXPECT_EQ(model.newAt(), std::nullopt);
+    EXPECT_EQ(stack.count(), 0);
+
+    model.newAtPlayhead();
+    model.addCaption(QStringLiteral(" seven eight\n"));
+    EXPECT_EQ(lineTexts(model), (QStringList{"one two three", "four five", "six", "seven eight"}));
+    EXPECT_EQ(model.selection(), 3);
+    EXPECT_EQ(model.lines()[3].start, 7);
+}
+
+TEST_F(EditorEdits, DeletingSelectsTheNextOrTheLast)
+{
+    struct Case {
+        int captions;
+        int selected;
+        std::optional<int> expected;
+    };
+    for (const Case c : {Case{3, 1, 1}, Case{3, 2, 1}, Case{1, 0, std::nullopt}}) {
+        open(numberedDocument(c.captions));
+        model.select(c.selected, false);
+        model.deleteSelected();
+        EXPECT_EQ(int(model.lines().size()), c.captions - 1);
+        EXPECT_EQ(model.selection(), c.expected);
+    }
+    const int steps = stack.count();
+    model.deleteSelected();
+    EXPECT_EQ(stack.count(), steps);
+}
+
+TEST_F(EditorEdits, StartAndEndKeepTheShortestCaption)
+{
+    struct Case {
+        const char* field;
+        double time;
+        double duration;
+        std::pair<double, double> expected;
+    };
+    const Case cases[] = {
+        {"start", 3.9, 10, {3.2, 3.5}},   // after the end: the end minus 0.3
+        {"start", -2, 10, {0.3, 3.5}},    // 0.3 s after the caption before, which is cut
+        {"end", 1.0, 10, {2, 2.3}},       // before the start: the start plus 0.3
+        {"end", 3.9, 3.7, {2, 3.7}},      // not past the video
+    };
+    for (const Case& c : cases) {
+        open(threeCaptions(), c.duration);
+        model.select(1, false);
+        const double time = c.time;
+        if (QByteArray(c.field) == "start")
+            model.editSelected(
+                QStringLiteral("Change Start"),
+                [&](Captions& d, const Segment& s) { EditorModel::changeStartEdit(d, s, time, 4); }, *model.selectedLine());
+        else
+            model.setEnd(time);
+        EXPECT_NEAR(model.lines()[1].start, c.expected.first, 1e-9) << c.field << ' ' << c.time;
+        EXPECT_NEAR(model.lines()[1].end, c.expected.second, 1e-9) << c.field << ' ' << c.time;
+    }
+}
+
+TEST_F(EditorEdits, TimelineDragsStayInsideTheVideo)
+{
+    struct Case {
+        double start;
+        double end;
+        std::pair<double, double> expected;
+    };
+    const Case cases[] = {
+        {-1, 0.5, {0, 0.5}},
+        {8, 8.1, {8, 8.3}},
+        {9, 12, {9, 10}},
+        {9.9, 10.5, {9.7, 10}},
+    };
+    for (const Case& c : cases) {
+        open(document({caption("only one", 3, 4)}), 10);
+        model.commitDrag(0, QStringLiteral("Move Caption"), c.start, c.end);
+        ASSERT_EQ(model.lines().size(), 1u);
+        EXPECT_NEAR(model.lines()[0].start, c.expected.first, 1e-9) << c.start;
+        EXPECT_NEAR(model.lines()[0].end, c.expected.second, 1e-9) << c.start;
+        EXPECT_EQ(model.selection(), 0);
+    }
+}
+
+TEST_F(EditorEdits, ShiftTimesMovesTheChosenCaptions)
+{
+    using Scope = EditorModel::ShiftScope;
+    struct Case {
+        Scope scope;
+        std::optional<int> selected;
+        std::vector<double> starts;
+    };
+    const Case cases[] = {
+        {Scope::all, 1, {0.2, 2.2, 4.2}},
+        {Scope::selectedOnward, 1, {0, 2.2, 4.2}},
+        {Scope::selectedOnward, std::nullopt, {0.2, 2.2, 4.2}},
+        {Scope::selected, 1, {0, 2.2, 4}},
+        {Scope::selected, std::nullopt, {0.2, 2.2, 4.2}},
+    };
+    for (const Case& c : cases) {
+        open(threeCaptions());
+        model.select(c.selected, false);
+        model.shiftTimes(c.scope, 0.2);
+        std::vector<double> starts;
+        for (const Captions::Line& line : model.lines())
+            starts.push_back(line.start);
+        ASSERT_EQ(starts.size(), c.starts.size());
+        for (std::size_t i = 0; i < starts.size(); ++i)
+            EXPECT_NEAR(starts[i], c.starts[i], 1e-9) << rawText(EditorModel::shiftScopes, c.scope).toStdString();
+    }
+}
+
+TEST_F(EditorEdits, ShiftScopesReadTheirTexts)
+{
+    EXPECT_EQ(fromRawText(EditorModel::shiftScopes, u"Selected caption and after"), EditorModel::ShiftScope::selectedOnward);
+    EXPECT_EQ(fromRawText(EditorModel::shiftScopes, u"selected caption only"), std::nullopt);
+    EXPECT_EQ(rawText(EditorModel::shiftScopes, EditorModel::ShiftScope::all), QStringLiteral("All captions"));
+}
+
+TEST_F(EditorEdits, SplitAtThePlayheadOnlyWellInsideTheCaption)
+{
+    struct Case {
+        double playhead;
+        QStringList texts;
+    };
+    // "one two three" runs from 0 to 1.5 with its words at 0, 0.2 and 0.4.
+    const Case cases[] = {
+        {0.1, {"one two", "three", "four five", "six"}},   // middle: 0.75
+        {0.3, {"one two", "three", "four five", "six"}},
+        {0.19, {"one", "two three", "four five", "six"}},
+        {1.4, {"one two", "three", "four five", "six"}},   // middle again
+    };
+    for (const Case& c : cases) {
+        open(threeCaptions());
+        model.select(0, false);
+        model.seek(c.playhead);
+        model.splitAtPlayhead();
+        EXPECT_EQ(lineTexts(model), c.texts) << c.playhead;
+        EXPECT_EQ(model.selection(), 0);
+    }
+}
+
+TEST_F(EditorEdits, SplittingNeedsTwoWords)
+{
+    open(threeCaptions());
+    model.select(2, false);
+    model.seek(4.5);
+    model.splitAtPlayhead();
+    model.beginSplit();
+    EXPECT_EQ(stack.count(), 0);
+    EXPECT_EQ(model.splitting(), std::nullopt);
+}
+
+TEST_F(EditorEdits, SplitPanelStartsAtThePlayheadOrInTheMiddle)
+{
+    struct Case {
+        Captions captions;
+        double playhead;
+        int splitAt;
+        std::optional<double> splitTime;
+    };
+    const Case cases[] = {
+        {document({caption("a b c d e f g", 10, 12)}), 5, 3, std::nullopt},
+        {document({caption("a b", 10, 12)}), 5, 1, std::nullopt},
+        {document({caption("a b c d e f g", 10, 12)}), 10.5, 3, 10.5},
+        {document({caption("a b c d e f g", 10, 12)}), 10.7, 4, 10.7},
+    };
+    for (const Case& c : cases) {
+        open(c.captions);
+        model.select(0, false);
+        model.seek(c.playhead);
+        model.beginSplit();
+        EXPECT_EQ(model.splitting(), 0);
+        EXPECT_EQ(model.splitAt(), c.splitAt) << c.playhead;
+        EXPECT_EQ(model.splitTime(), c.splitTime) << c.playhead;
+    }
+}
+
+TEST_F(EditorEdits, FinishingTheSplitSelectsTheFirstPart)
+{
+    open(threeCaptions());
+    model.select(2, false);
+    model.setSplitting(0);
+    model.finishSplit(0, 2);
+    EXPECT_EQ(lineTexts(model), (QStringList{"one two", "three", "four five", "six"}));
+    EXPECT_EQ(model.splitting(), std::nullopt);
+    EXPECT_EQ(model.selection(), 0);
+}
+
+TEST_F(EditorEdits, JoiningNeedsANextCaption)
+{
+    open(document({caption("one two", 0, 0.5), caption("three", 0.6, 1.2)}));
+    model.select(1, false);
+    model.joinWithNext();
+    EXPECT_EQ(stack.count(), 0);
+    model.select(0, false);
+    model.joinWithNext();
+    EXPECT_EQ(lineTexts(model), QStringList{"one two three"});
+}
+
+TEST_F(EditorEdits, SignersKeepTheirColours)
+{
+    struct Case {
+        std::optional<QString> name;
+        std::optional<LineInfo> expected;
+    };
+    const Case cases[] = {
+        {QStringLiteral("Ana"), LineInfo{.color = QStringLiteral("FF0000"), .speaker = QStringLiteral("Ana")}},
+        {QStringLiteral("Cleo"), LineInfo{.speaker = QStringLiteral("Cleo")}},
+        {std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        open(threeCaptions());
+        model.select(2, false);
+        model.setSigner(c.name);
+        EXPECT_EQ(model.lines()[2].info, c.expected);
+    }
+}
+
+TEST_F(EditorEdits, SignerColourChangesEveryCaptionOfThatSigner)
+{
+    Captions captions = threeCaptions();
+    captions.setSpeaker(5, QStringLiteral("Ben"), std::nullopt);
+    captions.setSpeaker(3, QStringLiteral("Ana"), QStringLiteral("FF0000"));
+    open(captions);
+    model.setSignerColor(QStringLiteral("Change Signer Color"), QStringLiteral("Ana"), QStringLiteral("123456"));
+    EXPECT_EQ(model.lines()[0].info->color, QStringLiteral("123456"));
+    EXPECT_EQ(model.lines()[1].info->color, QStringLiteral("123456"));
+    EXPECT_EQ(model.lines()[2].info->color, std::nullopt);
+}
+
+TEST_F(EditorEdits, PositionKeepsTheHeightUnlessGiven)
+{
+    Captions captions = threeCaptions();
+    captions.height = 0.3;
+    open(captions);
+    model.setPosition(QStringLiteral("Move Captions"), Captions::Position::top, std::nullopt);
+    EXPECT_EQ(model.captions().height, 0.3);
+    model.setPosition(QStringLiteral("Move Captions"), Captions::Position::custom, 0.6);
+    EXPECT_EQ(model.captions().position, Captions::Position::custom);
+    EXPECT_EQ(model.captions().height, 0.6);
+}
+
+TEST_F(EditorEdits, ACaptionDragOnTheVideoIsOneStep)
+{
+    Captions captions = threeCaptions();
+    captions.position = Captions::Position::bottom;
+    open(captions);
+
+    model.dragCaptions(0.4);
+    model.dragCaptions(0.5);
+    EXPECT_EQ(model.captions().height, 0.5);
+    EXPECT_FALSE(model.dirty());
+    model.endMoveCaptions();
+
+    EXPECT_TRUE(model.dirty());
+    EXPECT_EQ(stack.count(), 1);
+    EXPECT_EQ(stack.undoText(), QStringLiteral("Move Captions"));
+    EXPECT_TRUE(logEntries().isEmpty());
+    EXPECT_EQ(Captions::defaultPosition(), Captions::Position::custom);
+    EXPECT_EQ(Captions::defaultHeight(), 0.5);
+    stack.undo();
+    EXPECT_EQ(model.captions(), captions);
+    UserDefaults::standard().remove(QStringLiteral("captionsPosition"));
+    UserDefaults::standard().remove(QStringLiteral("captionsHeight"));
+}
+
+TEST_F(EditorEdits, ACaptionDragBackToItsPlaceRecordsNothing)
+{
+    Captions captions = threeCaptions();
+    captions.position = Captions::Position::custom;
+    captions.height = 0.5;
+    open(captions);
+
+    model.dragCaptions(0.7);
+    model.dragCaptions(0.5);
+    model.endMoveCaptions();
+    model.endMoveCaptions();
+
+    EXPECT_FALSE(model.dirty());
+    EXPECT_EQ(stack.count(), 0);
+}
+
+}  // namespace

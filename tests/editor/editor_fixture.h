@@ -1,0 +1,140 @@
+#pragma once
+
+#include "captions/style_store.h"
+#include "editor/editor_model.h"
+#include "platform/folders.h"
+#include "platform/user_defaults.h"
+#include "support/qt_printers.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QUndoStack>
+
+#include <gtest/gtest.h>
+
+// Answers every question with `answer` and remembers the questions.
+struct FakeDialogs final : AppDialogs {
+    bool answer = true;
+    QStringList asked;
+
+    std::optional<QString> chooseVideo(const QString&, const QString&) override { return std::nullopt; }
+    bool confirm(const QString& title, const QString& text, const QString& confirmButton) override
+    {
+        asked << title + u'|' + text + u'|' + confirmButton;
+        return answer;
+    }
+    std::optional<QString> chooseSaveFile(const QString&, const std::optional<QString>&, const QString&) override
+    {
+        return std::nullopt;
+    }
+    bool askReplace(const CaptionFile::ReplaceQuestion&) override { return false; }
+};
+
+// A caption of the space-separated words, spread from `start`, ending at `end`.
+inline std::vector<Word> caption(const char* texts, double start, double end, std::optional<LineInfo> info = {})
+{
+    const QStringList pieces = QString::fromUtf8(texts).split(u' ');
+    std::vector<Word> words;
+    for (qsizetype i = 0; i < pieces.size(); ++i)
+        words.push_back(Word{.w = pieces[i], .t = start + 0.2 * double(i)});
+    words.front().a = std::move(info);
+    words.back().e = end;
+    return words;
+}
+
+// The captions one after the other, with offset 0: display times and
+// document times are the same.
+inline Captions document(std::initializer_list<std::vector<Word>> captions)
+{
+    Captions result;
+    result.offset = 0;
+    for (const std::vector<Word>& words : captions)
+        result.words.insert(result.words.end(), words.begin(), words.end());
+    return result;
+}
+
+// `count` two-word captions, caption i from 2i to 2i + 1.5.
+inline Captions numberedDocument(int count)
+{
+    Captions result;
+    result.offset = 0;
+    for (int i = 0; i < count; ++i) {
+        const QByteArray texts = QStringLiteral("c%1 x%1").arg(i).toUtf8();
+        const std::vector<Word> words = caption(texts.constData(), 2.0 * i, 2.0 * i + 1.5);
+        result.words.insert(result.words.end(), words.begin(), words.end());
+    }
+    return result;
+}
+
+inline QStringList lineTexts(const EditorModel& model)
+{
+    QStringList texts;
+    for (const Captions::Line& line : model.lines())
+        texts << line.text;
+    return texts;
+}
+
+// A model on a style of its own with an undo stack, whose log starts empty.
+class EditorTest : public testing::Test {
+protected:
+    EditorTest()
+        : defaults_(folder_.filePath(QStringLiteral("defaults.json")))
+        , styles(defaults_)
+        , model(ports(), styles)
+    {
+        QFile::remove(logPath());
+        model.setUndoStack(&stack);
+    }
+
+    // The document as if just opened with a video of that length.
+    void open(const Captions& captions, double duration = 100)
+    {
+        model.setCaptions(captions);
+        model.setDuration(duration);
+        model.setDirty(false);
+    }
+
+    static QString logPath() { return Folders::appState() + QStringLiteral("/editor.log"); }
+
+    // The entries of the log without their time stamps, continuation lines
+    // joined with their line feeds.
+    static QStringList logEntries()
+    {
+        QFile file(logPath());
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        QStringList entries;
+        for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts)) {
+            if (line.startsWith(QStringLiteral("    ")) && !entries.isEmpty())
+                entries.back() += u'\n' + line;
+            else
+                entries << line.mid(line.indexOf(u' ') + 1);
+        }
+        return entries;
+    }
+
+    static QStringList heads(const QStringList& entries)
+    {
+        QStringList result;
+        for (const QString& entry : entries)
+            result << entry.section(u':', 0, 0);
+        return result;
+    }
+
+private:
+    EditorModel::Ports ports()
+    {
+        auto fake = std::make_unique<FakeDialogs>();
+        dialogs = fake.get();
+        return {.dialogs = std::move(fake)};
+    }
+
+    QTemporaryDir folder_;
+    UserDefaults defaults_;
+
+protected:
+    FakeDialogs* dialogs = nullptr;
+    StyleStore styles;
+    QUndoStack stack;
+    EditorModel model;
+};

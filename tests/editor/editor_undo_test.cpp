@@ -1,0 +1,221 @@
+#include "editor_fixture.h"
+
+#include <QJsonDocument>
+
+#include <random>
+
+namespace {
+
+using EditorUndo = EditorTest;
+
+QByteArray json(const Captions& captions)
+{
+    return QJsonDocument(*captions.toJson()).toJson(QJsonDocument::Compact);
+}
+
+TEST_F(EditorUndo, UndoAndRedoSwapWholeDocumentsAndLogBoth)
+{
+    const Captions before = numberedDocument(3);
+    open(before);
+    model.commitText(1, QStringLiteral("new words here"));
+    const Captions after = model.captions();
+    ASSERT_NE(after, before);
+    EXPECT_EQ(stack.undoText(), QStringLiteral("Edit Text"));
+
+    model.setDirty(false);
+    stack.undo();
+    EXPECT_EQ(model.captions(), before);
+    EXPECT_EQ(lineTexts(model), (QStringList{"c0 x0", "c1 x1", "c2 x2"}));
+    EXPECT_TRUE(model.dirty());
+    EXPECT_EQ(stack.redoText(), QStringLiteral("Edit Text"));
+
+    stack.redo();
+    EXPECT_EQ(model.captions(), after);
+    EXPECT_EQ(heads(logEntries()), (QStringList{"Edit Text", "Undo/Redo Edit Text", "Undo/Redo Edit Text"}));
+}
+
+TEST_F(EditorUndo, ChangeThatChangesNothingRecordsNothing)
+{
+    open(numberedDocument(2));
+    model.setShowNames(QStringLiteral("Show Names"), true);
+    model.commitText(0, QStringLiteral("  c0 x0\n"));
+
+    EXPECT_EQ(stack.count(), 0);
+    EXPECT_TRUE(logEntries().isEmpty());
+    EXPECT_FALSE(model.dirty());
+}
+
+TEST_F(EditorUndo, WithoutAStackChangesStillShowAndLog)
+{
+    open(numberedDocument(2));
+    model.setUndoStack(nullptr);
+    model.setShowNames(QStringLiteral("Hide Names"), false);
+
+    EXPECT_FALSE(model.captions().showNames);
+    EXPECT_TRUE(model.dirty());
+    EXPECT_EQ(stack.count(), 0);
+    EXPECT_EQ(heads(logEntries()), QStringList{"Hide Names"});
+}
+
+TEST_F(EditorUndo, AGoneStackRegistersNothing)
+{
+    open(numberedDocument(2));
+    {
+        QUndoStack window;
+        model.setUndoStack(&window);
+    }
+    model.setShowNames(QStringLiteral("Hide Names"), false);
+    EXPECT_FALSE(model.captions().showNames);
+}
+
+TEST_F(EditorUndo, SelectionIsClampedIntoTheLines)
+{
+    struct Case {
+        int captions;
+        int selected;
+        int deleted;
+        std::optional<int> expected;
+    };
+    const Case cases[] = {
+        {5, 4, 4, 3},
+        {1, 0, 0, std::nullopt},
+        {5, 2, 0, 2},
+    };
+    for (const Case& c : cases) {
+        open(numberedDocument(c.captions));
+        model.select(c.selected, false);
+        model.deleteCaptions(QStringLiteral("Delete Caption"), model.lines()[std::size_t(c.deleted)].seg);
+        EXPECT_EQ(model.selection(), c.expected) << c.captions << ' ' << c.selected;
+    }
+}
+
+TEST_F(EditorUndo, UndoClampsTheSelectionToo)
+{
+    open(numberedDocument(2));
+    model.seek(10);
+    model.newAtPlayhead();
+    model.addCaption(QStringLiteral("late one"));
+    ASSERT_EQ(model.selection(), 2);
+
+    stack.undo();
+    EXPECT_EQ(model.selection(), 1);
+}
+
+TEST_F(EditorUndo, OneUserActionIsOneStepNamedAfterItsLastChange)
+{
+    const Captions before = numberedDocument(3);
+    open(before);
+    model.select(1, false);
+    model.asOneStep([&] {
+        model.commitText(1, QStringLiteral("typed text"));
+        model.editSelected(
+            QStringLiteral("Change Start"),
+            [&](Captions& document, const Segment& caption) { EditorModel::changeStartEdit(document, caption, 2.4, 4); },
+            *model.selectedLine());
+    });
+    const Captions after = model.captions();
+
+    EXPECT_EQ(stack.count(), 1);
+    EXPECT_EQ(stack.undoText(), QStringLiteral("Change Start"));
+    EXPECT_EQ(model.lines()[1].text, QStringLiteral("typed text"));
+    EXPECT_DOUBLE_EQ(model.lines()[1].start, 2.4);
+    stack.undo();
+    EXPECT_EQ(model.captions(), before);
+    stack.redo();
+    EXPECT_EQ(model.captions(), after);
+}
+
+TEST_F(EditorUndo, OneRegistrationInAGroupIsAPlainStep)
+{
+    open(numberedDocument(2));
+    model.asOneStep([&] {
+        model.asOneStep([&] { model.setShowNames(QStringLiteral("Hide Names"), false); });
+        model.setShowNames(QStringLiteral("Hide Names"), false);
+    });
+    ASSERT_EQ(stack.count(), 1);
+    EXPECT_EQ(stack.command(0)->childCount(), 0);
+    EXPECT_EQ(stack.undoText(), QStringLiteral("Hide Names"));
+}
+
+TEST_F(EditorUndo, StepsOfAnEarlierStackNoLongerChangeTheDocument)
+{
+    open(numberedDocument(3));
+    model.commitText(0, QStringLiteral("first edit"));
+    QUndoStack other;
+    model.setUndoStack(&other);
+    model.deleteCaptions(QStringLiteral("Delete Caption"), model.lines()[2].seg);
+    const Captions current = model.captions();
+
+    stack.undo();
+
+    EXPECT_EQ(model.captions(), current);
+    EXPECT_EQ(stack.count(), 0);
+    other.undo();
+    EXPECT_EQ(model.lines().size(), 3u);
+}
+
+TEST_F(EditorUndo, UndoIgnoresChangesMadeWhileItRuns)
+{
+    open(numberedDocument(2));
+    model.setShowNames(QStringLiteral("Hide Names"), false);
+    const auto reaction = QObject::connect(&model, &EditorModel::captionsChanged, [&] {
+        model.commitText(0, QStringLiteral("sneaked in"));
+    });
+    stack.undo();
+    QObject::disconnect(reaction);
+
+    EXPECT_EQ(model.captions(), numberedDocument(2));
+    EXPECT_EQ(stack.count(), 1);
+    stack.redo();
+    EXPECT_FALSE(model.captions().showNames);
+    EXPECT_EQ(model.lines()[0].text, QStringLiteral("c0 x0"));
+}
+
+TEST_F(EditorUndo, EveryStepOfARandomSessionUndoesAndRedoes)
+{
+    std::mt19937 random(11);
+    const auto pick = [&](int count) { return std::uniform_int_distribution<int>(0, count - 1)(random); };
+    Captions captions = numberedDocument(12);
+    for (const int word : {3, 9, 15})
+        captions.words[word].e.reset();
+    open(captions, 40);
+    const QByteArray start = json(model.captions());
+
+    constexpr int edits = 60;
+    int made = 0;
+    for (int i = 0; i < edits; ++i) {
+        const int before = stack.count();
+        const int lines = int(model.lines().size());
+        model.select(lines ? std::optional<int>(pick(lines)) : std::nullopt, false);
+        model.seek(pick(400) / 10.0);
+        switch (pick(8)) {
+        case 0: model.commitText(model.selection().value_or(0), QStringLiteral("w%1 and more").arg(i)); break;
+        case 1: model.deleteSelected(); break;
+        case 2: model.newAtPlayhead(); model.addCaption(QStringLiteral("added %1").arg(i)); break;
+        case 3: model.shiftTimes(EditorModel::ShiftScope::selectedOnward, pick(20) / 10.0 - 1); break;
+        case 4: model.splitAtPlayhead(); break;
+        case 5: model.joinWithNext(); break;
+        case 6: model.setSigner(pick(2) ? QStringLiteral("Ana") : QStringLiteral("Ben")); break;
+        case 7: model.setPosition(QStringLiteral("Move Captions"), Captions::Position::custom, pick(10) / 10.0); break;
+        }
+        made += stack.count() - before;
+        ASSERT_EQ(model.lines(), model.captions().captionLines(styles.style().clearAfter)) << i;
+    }
+    ASSERT_GT(made, edits / 2);
+    ASSERT_EQ(stack.count(), made);
+    const QByteArray end = json(model.captions());
+
+    const auto laidOut = [&] { return model.lines() == model.captions().captionLines(styles.style().clearAfter); };
+    for (int i = 0; i < made; ++i) {
+        stack.undo();
+        ASSERT_TRUE(laidOut()) << i;
+    }
+    EXPECT_EQ(json(model.captions()), start);
+    for (int i = 0; i < made; ++i) {
+        stack.redo();
+        ASSERT_TRUE(laidOut()) << i;
+    }
+    EXPECT_EQ(json(model.captions()), end);
+}
+
+}  // namespace
