@@ -3,6 +3,7 @@
 #include "captions/style_store.h"
 #include "editor/editor_undo_step.h"
 #include "editor/line_layout.h"
+#include "editor/video_export_run.h"
 #include "media/video_player.h"
 
 #include <QFileInfo>
@@ -23,6 +24,11 @@ void EditorModel::setSplitting(const std::optional<int> caption) { assign(splitt
 void EditorModel::setMessage(const QString& message) { assign(message_, message, &EditorModel::messageChanged); }
 void EditorModel::setDirty(const bool dirty) { assign(dirty_, dirty, &EditorModel::dirtyChanged); }
 void EditorModel::setDuration(const double duration) { assign(duration_, duration, &EditorModel::durationChanged); }
+void EditorModel::setVideo(const QString& source, const QString& played)
+{
+    assign(videoURL_, std::optional(played), &EditorModel::videoURLChanged);
+    assign(sourceURL_, std::optional(source), &EditorModel::sourceURLChanged);
+}
 void EditorModel::setPickedWords(std::set<int> words) { assign(pickedWords_, std::move(words), &EditorModel::pickedWordsChanged); }
 void EditorModel::setNewAt(const std::optional<double> time) { assign(newAt_, time, &EditorModel::newAtChanged); }
 void EditorModel::setSplitTime(const std::optional<double> time) { assign(splitTime_, time, &EditorModel::splitTimeChanged); }

@@ -1,0 +1,60 @@
+#include "editor/editor_model.h"
+
+#include "captions/style_store.h"
+#include "editor/captioned_video_file.h"
+#include "editor/standard_video_export_ports.h"
+#include "editor/video_export_run.h"
+
+#include <QFileInfo>
+
+void EditorModel::exportVideo()
+{
+    if (!sourceURL_ || !videoURL_ || exportProgress_)
+        return;
+    stop();
+    std::optional<QString> output;
+    try {
+        output = chooseCaptionedVideoFile(*ports_.dialogs, *sourceURL_, *videoURL_);
+    } catch (const CaptionExporter::Failure& failure) {
+        assign(exportError_, std::optional(VideoExportRun::failureSentence(failure.message())),
+               &EditorModel::exportErrorChanged);
+        return;
+    }
+    if (!output)
+        return;
+    assign(exportProgress_, std::optional(0.0), &EditorModel::exportProgressChanged);
+    assign(exportError_, std::optional<QString>(), &EditorModel::exportErrorChanged);
+
+    const CaptionStyle style = styles_.style();
+    VideoExportRun::Job job{*videoURL_, captions_.atOnce(Captions::linesAtOnceSetting(), style.clearAfter), style,
+                            *output};
+    exportRun_ = std::make_unique<VideoExportRun>(
+        std::move(job), exportPorts(),
+        VideoExportRun::Events{
+            .progressed =
+                [this](const double fraction) {
+                    assign(exportProgress_, std::optional(fraction), &EditorModel::exportProgressChanged);
+                },
+            .log = [this](const QString& entry) { log(entry); },
+            .finished = [this, name = QFileInfo(*output).fileName()](
+                            const std::optional<QString>& failure) { exportFinished(name, failure); },
+        });
+}
+
+void EditorModel::exportFinished(const QString& name, const std::optional<QString>& failure)
+{
+    if (failure)
+        assign(exportError_, failure, &EditorModel::exportErrorChanged);
+    else
+        setMessage(QStringLiteral("Saved ") + name + u'.');
+    assign(exportProgress_, std::optional<double>(), &EditorModel::exportProgressChanged);
+    // The run is still on the stack that reports its end.
+    exportRun_.release()->deleteLater();
+}
+
+VideoExportPorts& EditorModel::exportPorts()
+{
+    if (!ports_.exporting)
+        ports_.exporting = std::make_unique<StandardVideoExportPorts>();
+    return *ports_.exporting;
+}
