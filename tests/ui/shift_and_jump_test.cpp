@@ -2,6 +2,7 @@
 #include "ui/editor/shift_amount.h"
 #include "ui/editor/shift_times_panel.h"
 #include "ui/kit/capsule_button.h"
+#include "ui/kit/popover.h"
 #include "ui/kit/segmented_control.h"
 
 #include "fake_panel_editor.h"
@@ -188,6 +189,30 @@ TEST_F(JumpPanelTest, GoJumpsAndATimeThatCantBeReadKeepsThePanelOpen)
     QTest::mouseClick(buttonTitled(*panel, QStringLiteral("Go")), Qt::LeftButton);
     EXPECT_EQ(editor.seeks, std::vector<double>{10});
     EXPECT_EQ(done, 1);
+}
+
+TEST(JumpPopover, OpensWithTheTimeInTheFieldAndClosesAfterTheJump)
+{
+    FakePanelEditor editor;
+    editor.time = 3725.5;
+    QWidget window;
+    auto* anchor = new CapsuleButton(QStringLiteral("Jump to…"), &window);
+    window.resize(300, 80);
+    window.show();
+    Popover popover([&](Popover& shown) { return new JumpPanel(editor, [&shown] { shown.close(); }); });
+    popover.open(anchor);
+    settle();
+    auto* panel = qobject_cast<JumpPanel*>(popover.content());
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->field()->text(), QStringLiteral("1:02:05.50"));
+    EXPECT_TRUE(panel->field()->hasFocus());
+    saveScreen(popover, QStringLiteral("jump"), QStringLiteral("in-popover"));
+
+    QTest::keyClicks(panel->field(), QStringLiteral("2:00"));
+    QTest::keyClick(panel->field(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(editor.seeks, std::vector<double>{120});
+    EXPECT_FALSE(popover.isVisible());
 }
 
 }  // namespace

@@ -28,8 +28,7 @@ JumpPanel::JumpPanel(PanelEditor& editor, std::function<void()> done, QWidget* p
     connect(go, &QAbstractButton::clicked, this, &JumpPanel::jump);
     row->addWidget(go);
 
-    onPanelKey(this, QKeySequence(Qt::Key_Return), [this] { jump(); });
-    onPanelKey(this, QKeySequence(Qt::Key_Enter), [this] { jump(); });
+    onPanelReturn(this, [this] { jump(); });
 }
 
 void JumpPanel::showEvent(QShowEvent* event)

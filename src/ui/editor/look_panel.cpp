@@ -95,8 +95,7 @@ LookPanel::LookPanel(StyleStore& store, PanelEditor& editor, std::function<void(
         connect(cancel, &QAbstractButton::clicked, this, cancelled);
         connect(save, &QAbstractButton::clicked, this, [onSave] { onSave(); });
         onPanelKey(this, QKeySequence(Qt::Key_Escape), cancelled);
-        onPanelKey(this, QKeySequence(Qt::Key_Return), onSave);
-        onPanelKey(this, QKeySequence(Qt::Key_Enter), onSave);
+        onPanelReturn(this, onSave);
         buttons->addWidget(cancel);
         buttons->addWidget(save);
         stack->addLayout(buttons);

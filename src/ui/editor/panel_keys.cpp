@@ -9,3 +9,9 @@ void onPanelKey(QWidget* panel, const QKeySequence& key, std::function<void()> a
     shortcut->setContext(Qt::WidgetWithChildrenShortcut);
     QObject::connect(shortcut, &QShortcut::activated, panel, [action = std::move(action)] { action(); });
 }
+
+void onPanelReturn(QWidget* panel, const std::function<void()>& action)
+{
+    onPanelKey(panel, QKeySequence(Qt::Key_Return), action);
+    onPanelKey(panel, QKeySequence(Qt::Key_Enter), action);
+}

@@ -84,8 +84,7 @@ ShiftTimesPanel::ShiftTimesPanel(PanelEditor& editor, QWidget* parent)
     note->setWordWrap(true);
     stack->addWidget(note);
 
-    onPanelKey(this, QKeySequence(Qt::Key_Return), [this] { shift(); });
-    onPanelKey(this, QKeySequence(Qt::Key_Enter), [this] { shift(); });
+    onPanelReturn(this, [this] { shift(); });
 }
 
 PanelEditor::ShiftScope ShiftTimesPanel::scope() const

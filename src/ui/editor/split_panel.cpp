@@ -69,8 +69,7 @@ SplitPanel::SplitPanel(PanelEditor& editor, QWidget* parent)
     stack->addLayout(buttons);
 
     onPanelKey(this, QKeySequence(Qt::Key_Escape), [this] { cancel(); });
-    onPanelKey(this, QKeySequence(Qt::Key_Return), [this] { split(); });
-    onPanelKey(this, QKeySequence(Qt::Key_Enter), [this] { split(); });
+    onPanelReturn(this, [this] { split(); });
 
     ReactionPump::shared().attach(&editor_, &PanelEditor::changed, this, [this] { refresh(); });
     refresh();
