@@ -19,7 +19,6 @@ namespace {
 using ScreenHarness::saveScreen;
 using ScreenHarness::settle;
 
-using EditorFrame = EditorScreenTest;
 
 Captions someCaptions()
 {
@@ -31,11 +30,24 @@ Captions someCaptions()
     LineInfo cyan;
     cyan.color = QStringLiteral("64D2FF");
     return document({caption("Welcome back to the workshop", 1, 3.5, ana), caption("Today we build a bird house", 4, 6.5, ben),
-                     caption("First the wood is measured and cut to size", 7, 9, ana),
+                     caption("First the wood is mesured and cut to size", 7, 9, ana),
                      caption("Careful with the saw", 9.5, 11, cyan), caption("Sand every edge smooth", 12, 14),
                      caption("Then glue the sides together", 14.5, 17), caption("Let it dry overnight", 17.5, 19),
                      caption("Paint it any colour you like", 19.5, 22)});
 }
+
+// The workshop's captions, every word known to the dictionary but one.
+class EditorFrame : public EditorScreenTest {
+protected:
+    void openWorkshop(bool advanced = false)
+    {
+        for (const Word& word : someCaptions().words) {
+            if (word.w != u"mesured")
+                spelling.learn(word.w);
+        }
+        openEditor(someCaptions(), 100, advanced);
+    }
+};
 
 TEST_F(EditorFrame, ChoosesItsFace)
 {
@@ -72,7 +84,7 @@ TEST_F(EditorFrame, ChoosesItsFace)
 
 TEST_F(EditorFrame, TheStatusLineShowsTheExportErrorFirst)
 {
-    openEditor(someCaptions());
+    openWorkshop();
     EXPECT_FALSE(view->statusLine()->isVisibleTo(view.get()));
     model.setMessage(QStringLiteral("Saved Talk.srt."));
     settle();
@@ -96,7 +108,7 @@ TEST_F(EditorFrame, TheTopBarDuringAnExport)
     QTemporaryDir videos;
     const QString source = videos.filePath(QStringLiteral("Talk.mov"));
     QFile(source).open(QIODevice::WriteOnly);
-    openEditor(someCaptions(), 100, true);
+    openWorkshop(true);
     model.setVideo(source, source);
     dialogs->saveAs = videos.filePath(QStringLiteral("Talk captioned.mp4"));
     EditorTopBar* bar = view->topBar();
@@ -154,7 +166,7 @@ TEST(EditorTopBarText, CutsThePercentTowardZero)
 
 TEST_F(EditorFrame, SavingCommitsTheTypingFirst)
 {
-    openEditor(someCaptions());
+    openWorkshop();
     typeOver(QStringLiteral("Welcome home"));
     EXPECT_FALSE(model.dirty());
     EXPECT_TRUE(view->hasUnsavedChanges());
@@ -171,7 +183,7 @@ TEST_F(EditorFrame, SavingCommitsTheTypingFirst)
 
 TEST_F(EditorFrame, TheModeShowsTheAdvancedButtons)
 {
-    openEditor(someCaptions());
+    openWorkshop();
     EditorTopBar* bar = view->topBar();
     EXPECT_FALSE(bar->shiftButton()->isVisibleTo(view.get()));
     EXPECT_FALSE(bar->jumpButton()->isVisibleTo(view.get()));
@@ -191,7 +203,7 @@ TEST_F(EditorFrame, TheModeShowsTheAdvancedButtons)
 
 TEST_F(EditorFrame, PanelButtonsToggleTheirPopovers)
 {
-    openEditor(someCaptions(), 100, true);
+    openWorkshop(true);
     EditorTopBar* bar = view->topBar();
     for (const auto& [button, shown] :
          {std::pair{bar->lookButton(), &EditorView::showLook}, std::pair{bar->shiftButton(), &EditorView::showShift},
@@ -209,7 +221,7 @@ TEST_F(EditorFrame, PanelButtonsToggleTheirPopovers)
 
 TEST_F(EditorFrame, FindAndReplace)
 {
-    openEditor(someCaptions());
+    openWorkshop();
     EditorTopBar* bar = view->topBar();
     QTest::mouseClick(bar->findButton(), Qt::LeftButton);
     settle();
@@ -256,7 +268,7 @@ TEST_F(EditorFrame, FindAndReplace)
 
 TEST_F(EditorFrame, LooksLikeAFinishedEditor)
 {
-    openEditor(someCaptions(), 100, true);
+    openWorkshop(true);
     model.seek(4.5);
     model.select(2, false);
     settle();

@@ -60,7 +60,7 @@ EditorTopBar::EditorTopBar(const EditorModel& model, Actions actions, QWidget* p
     title_ = new ElidedLabel(QString(), this);
     title_->setFont(Fonts::rounded(14, QFont::DemiBold));
     title_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    row->addWidget(title_, 1);
+    row->addWidget(title_);
 
     badge_ = textLabel(QStringLiteral("Not saved"), Fonts::rounded(Theme::captionSize, QFont::DemiBold), Theme::orange,
                        this);

@@ -112,8 +112,13 @@ QWidget* EditorView::makeEmptyFace()
          .button = QStringLiteral("Open video and captions…"),
          .hint = QStringLiteral("or drop them anywhere in this window")},
         [this] { openChooser(); }, [this](const QList<QUrl>& urls) { openDropped(urls); }, face);
+    // As wide as 560 where the window has room, centred.
     card->setMaximumWidth(560);
-    stack->addWidget(card, 0, Qt::AlignHCenter);
+    auto* centred = new QHBoxLayout;
+    centred->addStretch(1);
+    centred->addWidget(card, 100);
+    centred->addStretch(1);
+    stack->addLayout(centred);
     emptyMessage_ = textLabel(QString(), Fonts::rounded(Theme::bodySize), Theme::orange, face);
     emptyMessage_->setWordWrap(true);
     emptyMessage_->setMaximumWidth(560);

@@ -32,8 +32,10 @@ QString EditorView::trimmedDraft() const
 void EditorView::loadDraft()
 {
     editor_.setTypingText(std::nullopt);
-    // Words may have been learnt since the answers were kept.
-    editor_.clearTypoCache();
+    // The spelling answers stay: they change only when the user learns a
+    // word, and the text box's spelling menu forgets them then. Asking the
+    // dictionary again about every caption each time another caption is
+    // chosen would take longer than the choice may.
     QString text;
     if (!editor_.newAt()) {
         const std::optional<Captions::Line> line = editor_.selectedLine();

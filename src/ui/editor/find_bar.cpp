@@ -11,13 +11,18 @@
 
 namespace {
 
+// The fields are this wide where there is room, and give up room down to
+// the narrower width in a narrow caption column.
 constexpr int fieldWidth = 220;
+constexpr int narrowestField = 90;
 
 QLineEdit* field(const QString& placeholder, QWidget* parent)
 {
     auto* made = new QLineEdit(parent);
     made->setPlaceholderText(placeholder);
-    made->setFixedWidth(fieldWidth);
+    made->setMinimumWidth(narrowestField);
+    made->setMaximumWidth(fieldWidth);
+    made->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     made->setFont(Fonts::rounded(Theme::bodySize));
     return made;
 }
@@ -35,7 +40,7 @@ FindBar::FindBar(Actions actions, QWidget* parent)
     find_ = field(QStringLiteral("Find"), this);
     connect(find_, &QLineEdit::returnPressed, this, [this] { actions_.findNext(); });
     connect(find_, &QLineEdit::textChanged, this, [this] { actions_.findChanged(); });
-    row->addWidget(find_);
+    row->addWidget(find_, 10);
 
     count_ = textLabel(QString(), Fonts::rounded(Theme::captionSize), Theme::secondaryText, this);
     count_->setFixedWidth(60);
@@ -48,7 +53,7 @@ FindBar::FindBar(Actions actions, QWidget* parent)
 
     replace_ = field(QStringLiteral("Replace with"), this);
     connect(replace_, &QLineEdit::returnPressed, this, [this] { actions_.replaceAll(); });
-    row->addWidget(replace_);
+    row->addWidget(replace_, 10);
 
     replaceAll_ = new CapsuleButton(QStringLiteral("Replace all"), this);
     connect(replaceAll_, &QAbstractButton::clicked, this, [this] { actions_.replaceAll(); });
