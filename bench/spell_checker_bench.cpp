@@ -1,26 +1,34 @@
 // Spelling as the caption list and the "Next typo" count ask for it: the
-// whole text of each caption of a long document, once per distinct text,
-// with the installed US English dictionary.
+// whole text of each caption of a long document, with the installed US
+// English dictionary.
 
 #include "editor/spell_checker.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <random>
 
 namespace {
 
 constexpr int captionCount = 3'000;
 
-// Caption-like sentences of six to nine words, one word in twenty misspelt.
-QStringList captionTexts()
+// Caption-like sentences of six to nine words drawn from a vocabulary of
+// some two thousand words, one word in twenty misspelt.
+QStringList captionTexts(const SpellChecker::Dictionary& dictionary)
 {
-    const QStringList vocabulary = QStringLiteral(
-        "the signer said that we would meet again tomorrow morning after work and talk about "
-        "everything that happened during the long winter when nobody could travel far from home")
-                                       .split(u' ');
+    QFile file(dictionary.words);
+    file.open(QIODevice::ReadOnly);
+    QStringList vocabulary;
+    const QStringList entries = QString::fromUtf8(file.readAll()).split(u'\n');
+    for (qsizetype i = 1; i < entries.size(); i += 40) {
+        const QString word = entries[i].section(u'/', 0, 0);
+        if (!word.isEmpty() && !word.front().isDigit())
+            vocabulary << word;
+    }
     std::mt19937 random(11);
     std::uniform_int_distribution<qsizetype> pick(0, vocabulary.size() - 1);
     std::uniform_int_distribution<int> length(6, 9);
@@ -29,8 +37,7 @@ QStringList captionTexts()
     for (int i = 0; i < captionCount; ++i) {
         QStringList words;
         for (int n = length(random); n > 0; --n)
-            words << (chance(random) == 0 ? QStringLiteral("mispelt") : vocabulary[pick(random)]);
-        words.front()[0] = words.front()[0].toUpper();
+            words << (chance(random) == 0 ? vocabulary[pick(random)] + QStringLiteral("qx") : vocabulary[pick(random)]);
         texts << words.join(u' ') + u'.';
     }
     return texts;
@@ -60,24 +67,50 @@ void loadDictionary(benchmark::State& state)
 }
 BENCHMARK(loadDictionary)->Unit(benchmark::kMillisecond);
 
-// Every caption checked once: the cold "Next typo" count of a whole document.
-void checkEveryCaption(benchmark::State& state)
+int typosAmong(const SpellChecker& checker, const QStringList& texts)
+{
+    int typos = 0;
+    for (const QString& text : texts)
+        typos += checker.hasMisspelling(text) ? 1 : 0;
+    return typos;
+}
+
+// Every caption checked once by a checker that has answered nothing yet:
+// the first "Next typo" count of a whole document.
+void checkEveryCaptionFirstTime(benchmark::State& state)
+{
+    const std::optional<SpellChecker::Dictionary> dictionary = english(state);
+    if (!dictionary)
+        return;
+    QTemporaryDir dir;
+    const QStringList texts = captionTexts(*dictionary);
+    std::unique_ptr<SpellChecker> checker;
+    for (auto _ : state) {
+        state.PauseTiming();
+        checker.reset();  // letting go of a dictionary takes a while too
+        checker = std::make_unique<SpellChecker>(dictionary, dir.filePath(QStringLiteral("learned.txt")));
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(typosAmong(*checker, texts));
+    }
+    state.SetItemsProcessed(state.iterations() * texts.size());
+}
+BENCHMARK(checkEveryCaptionFirstTime)->Unit(benchmark::kMillisecond);
+
+// The same once the checker knows the document's words: every later count.
+void checkEveryCaptionAgain(benchmark::State& state)
 {
     const std::optional<SpellChecker::Dictionary> dictionary = english(state);
     if (!dictionary)
         return;
     QTemporaryDir dir;
     const SpellChecker checker(dictionary, dir.filePath(QStringLiteral("learned.txt")));
-    const QStringList texts = captionTexts();
-    for (auto _ : state) {
-        int typos = 0;
-        for (const QString& text : texts)
-            typos += checker.hasMisspelling(text) ? 1 : 0;
-        benchmark::DoNotOptimize(typos);
-    }
+    const QStringList texts = captionTexts(*dictionary);
+    typosAmong(checker, texts);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(typosAmong(checker, texts));
     state.SetItemsProcessed(state.iterations() * texts.size());
 }
-BENCHMARK(checkEveryCaption)->Unit(benchmark::kMillisecond);
+BENCHMARK(checkEveryCaptionAgain)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -9,6 +9,8 @@
 #include "e2e/transcription_stack.h"
 #include "service/motion_recogniser.h"
 
+#include "own_home.h"
+
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
@@ -95,10 +97,8 @@ BENCHMARK(BM_TranscribeInRealTime)->Unit(benchmark::kSecond)->UseManualTime()->I
 
 int main(int argc, char** argv)
 {
-    // Sidecars and the engine's log go to a home of the benchmark's own.
     QTemporaryDir home;
-    for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
-        qputenv(variable, home.path().toLocal8Bit());
+    useOwnHome(home);
     QCoreApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     clip();  // made once, before anything is timed

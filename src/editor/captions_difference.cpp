@@ -7,8 +7,8 @@ CaptionsDifference CaptionsDifference::between(const Captions& base, const Capti
     const std::vector<Word>& from = base.words;
     const std::vector<Word>& to = target.words;
     const std::size_t shortest = std::min(from.size(), to.size());
-    const std::size_t shared = std::size_t(std::mismatch(from.begin(), from.begin() + qsizetype(shortest), to.begin()).first
-                                           - from.begin());
+    const std::size_t shared =
+        std::size_t(std::mismatch(from.begin(), from.begin() + qsizetype(shortest), to.begin()).first - from.begin());
     const std::size_t rest = shortest - shared;
     const std::size_t sharedAtEnd = std::size_t(
         std::mismatch(from.rbegin(), from.rbegin() + qsizetype(rest), to.rbegin()).first - from.rbegin());

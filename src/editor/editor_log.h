@@ -10,10 +10,11 @@
 class EditorLog {
 public:
     void append(const QString& text);
+
+private:
     // Worked out on the first entry, which also makes the folder.
     QString path();
 
-private:
     QString path_;
 };
 

@@ -5,6 +5,7 @@
 #include "editor/line_layout.h"
 #include "editor/video_export_run.h"
 #include "media/video_player.h"
+#include "platform/published.h"
 
 #include <QFileInfo>
 #include <QUndoStack>
@@ -18,25 +19,75 @@ EditorModel::EditorModel(Ports ports, StyleStore& styles, QObject* parent)
 
 EditorModel::~EditorModel() = default;
 
-void EditorModel::setTypingText(std::optional<QString> text) { assign(typingText_, std::move(text), &EditorModel::typingTextChanged); }
-void EditorModel::setSplitAt(const int index) { assign(splitAt_, index, &EditorModel::splitAtChanged); }
-void EditorModel::setSplitting(const std::optional<int> caption) { assign(splitting_, caption, &EditorModel::splittingChanged); }
-void EditorModel::setMessage(const QString& message) { assign(message_, message, &EditorModel::messageChanged); }
-void EditorModel::setDirty(const bool dirty) { assign(dirty_, dirty, &EditorModel::dirtyChanged); }
-void EditorModel::setDuration(const double duration) { assign(duration_, duration, &EditorModel::durationChanged); }
+void EditorModel::setTypingText(std::optional<QString> text)
+{
+    assignPublished(*this, typingText_, std::move(text), &EditorModel::typingTextChanged);
+}
+
+void EditorModel::setSplitAt(const int index) { assignPublished(*this, splitAt_, index, &EditorModel::splitAtChanged); }
+
+void EditorModel::setSplitting(const std::optional<int> caption)
+{
+    assignPublished(*this, splitting_, caption, &EditorModel::splittingChanged);
+}
+
+void EditorModel::setMessage(const QString& message)
+{
+    assignPublished(*this, message_, message, &EditorModel::messageChanged);
+}
+
+void EditorModel::setDirty(const bool dirty) { assignPublished(*this, dirty_, dirty, &EditorModel::dirtyChanged); }
+
+void EditorModel::setDuration(const double duration)
+{
+    assignPublished(*this, duration_, duration, &EditorModel::durationChanged);
+}
+
 void EditorModel::setVideo(const QString& source, const QString& played)
 {
-    assign(videoURL_, std::optional(played), &EditorModel::videoURLChanged);
-    assign(sourceURL_, std::optional(source), &EditorModel::sourceURLChanged);
+    assignPublished(*this, videoURL_, std::optional(played), &EditorModel::videoURLChanged);
+    assignPublished(*this, sourceURL_, std::optional(source), &EditorModel::sourceURLChanged);
 }
-void EditorModel::setPickedWords(std::set<int> words) { assign(pickedWords_, std::move(words), &EditorModel::pickedWordsChanged); }
-void EditorModel::setNewAt(const std::optional<double> time) { assign(newAt_, time, &EditorModel::newAtChanged); }
-void EditorModel::setSplitTime(const std::optional<double> time) { assign(splitTime_, time, &EditorModel::splitTimeChanged); }
-void EditorModel::setTapAlong(std::optional<TapAlong> tapAlong) { assign(tapAlong_, std::move(tapAlong), &EditorModel::tapAlongChanged); }
-void EditorModel::setPlayhead(const double time) { assign(playhead_, time, &EditorModel::playheadChanged); }
-void EditorModel::setPlaying(const bool playing) { assign(playing_, playing, &EditorModel::playingChanged); }
-void EditorModel::setPlayingCaption(const bool playingCaption) { assign(playingCaption_, playingCaption, &EditorModel::playingCaptionChanged); }
-void EditorModel::setStarting(const bool starting) { assign(starting_, starting, &EditorModel::startingChanged); }
+
+void EditorModel::setPickedWords(std::set<int> words)
+{
+    assignPublished(*this, pickedWords_, std::move(words), &EditorModel::pickedWordsChanged);
+}
+
+void EditorModel::setNewAt(const std::optional<double> time)
+{
+    assignPublished(*this, newAt_, time, &EditorModel::newAtChanged);
+}
+
+void EditorModel::setSplitTime(const std::optional<double> time)
+{
+    assignPublished(*this, splitTime_, time, &EditorModel::splitTimeChanged);
+}
+
+void EditorModel::setTapAlong(std::optional<TapAlong> tapAlong)
+{
+    assignPublished(*this, tapAlong_, std::move(tapAlong), &EditorModel::tapAlongChanged);
+}
+
+void EditorModel::setPlayhead(const double time)
+{
+    assignPublished(*this, playhead_, time, &EditorModel::playheadChanged);
+}
+
+void EditorModel::setPlaying(const bool playing)
+{
+    assignPublished(*this, playing_, playing, &EditorModel::playingChanged);
+}
+
+void EditorModel::setPlayingCaption(const bool playingCaption)
+{
+    assignPublished(*this, playingCaption_, playingCaption, &EditorModel::playingCaptionChanged);
+}
+
+void EditorModel::setStarting(const bool starting)
+{
+    assignPublished(*this, starting_, starting, &EditorModel::startingChanged);
+}
 
 void EditorModel::setThumbs(QHash<QString, QImage> thumbs)
 {
@@ -75,7 +126,7 @@ double EditorModel::hold() const
 void EditorModel::relayout()
 {
     linesHold_ = hold();
-    assign(lines_, captions_.captionLines(linesHold_), &EditorModel::linesChanged);
+    assignPublished(*this, lines_, captions_.captionLines(linesHold_), &EditorModel::linesChanged);
 }
 
 void EditorModel::captionsReplaced(const std::optional<WordChange>& change)
@@ -85,7 +136,7 @@ void EditorModel::captionsReplaced(const std::optional<WordChange>& change)
         relayout();
         return;
     }
-    assign(lines_, relaidLines(captions_, lines_, *change, linesHold_), &EditorModel::linesChanged);
+    assignPublished(*this, lines_, relaidLines(captions_, lines_, *change, linesHold_), &EditorModel::linesChanged);
 }
 
 QString EditorModel::title() const

@@ -70,8 +70,10 @@ public:
     // Edits the document copy handed to it, a caption addressed by its segment.
     using ChangeRule = std::function<void(Captions& document, const Segment& caption)>;
 
+    // What the model needs of the world outside it; the window gives the
+    // real ones, tests give fakes.
     struct Ports {
-        std::unique_ptr<AppDialogs> dialogs;
+        std::unique_ptr<AppDialogs> dialogs;  // questions and alerts, shown modally
         // Saving a video with captions; none: FFmpeg and the desktop.
         std::unique_ptr<VideoExportPorts> exporting;
         // None: the shared spell checker.
@@ -285,8 +287,6 @@ signals:
 private:
     class UndoStep;
 
-    template <typename T>
-    void assign(T& field, T value, void (EditorModel::*changed)());
     void setSelection(std::optional<int> selection);
     void setNewAt(std::optional<double> time);
     void setSplitTime(std::optional<double> time);
@@ -305,6 +305,8 @@ private:
     std::optional<int> firstAfterSelection(const std::function<bool(const Captions::Line&)>& matches) const;
     SpellChecker& spelling() const;
     VideoExportPorts& exportPorts();
+    void setExportProgress(std::optional<double> fraction);
+    void setExportError(std::optional<QString> sentence);
     void exportFinished(const QString& name, const std::optional<QString>& failure);
     // Keeps the selection inside the lines after the document changed.
     void clampSelection();
@@ -377,12 +379,3 @@ private:
     // Last, so that its thread ends before anything a play uses goes.
     SerialQueue playQueue_{QStringLiteral("editor.play")};
 };
-
-template <typename T>
-void EditorModel::assign(T& field, T value, void (EditorModel::*changed)())
-{
-    if (field == value)
-        return;
-    field = std::move(value);
-    emit(this->*changed)();
-}

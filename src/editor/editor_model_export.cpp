@@ -4,6 +4,7 @@
 #include "editor/captioned_video_file.h"
 #include "editor/standard_video_export_ports.h"
 #include "editor/video_export_run.h"
+#include "platform/published.h"
 
 #include <QFileInfo>
 
@@ -16,14 +17,13 @@ void EditorModel::exportVideo()
     try {
         output = chooseCaptionedVideoFile(*ports_.dialogs, *sourceURL_, *videoURL_);
     } catch (const CaptionExporter::Failure& failure) {
-        assign(exportError_, std::optional(VideoExportRun::failureSentence(failure.message())),
-               &EditorModel::exportErrorChanged);
+        setExportError(VideoExportRun::failureSentence(failure.message()));
         return;
     }
     if (!output)
         return;
-    assign(exportProgress_, std::optional(0.0), &EditorModel::exportProgressChanged);
-    assign(exportError_, std::optional<QString>(), &EditorModel::exportErrorChanged);
+    setExportProgress(0.0);
+    setExportError(std::nullopt);
 
     const CaptionStyle style = styles_.style();
     VideoExportRun::Job job{*videoURL_, captions_.atOnce(Captions::linesAtOnceSetting(), style.clearAfter), style,
@@ -31,10 +31,7 @@ void EditorModel::exportVideo()
     exportRun_ = std::make_unique<VideoExportRun>(
         std::move(job), exportPorts(),
         VideoExportRun::Events{
-            .progressed =
-                [this](const double fraction) {
-                    assign(exportProgress_, std::optional(fraction), &EditorModel::exportProgressChanged);
-                },
+            .progressed = [this](const double fraction) { setExportProgress(fraction); },
             .log = [this](const QString& entry) { log(entry); },
             .finished = [this, name = QFileInfo(*output).fileName()](
                             const std::optional<QString>& failure) { exportFinished(name, failure); },
@@ -44,12 +41,22 @@ void EditorModel::exportVideo()
 void EditorModel::exportFinished(const QString& name, const std::optional<QString>& failure)
 {
     if (failure)
-        assign(exportError_, failure, &EditorModel::exportErrorChanged);
+        setExportError(failure);
     else
         setMessage(QStringLiteral("Saved ") + name + u'.');
-    assign(exportProgress_, std::optional<double>(), &EditorModel::exportProgressChanged);
+    setExportProgress(std::nullopt);
     // The run is still on the stack that reports its end.
     exportRun_.release()->deleteLater();
+}
+
+void EditorModel::setExportProgress(const std::optional<double> fraction)
+{
+    assignPublished(*this, exportProgress_, fraction, &EditorModel::exportProgressChanged);
+}
+
+void EditorModel::setExportError(std::optional<QString> sentence)
+{
+    assignPublished(*this, exportError_, std::move(sentence), &EditorModel::exportErrorChanged);
 }
 
 VideoExportPorts& EditorModel::exportPorts()

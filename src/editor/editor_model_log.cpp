@@ -18,7 +18,8 @@ QString EditorModel::removedNeverShownMessage(const int count)
     if (count == 0)
         return {};
     const bool one = count == 1;
-    return QStringLiteral("Removed ") + QString::number(count) + (one ? QStringLiteral(" caption") : QStringLiteral(" captions"))
+    return QStringLiteral("Removed ") + QString::number(count)
+           + (one ? QStringLiteral(" caption") : QStringLiteral(" captions"))
            + QStringLiteral(" that never showed (no time on screen). Save to keep the file without ")
            + (one ? QStringLiteral("it") : QStringLiteral("them")) + u'.';
 }

@@ -3,6 +3,7 @@
 #include "captions/captions.h"
 #include "captions/transcript_recorder.h"
 #include "media/media_clock.h"
+#include "platform/published.h"
 #include "platform/serial_queue.h"
 #include "platform/shared.h"
 #include "transcribe/app_mode.h"
@@ -319,8 +320,5 @@ private:
 template <typename T>
 void AppModel::assign(T& field, T value, void (AppModel::*changed)())
 {
-    if (field == value)
-        return;
-    field = std::move(value);
-    emit(this->*changed)();
+    assignPublished(*this, field, std::move(value), changed);
 }

@@ -11,14 +11,6 @@ Captions threeCaptions()
                      caption("four five", 2, 3.5), caption("six", 4, 5.5)});
 }
 
-std::vector<std::pair<double, double>> lineTimes(const EditorModel& model)
-{
-    std::vector<std::pair<double, double>> times;
-    for (const Captions::Line& line : model.lines())
-        times.emplace_back(line.start, line.end);
-    return times;
-}
-
 TEST_F(EditorEdits, EveryEditIsOneStepUnderItsName)
 {
     struct Case {
@@ -136,8 +128,9 @@ TEST_F(EditorEdits, NewCaptionGoesToTheNextOrAfterTheLast)
         model.newCaption();
         EXPECT_EQ(model.selection(), c.selection);
         EXPECT_EQ(model.newAt(), c.newAt);
-        if (c.newAt)
+        if (c.newAt) {
             EXPECT_EQ(model.playhead(), *c.newAt);
+        }
     }
 }
 

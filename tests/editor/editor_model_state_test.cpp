@@ -155,8 +155,7 @@ TEST_F(EditorState, StopKeepsTimedTapAlongWorkAsOneStep)
         EXPECT_FALSE(model.playing() || model.playingCaption() || model.starting());
         EXPECT_EQ(model.captions(), c.keepsWork ? work : before);
         EXPECT_EQ(stack.count(), c.keepsWork ? 1 : 0);
-        if (c.keepsWork)
-            EXPECT_EQ(stack.undoText(), QStringLiteral("Time Words"));
+        EXPECT_EQ(stack.undoText(), c.keepsWork ? QStringLiteral("Time Words") : QString());
     }
 }
 
