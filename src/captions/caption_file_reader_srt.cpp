@@ -101,8 +101,9 @@ std::optional<Captions::ImportedCue> cueOf(const QList<QStringView>& lines)
     cue.start = *start;
     cue.end = *end > *start ? *end : *start;
     if (std::optional<QString> color = fontColor(text)) {
-        cue.info = LineInfo();
-        cue.info->color = std::move(color);
+        LineInfo info;
+        info.color = std::move(color);
+        cue.info = std::move(info);
     }
     cue.text = withoutTags(text);
     return cue;

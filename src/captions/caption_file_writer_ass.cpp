@@ -92,7 +92,7 @@ QString headerForDialogue(QString header)
     return mended;
 }
 
-void appendField(QString& line, const std::optional<LineInfo>& info, QStringView name, QStringView fallback)
+void appendField(QString& line, const SharedLineInfo& info, QStringView name, QStringView fallback)
 {
     if (info && info->assFields && !info->assFields->isEmpty()) {
         const auto it = info->assFields->constFind(name.toString());
@@ -130,7 +130,7 @@ void appendDialogueText(QString& line, const Captions::Cue& cue)
 
 void appendDialogueLine(QString& text, const Captions::Cue& cue, bool keptStyles)
 {
-    const std::optional<LineInfo>& info = cue.info;
+    const SharedLineInfo& info = cue.info;
     text += u"Dialogue: ";
     appendField(text, info, u"Layer", u"0");
     text += u',';

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "captions/line_info.h"
 #include "captions/roll_state.h"
 #include "platform/raw_enum.h"
 
 #include <QByteArray>
 #include <QJsonObject>
-#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -17,21 +17,6 @@ struct CaptionStyle;
 struct ImportedCaptions;
 struct TranscriptSnapshot;
 
-// Attributes of a caption, carried on its first word.
-struct LineInfo {
-    std::optional<QString> color;  // RRGGBB
-    std::optional<QString> assStyle;
-    std::optional<QMap<QString, QString>> assFields;
-    std::optional<QString> assTags;
-    std::optional<QString> speaker;
-
-    // No field set. An empty `assFields` map counts as unset: the .ass writer
-    // falls back to the same values with or without it.
-    bool isEmpty() const;
-
-    friend bool operator==(const LineInfo&, const LineInfo&) = default;
-};
-
 // One word of a caption document. The flags count as set only when true, but
 // an explicit false is kept apart from an absent flag (equality, JSON).
 struct Word {
@@ -41,7 +26,7 @@ struct Word {
     std::optional<bool> j;    // joined to the word before
     std::optional<bool> b;    // begins a new screen inside its caption
     std::optional<bool> n;    // begins a new text line
-    std::optional<LineInfo> a;
+    SharedLineInfo a;         // attributes of the caption it begins
 
     bool joined() const { return j == true; }
     bool beginsScreen() const { return b == true; }
@@ -110,7 +95,7 @@ struct Captions {
         double start = 0;
         double end = 0;
         QString text;  // with line feeds where words begin new lines
-        std::optional<LineInfo> info;
+        SharedLineInfo info;
 
         friend bool operator==(const Line&, const Line&) = default;
     };

@@ -49,8 +49,7 @@ std::vector<PlacedCaption> placedCaptions(const Captions::SignerTrack& track, do
             word.t += shift;
             word.e.reset();
         }
-        const std::optional<LineInfo>& old = caption.words.front().a;
-        LineInfo info = old.value_or(LineInfo());
+        LineInfo info = caption.words.front().a.value_or(LineInfo());
         info.color = track.color;
         info.speaker = track.name;
         caption.words.front().a = info;

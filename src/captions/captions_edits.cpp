@@ -56,10 +56,10 @@ void changeInfo(Captions& captions, int index, Change change)
 {
     if (index < 0 || index >= captions.wordCount())
         return;
-    std::optional<LineInfo>& info = captions.words[std::size_t(index)].a;
+    SharedLineInfo& info = captions.words[std::size_t(index)].a;
     LineInfo changed = info.value_or(LineInfo());
     change(changed);
-    info = changed.isEmpty() ? std::nullopt : std::optional(changed);
+    info = changed.isEmpty() ? std::nullopt : std::optional(std::move(changed));
 }
 
 }  // namespace
@@ -68,11 +68,6 @@ void makeTimesNonDecreasing(std::vector<Word>& words, std::size_t from, std::siz
 {
     for (std::size_t i = from + 1; i < to; ++i)
         words[i].t = std::max(words[i].t, words[i - 1].t);
-}
-
-bool LineInfo::isEmpty() const
-{
-    return !color && !assStyle && !(assFields && !assFields->isEmpty()) && !assTags && !speaker;
 }
 
 void Captions::replaceText(const Segment& segment, const QString& text)
@@ -245,7 +240,7 @@ std::vector<Captions::Speaker> Captions::speakers() const
 {
     std::vector<Speaker> result;
     for (const CaptionSpan span : captionSpans(*this)) {
-        const std::optional<LineInfo>& info = words[std::size_t(span.first)].a;
+        const SharedLineInfo& info = words[std::size_t(span.first)].a;
         if (!info || !info->speaker)
             continue;
         const QString& name = *info->speaker;

@@ -16,13 +16,13 @@ using RollUp = Captions::RollUp;
 
 std::optional<QString> captionColor(const Captions& captions, int first)
 {
-    const std::optional<LineInfo>& info = captions.words[std::size_t(first)].a;
+    const SharedLineInfo& info = captions.words[std::size_t(first)].a;
     return info ? info->color : std::nullopt;
 }
 
 std::optional<QString> speakerOf(const Captions& captions, int first)
 {
-    const std::optional<LineInfo>& info = captions.words[std::size_t(first)].a;
+    const SharedLineInfo& info = captions.words[std::size_t(first)].a;
     return info ? info->speaker : std::nullopt;
 }
 

@@ -198,7 +198,7 @@ void Captions::insertText(const QString& text, double time, double hold)
             const std::vector<CaptionSpan> spans = captionSpans(*this);
             const auto holding = std::find_if(spans.begin(), spans.end(),
                                               [&](const CaptionSpan& s) { return s.end >= index; });
-            const std::optional<LineInfo> info = words[std::size_t(holding->first)].a;
+            const SharedLineInfo info = words[std::size_t(holding->first)].a;
             before.e = std::max(at, before.t);
             Word& tail = words[std::size_t(index)];
             tail.j.reset();

@@ -7,7 +7,7 @@ struct Captions::Cue {
     double start = 0;
     double end = 0;
     QString text;
-    std::optional<LineInfo> info;
+    SharedLineInfo info;
 
     friend bool operator==(const Cue&, const Cue&) = default;
 };

@@ -125,9 +125,10 @@ void AppModel::setShowOffensive(const bool show)
     if (!changed)
         return;
     // A new engine's link starts with no text, which would replace the
-    // lines the active run has made so far: restart once the run is over.
+    // lines the active run has made so far: restart once the run is over,
+    // and not at all when the setting is back where it was.
     if (isActive(run_))
-        restartAfterRun_ = true;
+        restartAfterRun_ = !restartAfterRun_;
     else
         restartEngine();
 }

@@ -67,6 +67,11 @@ public:
     // transcript; the window fills it in.
     std::function<void()> requestAttention;
 
+    // The account client and the update checker the model works with, for
+    // the screens to follow and act on; none when stand-ins take their place.
+    Account* account() const { return ports_.account->account(); }
+    Updates* updates() const { return ports_.updates->updates(); }
+
     // Published fields.
     const QString& status() const { return status_; }
     AppMode mode() const { return mode_; }
@@ -245,6 +250,7 @@ private:
     void connectionChanged(bool connected);
     void didWake();
     void engineExited();
+    void restartKeepingStatus();
     void accessDenied(const QString& reason, const QString& message);
     void accountApproved();
     void receiveEngineText(const QString& all, const QString& settled);
@@ -303,8 +309,13 @@ private:
     std::unique_ptr<QTimer> usageTimer_;
     // Unexpected engine exits since the engine was last ready.
     int engineFailures_ = 0;
-    // A changed setting restarts the engine once the active run is over.
+    // During the active run: the engine runs with a show-offensive setting
+    // the user has since changed, and is restarted once the run is over.
     bool restartAfterRun_ = false;
+    // The status a run ended with, while the restart that follows the run
+    // gets the engine ready: neither that warm-up nor the engine's readiness
+    // replaces it.
+    std::optional<QString> keptStatus_;
     // The text of engines that ended during the active run: a new engine's
     // link starts from nothing, and its text comes after this.
     QString textCarry_;

@@ -67,8 +67,9 @@ void AppModel::engineReady()
     // status would otherwise deny for the rest of the run.
     if (run_ == RunState::running)
         playbackStarted();
-    else
+    else if (!keptStatus_ || status_ != *keptStatus_)
         refreshStatus();
+    keptStatus_.reset();
 }
 
 void AppModel::connectionChanged(const bool connected)
@@ -115,6 +116,7 @@ void AppModel::engineExited()
 
 void AppModel::engineOff()
 {
+    keptStatus_.reset();
     setWarming(false);
     setModelReady(false);
     assign(signing_, false, &AppModel::signingStateChanged);
@@ -136,6 +138,15 @@ void AppModel::restartEngine()
     setWarming(false);
     setModelReady(false);
     warmUp();
+}
+
+// After a run: the user has still to read how it ended, or why it failed.
+void AppModel::restartKeepingStatus()
+{
+    keptStatus_ = status_;
+    restartEngine();
+    if (!warming_)
+        keptStatus_.reset();  // nothing was running, or the start failed and says why
 }
 
 void AppModel::accessDenied(const QString& reason, const QString& message)

@@ -3,6 +3,8 @@
 #include "captions/sidecar_files.h"
 #include "platform/time_texts.h"
 
+#include <utility>
+
 namespace {
 
 const QString gettingReady = QStringLiteral("Sign recognition is getting ready. Try again in a moment.");
@@ -209,10 +211,8 @@ void AppModel::runEnded(const bool playedToEnd, const std::optional<double> trim
         requestAttention();
     ports_.account->refresh({});
 
-    if (restartAfterRun_) {
-        restartAfterRun_ = false;
-        restartEngine();
-    }
+    if (std::exchange(restartAfterRun_, false))
+        restartKeepingStatus();
 }
 
 void AppModel::startUsageTimer()

@@ -29,11 +29,14 @@ void AppModel::warmUp()
         setModelReady(false);
         setConnected(false);
         setConnectionLost(false);
-        setStatus(QStringLiteral("Getting sign recognition ready…"));
+        if (!keptStatus_)
+            setStatus(QStringLiteral("Getting sign recognition ready…"));
+        restartAfterRun_ = false;  // the new engine takes the setting as it is now
         const std::optional<QString> failure =
             ports_.engine->start(showOffensive_, ports_.account->socketUrl(), *token, appVersion());
         if (failure) {
             setWarming(false);
+            keptStatus_.reset();
             setStatus(*failure);
         }
     } else if (account.kind == AccountState::Kind::signedOut) {

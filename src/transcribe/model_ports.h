@@ -15,6 +15,9 @@
 #include <optional>
 #include <stop_token>
 
+class Account;
+class Updates;
+
 // What the transcription model needs of the world outside it, each behind a
 // small interface so that the model's logic runs in tests without a process,
 // a network or a window. The application passes the standard ones
@@ -73,6 +76,9 @@ public:
     // `approved` runs on the main thread when an account waiting for
     // approval gets it.
     virtual void setOnApproved(std::function<void()> approved) = 0;
+    // The account client itself, whose state and forms the screens follow;
+    // none when a stand-in takes its place.
+    virtual Account* account() const { return nullptr; }
 };
 
 // The update checker.
@@ -83,6 +89,9 @@ public:
     virtual void check(std::function<void()> done) = 0;
     // Checks now and then regularly, for the account's user.
     virtual void start() = 0;
+    // The update checker itself, whose offers the screens show; none when a
+    // stand-in takes its place.
+    virtual Updates* updates() const { return nullptr; }
 };
 
 // Reading videos. Every call blocks while it reads or converts: the model

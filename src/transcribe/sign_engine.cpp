@@ -34,19 +34,6 @@ bool isExecutableFile(const QString& path)
     return file.isFile() && file.isExecutable();
 }
 
-// Passes a link's event on to the host's callback of the same name, while
-// the host exists and the callback is set.
-template <typename... Args>
-std::function<void(Args...)> forwarder(const std::weak_ptr<SignEngine>& host,
-                                       std::function<void(Args...)> SignEngine::*callback)
-{
-    return [host, callback](Args... args) {
-        const auto self = host.lock();
-        if (self && (self.get()->*callback))
-            (self.get()->*callback)(args...);
-    };
-}
-
 }  // namespace
 
 std::shared_ptr<SignEngine> SignEngine::create(SignEngineTiming timing, std::shared_ptr<PlaybackClock> clock)
@@ -62,8 +49,10 @@ SignEngine::SignEngine(SignEngineTiming timing, std::shared_ptr<PlaybackClock> c
 SignEngine::~SignEngine()
 {
     // A link waiting to reconnect would keep itself alive for good.
-    if (link_)
-        link_->close();
+    for (const std::shared_ptr<RecognitionLink>& link : {link_, endedLink_}) {
+        if (link)
+            link->close();
+    }
     // A host that goes leaves no engine behind, the stopped ones included.
     writeQueue_.sync([context = writeQueue_.context()] {
         for (QProcess* const process : context->findChildren<QProcess*>()) {
@@ -125,12 +114,39 @@ std::shared_ptr<RecognitionLink> SignEngine::makeLink(bool showOffensive, const 
                                                       const QString& token, const QString& version)
 {
     const auto link = RecognitionLink::create(socketUrl, token, showOffensive, version, timing_.link);
-    const std::weak_ptr<SignEngine> host = weak_from_this();
-    link->onText = forwarder(host, &SignEngine::onText);
-    link->onSigning = forwarder(host, &SignEngine::onSigning);
-    link->onConnection = forwarder(host, &SignEngine::onConnection);
-    link->onDenied = forwarder(host, &SignEngine::onDenied);
+    // Passes an event of this link on to the host's callback of the same
+    // name, while the host exists, the link is still its own and the
+    // callback is set.
+    const auto forwarder = [host = weak_from_this(), link = link.get()](auto callback) {
+        return [host, link, callback](const auto&... args) {
+            const auto self = host.lock();
+            if (!self)
+                return;
+            self->passOn(link, [&] {
+                if (self.get()->*callback)
+                    (self.get()->*callback)(args...);
+            });
+        };
+    };
+    link->onText = forwarder(&SignEngine::onText);
+    link->onSigning = forwarder(&SignEngine::onSigning);
+    link->onConnection = forwarder(&SignEngine::onConnection);
+    link->onDenied = forwarder(&SignEngine::onDenied);
     return link;
+}
+
+// On the link's queue. A replaced link still hears the service until it
+// closes (the answer to its "end", a late update); the model has moved on
+// to the next link's text by then.
+void SignEngine::passOn(const RecognitionLink* link, const std::function<void()>& report)
+{
+    const std::lock_guard passing(passing_);
+    {
+        const std::lock_guard lock(lock_);
+        if (link_.get() != link)
+            return;
+    }
+    report();
 }
 
 // On "engine.write". Gives the system's reason when the engine can't be launched.
@@ -227,16 +243,18 @@ void SignEngine::handle(const std::shared_ptr<Engine>& engine, const EngineMessa
 }
 
 // On "engine.write", once the process has ended and its output has been read.
+// Its link is heard no more: the next start makes its own.
 void SignEngine::processEnded(const std::shared_ptr<Engine>& engine, int status)
 {
-    sendWaitingEnd(engine);  // no more answers will come
     {
+        const std::lock_guard passing(passing_);
         const std::lock_guard lock(lock_);
         engine->writing = false;
         if (engine_ != engine)
             return;  // stopped: its end was asked for
         engine_.reset();
         ready_ = false;
+        endedLink_ = std::exchange(link_, nullptr);
     }
     if (onExit)
         onExit(status);
@@ -245,15 +263,19 @@ void SignEngine::processEnded(const std::shared_ptr<Engine>& engine, int status)
 void SignEngine::stop(bool wait)
 {
     std::shared_ptr<Engine> engine;
-    std::shared_ptr<RecognitionLink> link;
+    std::shared_ptr<RecognitionLink> links[2];
     {
+        const std::lock_guard passing(passing_);
         const std::lock_guard lock(lock_);
         ready_ = false;
         accepting_ = false;
         engine = std::exchange(engine_, nullptr);
-        link = std::exchange(link_, nullptr);
+        links[0] = std::exchange(link_, nullptr);
+        links[1] = std::exchange(endedLink_, nullptr);
     }
-    if (link) {
+    for (const std::shared_ptr<RecognitionLink>& link : links) {
+        if (!link)
+            continue;
         if (wait) {
             link->finish(timing_.finishWait);
         } else {

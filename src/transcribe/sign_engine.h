@@ -31,9 +31,12 @@ struct EngineMessage;
 // The engine process belongs to the queue "engine.write": frame writes, the
 // closing of standard input, the output reader and the notice of the
 // process's end all run there, in order. Each process has its own line
-// buffer and its own write in flight. A stop takes the process from the
-// host: nothing a taken process still says or does (a late "ready", a frame,
-// its end) reaches the callbacks or the next engine.
+// buffer and its own write in flight. A stop takes the process and its link
+// from the host: nothing a taken process still says or does (a late
+// "ready", a frame, its end) reaches the callbacks or the next engine, and
+// nothing a taken link still hears (text, signing, connection, denial)
+// reaches the callbacks. The link of an engine that ended by itself is heard
+// no more either; the next start or stop ends it.
 class SignEngine : public std::enable_shared_from_this<SignEngine> {
 public:
     using Failure = SignEngineFailure;
@@ -48,7 +51,9 @@ public:
 
     // Set before the first start. The link's four run on the link's queue;
     // onReady and onExit on "engine.write". onExit carries the exit status,
-    // or the number of the signal that ended the engine.
+    // or the number of the signal that ended the engine; it comes after
+    // every report of that engine's link. The link's four only hand the
+    // event on: they must not start or stop the engine.
     std::function<void(const QString& all, const QString& settled)> onText;
     std::function<void(bool signing)> onSigning;
     std::function<void(bool connected)> onConnection;
@@ -99,6 +104,8 @@ private:
     void processEnded(const std::shared_ptr<Engine>& engine, int status);
     void writeFrame(const std::shared_ptr<Engine>& engine, const QByteArray& record);
     void writeProgressed(const std::shared_ptr<Engine>& engine);
+    // Passes a link's event on while the link is the host's own.
+    void passOn(const RecognitionLink* link, const std::function<void()>& report);
     void endAfterAnswers();
     void sendWaitingEnd(const std::shared_ptr<Engine>& engine);
     void withLink(const std::function<void(RecognitionLink&)>& action);
@@ -107,10 +114,15 @@ private:
     const std::shared_ptr<PlaybackClock> clock_;
     EngineFrameEncoder encoder_;
 
+    // Held while a link's event is passed on and while a link is taken, so
+    // that an event passed on before the taking is handed over before
+    // anything that follows it (the engine's end). Taken before `lock_`.
+    std::mutex passing_;
     // Guards the fields below; held only to read and write them.
     mutable std::mutex lock_;
     std::shared_ptr<Engine> engine_;  // the running engine, none once it ended or was stopped
     std::shared_ptr<RecognitionLink> link_;
+    std::shared_ptr<RecognitionLink> endedLink_;  // of the engine that ended by itself
     bool ready_ = false;
     bool accepting_ = false;
     FramePacing pacing_;

@@ -9,7 +9,7 @@
 struct SignEngineTiming {
     using Duration = std::chrono::milliseconds;
 
-    Duration linkCloseDelay{3'000};  // after a stop: time for the end command's last text
+    Duration linkCloseDelay{3'000};  // after a stop: time for the end command to reach the service
     Duration terminateDelay{6'000};  // after a stop: an engine still running then is ended
     Duration finishWait{800};        // a stop that waits, as at quitting: for the link's end
     Duration answerWait{1'000};      // "end" waits this long at most for the answers to frames written

@@ -47,7 +47,7 @@ public:
     void apply(const QString& reason, const QString& message) override;
     void logout() override;
     void setOnApproved(std::function<void()> approved) override;
-    Account& account() const { return *account_; }
+    Account* account() const override { return account_.get(); }
 
 private:
     std::unique_ptr<Account> account_;
@@ -60,7 +60,7 @@ public:
     ~UpdatesAccess() override;
     void check(std::function<void()> done) override;
     void start() override;
-    Updates& updates() const { return *updates_; }
+    Updates* updates() const override { return updates_.get(); }
 
 private:
     std::unique_ptr<Updates> updates_;

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 using testing::DoubleNear;
@@ -248,6 +250,31 @@ TEST(SpeakerEdits, ChangeOnlyTheirFieldsAndDropEmptyAttributes)
     captions.setColor(2, "FFFFFF");
     captions.setSpeaker(-1, "Ann", std::nullopt);
     EXPECT_EQ(captions, before);
+}
+
+// Copies of a document share their words' attributes: an edit of one copy
+// must leave every other copy (an undo step) as it was.
+TEST(SpeakerEdits, LeaveOtherCopiesOfTheDocumentAlone)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Captions&)> edit;
+    };
+    const Case cases[] = {
+        {"speaker", [](Captions& c) { c.setSpeaker(0, "Ben", "0000FF"); }},
+        {"colour", [](Captions& c) { c.setColor(0, "0000FF"); }},
+        {"noColour", [](Captions& c) { c.setColor(0, std::nullopt); }},
+        {"textReplaced", [](Captions& c) { c.replaceText(c.segments()[0], "x y"); }},
+    };
+    for (const Case& c : cases) {
+        Captions original = document(timedWords("a b", {0, 1}));
+        original.words[0].a = speaker("Ann", "FF0000");
+        Captions copy = original;
+        c.edit(copy);
+        EXPECT_EQ(original.words[0].a, speaker("Ann", "FF0000")) << c.name;
+        copy.words[0].a = speaker("Cid");
+        EXPECT_EQ(original.words[0].a, speaker("Ann", "FF0000")) << c.name;
+    }
 }
 
 TEST(Speakers, DistinctNamesInCaptionOrderWithTheirFirstColour)

@@ -264,6 +264,39 @@ TEST(TranscriptionRun, TwoSignersAreJoinedInTimeOrder)
     expectSameCues(savedCues(stack, SaveFormat::srt), ass);
 }
 
+TEST(TranscriptionRun, AnEngineEndingMidRunLeavesEverySentenceOnce)
+{
+    // The first engine ends after forty frames, well after its link has
+    // heard the sentence; the run goes on with a new engine and a new link.
+    TranscriptionStack stack(KELVO_SIGN_ENGINE_PATH, "exit-after:40");
+    ASSERT_TRUE(stack.listening);
+    const QString sentence = QStringLiteral("Hello there.");
+    QList<ScriptStep> script = repliesAt({{10, text(sentence, {})}}, text(sentence, {}));
+    // The first link's "end", which it is sent once its engine has gone,
+    // is answered with that connection's text, as the service does.
+    script.last().connection = 1;
+    stack.service.setScript(script);
+    ASSERT_TRUE(stack.openAndGetReady(video("signing.mp4")));
+
+    ASSERT_TRUE(stack.transcribe());
+
+    EXPECT_TRUE(stack.statuses.contains(restarting));
+    const QList<ServiceEvent> hellos = stack.service.events(ServiceEvent::Kind::hello);
+    ASSERT_GE(hellos.size(), 2);
+    EXPECT_EQ(hellos[0].connection, 1);
+    const QList<ServiceEvent> commands = stack.service.events(ServiceEvent::Kind::command);
+    EXPECT_TRUE(std::any_of(commands.begin(), commands.end(), [](const ServiceEvent& command) {
+        return command.connection == 1 && command.data == R"({"cmd": "end"})";
+    })) << "the first link was answered";
+
+    AppModel& model = *stack.model;
+    ASSERT_EQ(model.lines().size(), 1u);
+    EXPECT_EQ(model.lines()[0].text, sentence);
+    const QString txt = stack.folder.filePath(QStringLiteral("transcript.txt"));
+    stack.save(SaveFormat::txt, txt);
+    EXPECT_EQ(fileText(txt), sentence + u'\n');
+}
+
 TEST(TranscriptionRun, AnEngineThatKeepsExitingIsRestartedThreeTimesThenGivenUp)
 {
     // Each stand-in engine ends after twenty frames.

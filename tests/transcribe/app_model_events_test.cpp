@@ -224,6 +224,59 @@ TEST(AppModelShowOffensive, RestartsTheEngineOnlyForAChangeAndNeverDuringARun)
     EXPECT_EQ(f.model->lines().size(), 1u);
 }
 
+// The engine that a run feeds is restarted for a changed setting only once
+// the run is over, and behind the run's final status, which the user has
+// still to read: how it ended, or why it failed.
+TEST(AppModelShowOffensive, TheRestartAfterARunKeepsTheRunsFinalStatus)
+{
+    struct Case {
+        const char* name;
+        int changes;  // of the setting during the run
+        bool fails;   // playback fails after the changes
+        RunState end;
+        QString status;
+        bool restarts;
+    };
+    const QString done = QStringLiteral("Done. Save the transcript.");
+    const Case cases[] = {
+        {"changed", 1, false, RunState::finished, done, true},
+        {"changed, then playback fails", 1, true, RunState::stopped, QStringLiteral("This file has no video in it."),
+         true},
+        {"changed and changed back", 2, false, RunState::finished, done, false},
+        {"changed three times", 3, false, RunState::finished, done, true},
+    };
+    for (const Case& c : cases) {
+        WiredFixture f;
+        f.openLoaded();
+        f.engine->running = true;
+        f.media->player = [&](VideoPlayer&, double, std::optional<double>, const VideoPlayer::FrameCallback& frame) {
+            frame(FakeMedia::fullHdFrame(), 0);
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [&] {
+                    for (int i = 0; i < c.changes; ++i)
+                        f.model->setShowOffensive(!f.model->showOffensive());
+                },
+                Qt::BlockingQueuedConnection);
+            if (c.fails)
+                throw VideoFailure::noVideoTrack();
+            return true;
+        };
+        f.model->start();
+        ASSERT_TRUE(waitForRun(*f.model, c.end)) << c.name;
+
+        EXPECT_EQ(f.engine->starts, c.restarts ? 1 : 0) << c.name;
+        EXPECT_EQ(f.model->status(), c.status) << c.name;
+        if (!c.restarts)
+            continue;
+        EXPECT_EQ(f.engine->startedWithOffensive, f.model->showOffensive()) << c.name;
+        EXPECT_TRUE(f.model->warming()) << c.name;
+        f.report([](auto& events) { events.ready(); });
+        EXPECT_TRUE(f.model->modelReady()) << c.name;
+        EXPECT_EQ(f.model->status(), c.status) << c.name;
+    }
+}
+
 TEST(AppModelAccountEvents, ADenialStopsTheRunAndTheEngine)
 {
     struct Case {

@@ -1,9 +1,11 @@
 #include "sign_engine_harness.h"
 
 #include <QFile>
+#include <QJsonObject>
 #include <QtEndian>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <bit>
 #include <csignal>
 
@@ -142,6 +144,56 @@ TEST_F(SignEngineTest, AReplacedEnginesLateReadyIsIgnored)
     EXPECT_EQ(reports.ready(), 0);
     EXPECT_FALSE(engine.isReady());
     EXPECT_TRUE(reports.exits().isEmpty());
+}
+
+bool heard(const StandInService& service, const int connection, const std::function<bool(const ServiceEvent&)>& is)
+{
+    const QList<ServiceEvent> events = service.events();
+    return std::any_of(events.begin(), events.end(),
+                       [&](const ServiceEvent& event) { return event.connection == connection && is(event); });
+}
+
+// A link taken from the host still hears the service until it closes: here
+// the service answers its "end" with that connection's text. Nothing it
+// hears reaches the callbacks, whether a new start took it or its engine
+// ended by itself, which silences it at once; the next link is heard as ever.
+TEST(SignEngineLinks, ATakenLinkIsNeverHeardAgain)
+{
+    struct Case {
+        const char* name;
+        QByteArray mode;
+        std::function<void(SignEngineHarness&)> takeLink;
+    };
+    const Case cases[] = {
+        {"a new start", {}, [](SignEngineHarness& h) { h.start(); }},
+        {"the engine's end", "exit-after:1",
+         [](SignEngineHarness& h) {
+             h.engine->setAccepting(true);
+             EXPECT_TRUE(h.submitAnswered(grayPicture()));
+             EXPECT_TRUE(h.waitFor([&] { return h.reports->exits() == QList<int>{3}; }));
+             h.service.sendText(QStringLiteral("Late."), QString());
+             h.start();
+         }},
+    };
+    for (const Case& c : cases) {
+        SignEngineHarness harness;
+        ASSERT_TRUE(harness.startReady(c.mode)) << c.name;
+        harness.service.setScript({{QStringLiteral("end"),
+                                    {{QStringLiteral("type"), QStringLiteral("text")},
+                                     {QStringLiteral("done"), QStringLiteral("Old.")}},
+                                    1}});
+        c.takeLink(harness);
+
+        const auto closed = [](const ServiceEvent& e) { return e.kind == Kind::closed || e.kind == Kind::dropped; };
+        ASSERT_TRUE(harness.waitFor([&] { return heard(harness.service, 1, closed); })) << c.name;
+        EXPECT_TRUE(heard(harness.service, 1, [](const ServiceEvent& e) {
+            return e.kind == Kind::command && e.data == R"({"cmd": "end"})";
+        })) << c.name;
+        ASSERT_TRUE(harness.waitFor([&] { return harness.service.events(Kind::hello).size() == 2; })) << c.name;
+        harness.service.sendText(QStringLiteral("New."), QString());
+        ASSERT_TRUE(harness.waitFor([&] { return !harness.reports->texts().isEmpty(); })) << c.name;
+        EXPECT_EQ(harness.reports->texts(), (QList<QPair<QString, QString>>{{"New.", "New."}})) << c.name;
+    }
 }
 
 TEST_F(SignEngineTest, StoppingTwiceDoesNothingMore)

@@ -193,7 +193,9 @@ void StandInService::record(ServiceEvent event)
 
 void StandInService::scriptEvent(RecognitionSession& session, const QString& on)
 {
-    if (!script_.isEmpty() && script_.first().on == on)
+    if (script_.isEmpty() || script_.first().on != on)
+        return;
+    if (const int connection = script_.first().connection; connection == 0 || connection == session.number())
         session.sendJson(script_.takeFirst().send);
 }
 

@@ -21,10 +21,13 @@ class QTcpSocket;
 class RecognitionSession;
 
 // A reply the scripted mode sends when an event occurs: `on` is "hello",
-// a command word ("start", "stop", "end", "clear") or "movement".
+// a command word ("start", "stop", "end", "clear") or "movement". The reply
+// goes to the connection the event came from: any one, or only the one of
+// that number.
 struct ScriptStep {
     QString on;
     QJsonObject send;
+    int connection = 0;  // 0: any
 };
 
 // The stand-in recognition and account service, on the loopback interface

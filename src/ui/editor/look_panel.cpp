@@ -25,6 +25,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -178,7 +179,11 @@ void LookPanel::refresh()
         const QSignalBlocker blocker(size_);
         size_->setValue(static_cast<int>(std::lround(style.size * sizeSteps)));
     }
-    sizeText_->setText(QString::asprintf("%.1f", style.size));
+    // The C library's formatting, which rounds an exact half to even (7.25
+    // reads 7.2) as the platform the panel follows does.
+    char sizeText[32];
+    std::snprintf(sizeText, sizeof sizeText, "%.1f", style.size);
+    sizeText_->setText(QString::fromLatin1(sizeText));
 
     lines_->setCurrentIndex(lines_->findData(style.lines));
     {

@@ -29,7 +29,13 @@ PresetTile::PresetTile(const CaptionStyle::Look& look, QWidget* parent)
 void PresetTile::showStyle(const CaptionStyle& style)
 {
     current_ = LookPresets::isCurrent(style, look_);
-    picture_ = LookPresets::tileStyle(style, look_).render(QStringLiteral("Hello"), 240, 135).value_or(QImage());
+    // Most changes (the size, the lines) leave the tile's own style as it
+    // was; drawing it again would make a slider drag slow.
+    const CaptionStyle drawn = LookPresets::tileStyle(style, look_);
+    if (drawn != pictureStyle_) {
+        pictureStyle_ = drawn;
+        picture_ = drawn.render(QStringLiteral("Hello"), 240, 135).value_or(QImage());
+    }
     update();
 }
 

@@ -5,6 +5,8 @@
 #include <QAbstractButton>
 #include <QImage>
 
+#include <optional>
+
 // One ready-made look of the look panel: "Hello" drawn in the look over a
 // grey gradient, and the look's name; outlined in the accent colour and
 // named in bold while it is the look in force.
@@ -28,5 +30,6 @@ protected:
 private:
     CaptionStyle::Look look_;
     bool current_ = false;
+    std::optional<CaptionStyle> pictureStyle_;
     QImage picture_;
 };

@@ -4,9 +4,9 @@
 
 #include <optional>
 
-// The number of seconds typed in the Shift Times panel: a plain decimal
-// number, optionally signed, with "." or "," before its fraction, and
-// nothing else around it (no spaces, no unit, no exponent, no infinity).
+// The number of seconds typed in the Shift Times panel: a decimal number,
+// optionally signed, with "." or "," before its fraction and an optional
+// exponent, and nothing else around it (no spaces, no unit, no infinity).
 // Nothing for any other text.
 std::optional<double> shiftAmount(QStringView text);
 

@@ -80,24 +80,37 @@ void SplitPanel::refresh()
     const std::optional<SplitChoice> choice
         = SplitChoice::of(editor_.lines(), editor_.splitting(), editor_.splitAt(), editor_.splitTime());
     body_->setVisible(choice.has_value());
-    while (QLayoutItem* item = flow_->takeAt(0)) {
+    if (!choice)
+        return showWords({});
+    title_->setText(choice->title);
+    instruction_->setText(choice->instruction);
+    showWords(choice->words);
+    first_->setText(choice->first);
+    second_->setText(choice->second);
+}
+
+void SplitPanel::showWords(const std::vector<SplitChoice::WordButton>& words)
+{
+    // A click on a word only moves the split: the buttons stay and change
+    // their marks, which keeps a long caption's click quick.
+    const int count = static_cast<int>(words.size());
+    while (flow_->count() > count) {
+        QLayoutItem* item = flow_->takeAt(flow_->count() - 1);
         delete item->widget();
         delete item;
     }
-    if (!choice)
-        return;
-    title_->setText(choice->title);
-    instruction_->setText(choice->instruction);
-    for (int index = 0; index < static_cast<int>(choice->words.size()); ++index) {
-        auto* button = new SplitWordButton(choice->words[index], words_);
+    for (int index = 0; index < count; ++index) {
+        if (index < flow_->count()) {
+            static_cast<SplitWordButton*>(flow_->itemAt(index)->widget())->setWord(words[index]);
+            continue;
+        }
+        auto* button = new SplitWordButton(words[index], words_);
         connect(button, &QAbstractButton::clicked, this, [this, index] {
             if (SplitChoice::movesSplit(index))
                 editor_.setSplitAt(index);
         });
         flow_->addWidget(button);
     }
-    first_->setText(choice->first);
-    second_->setText(choice->second);
 }
 
 void SplitPanel::split()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/editor/panel_editor.h"
+#include "ui/editor/split_choice.h"
 
 #include <QWidget>
 
@@ -23,6 +24,7 @@ public:
 
 private:
     void refresh();
+    void showWords(const std::vector<SplitChoice::WordButton>& words);
 
     PanelEditor& editor_;
     QWidget* body_;

@@ -27,6 +27,18 @@ SplitWordButton::SplitWordButton(const SplitChoice::WordButton& word, QWidget* p
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
+void SplitWordButton::setWord(const SplitChoice::WordButton& word)
+{
+    if (word_ == word)
+        return;
+    const bool resized = word_.text != word.text || word_.scissors != word.scissors;
+    word_ = word;
+    setAccessibleName(word.text);
+    if (resized)
+        updateGeometry();
+    update();
+}
+
 int SplitWordButton::scissorsWidth() const
 {
     return word_.scissors ? symbolSize + gap : 0;

@@ -14,6 +14,7 @@ public:
     explicit SplitWordButton(const SplitChoice::WordButton& word, QWidget* parent = nullptr);
 
     const SplitChoice::WordButton& word() const { return word_; }
+    void setWord(const SplitChoice::WordButton& word);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }

@@ -37,10 +37,19 @@ void Popover::open(QWidget* anchor)
     place(anchor);
     setAttribute(Qt::WA_NoMouseReplay, false);
     show();
-    if (QWidget* first = content_->nextInFocusChain(); first && content_->isAncestorOf(first))
-        first->setFocus(Qt::PopupFocusReason);
-    else
-        setFocus(Qt::PopupFocusReason);
+    focusFirstField();
+}
+
+void Popover::focusFirstField()
+{
+    // The first control that takes the focus, in the order Tab visits them,
+    // so that typing goes to the panel at once.
+    for (QWidget* widget = content_->nextInFocusChain(); widget != content_ && content_->isAncestorOf(widget);
+         widget = widget->nextInFocusChain()) {
+        if ((widget->focusPolicy() & Qt::TabFocus) && widget->isEnabled() && widget->isVisibleTo(content_))
+            return widget->setFocus(Qt::PopupFocusReason);
+    }
+    setFocus(Qt::PopupFocusReason);
 }
 
 void Popover::toggle(QAbstractButton* button)

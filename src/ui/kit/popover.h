@@ -38,6 +38,7 @@ protected:
 
 private:
     void place(QWidget* anchor);
+    void focusFirstField();
 
     Content make_;
     QPointer<QWidget> content_;
