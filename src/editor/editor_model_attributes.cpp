@@ -32,7 +32,7 @@ void EditorModel::setSignerColor(const QString& action, const QString& name, con
 {
     apply(action, [&](Captions& document) {
         for (const Segment& caption : document.segments()) {
-            const std::optional<LineInfo>& info = document.words[std::size_t(caption.id)].a;
+            const SharedLineInfo& info = document.words[std::size_t(caption.id)].a;
             if (info && info->speaker == name)
                 document.setColor(caption.id, color);
         }
