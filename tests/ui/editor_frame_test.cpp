@@ -181,6 +181,20 @@ TEST_F(EditorFrame, SavingCommitsTheTypingFirst)
     EXPECT_EQ(stepNames(), (QStringList{"Edit Text", "Edit Text"}));
 }
 
+TEST_F(EditorFrame, TypingNotCommittedCountsForTheOpenQuestion)
+{
+    openWorkshop();
+    typeOver(QStringLiteral("Welcome home"));
+    ASSERT_FALSE(model.dirty());
+    dialogs->answer = false;
+    QTest::mouseClick(view->topBar()->openButton(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(stepNames(), QStringList{"Edit Text"});
+    ASSERT_EQ(dialogs->asked.size(), 1);
+    EXPECT_TRUE(dialogs->asked.front().startsWith(QStringLiteral("Replace the captions in the editor?")));
+    EXPECT_TRUE(dialogs->panels.empty());
+}
+
 TEST_F(EditorFrame, TheModeShowsTheAdvancedButtons)
 {
     openWorkshop();

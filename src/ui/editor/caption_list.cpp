@@ -83,7 +83,13 @@ CaptionList::CaptionList(EditorModel& editor, const StyleStore& store, std::func
     view_->setFocusPolicy(Qt::NoFocus);
     view_->setMouseTracking(false);
     view_->viewport()->setAutoFillBackground(false);
-    view_->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    view_->setStyleSheet(QStringLiteral(
+        "QListView { background: transparent; }"
+        "QScrollBar:vertical { background: transparent; width: 10px; margin: 2px 2px 2px 0; }"
+        "QScrollBar::handle:vertical { background: rgba(255,255,255,70); border-radius: 4px; min-height: 24px; }"
+        "QScrollBar::handle:vertical:hover { background: rgba(255,255,255,110); }"
+        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }"));
     stack->addWidget(view_, 1);
 
     connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {

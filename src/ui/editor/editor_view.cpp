@@ -50,6 +50,10 @@ EditorView::EditorView(EditorModel& editor, StyleStore& store, QUndoStack& undoS
     , panelEditor_(new ModelPanelEditor(editor, this))
 {
     setFont(Fonts::rounded(Theme::bodySize));
+    // The screen itself holds the keyboard while none of its fields has it,
+    // so that no field takes the focus when the window opens.
+    setFocusPolicy(Qt::ClickFocus);
+    setFocus(Qt::OtherFocusReason);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(margin, margin, margin, margin);
     faces_ = new QStackedWidget(this);
@@ -208,7 +212,7 @@ QWidget* EditorView::makeCaptionColumn()
                             .close =
                                 [this] {
                                     setShowFind(false);
-                                    clearFocus();
+                                    dropFieldFocus();
                                 },
                             .findChanged = [this] { countMatches(); }},
                            column);
@@ -380,8 +384,8 @@ std::optional<EditorView::Field> EditorView::focus() const
     return std::nullopt;
 }
 
-void EditorView::clearFocus()
+void EditorView::dropFieldFocus()
 {
     if (QWidget* focused = QApplication::focusWidget(); focused && isAncestorOf(focused))
-        focused->clearFocus();
+        setFocus(Qt::OtherFocusReason);
 }

@@ -123,7 +123,8 @@ private:
     void nextTypo();
     void userSelected(std::optional<int> row);
     void countMatches();
-    void clearFocus();
+    // No field of the screen keeps the keyboard.
+    void dropFieldFocus();
     void setAdvanced(bool advanced);
     void toggleFind();
     void toggle(Popover* popover, QWidget* anchor);

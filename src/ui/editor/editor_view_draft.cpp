@@ -137,7 +137,7 @@ void EditorView::escapeInBox()
     if (editor_.newAt())
         editor_.select(std::nullopt, false);
     loadDraft();
-    clearFocus();
+    dropFieldFocus();
 }
 
 void EditorView::deleteInBox()
@@ -150,7 +150,7 @@ void EditorView::deleteInBox()
     else
         editor_.deleteSelected();
     loadDraft();
-    clearFocus();
+    dropFieldFocus();
 }
 
 void EditorView::applyTypedTime(CaptionBox::TimeField field)
@@ -183,7 +183,7 @@ void EditorView::applyTypedTime(CaptionBox::TimeField field)
         }
     }
     loadTimes();
-    clearFocus();
+    dropFieldFocus();
 }
 
 void EditorView::nextTypo()
