@@ -5,6 +5,7 @@
 // benchmark's own.
 
 #include "editor/editor_dialogs.h"
+#include "own_home.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -28,8 +29,7 @@ struct NoDialogs final : EditorDialogs {
 inline int runBenchmarksAtHome(int argc, char** argv)
 {
     QTemporaryDir home;
-    for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
-        qputenv(variable, home.path().toLocal8Bit());
+    useOwnHome(home);
     QCoreApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -1,10 +1,10 @@
 #include "editor/editor_model.h"
-#include "platform/published.h"
 
 #include "captions/imported_cue.h"
 #include "editor/sibling_files.h"
 #include "media/conversion_failure.h"
 #include "media/video_failure.h"
+#include "platform/published.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -48,10 +48,25 @@ void EditorModel::setVideoFiles(const std::optional<QString>& played, const std:
     assignPublished(*this, sourceURL_, source, &EditorModel::sourceURLChanged);
 }
 
-void EditorModel::setVideoSize(const QSizeF size) { assignPublished(*this, videoSize_, size, &EditorModel::videoSizeChanged); }
-void EditorModel::setFrameRate(const double rate) { assignPublished(*this, frameRate_, rate, &EditorModel::frameRateChanged); }
-void EditorModel::setSigning(std::vector<CaptionFile::SigningSpan> signing) { assignPublished(*this, signing_, std::move(signing), &EditorModel::signingChanged); }
-void EditorModel::setLoading(std::optional<QString> text) { assignPublished(*this, loading_, std::move(text), &EditorModel::loadingChanged); }
+void EditorModel::setVideoSize(const QSizeF size)
+{
+    assignPublished(*this, videoSize_, size, &EditorModel::videoSizeChanged);
+}
+
+void EditorModel::setFrameRate(const double rate)
+{
+    assignPublished(*this, frameRate_, rate, &EditorModel::frameRateChanged);
+}
+
+void EditorModel::setSigning(std::vector<CaptionFile::SigningSpan> signing)
+{
+    assignPublished(*this, signing_, std::move(signing), &EditorModel::signingChanged);
+}
+
+void EditorModel::setLoading(std::optional<QString> text)
+{
+    assignPublished(*this, loading_, std::move(text), &EditorModel::loadingChanged);
+}
 
 void EditorModel::bindFile(const std::optional<QString>& path, const std::optional<CaptionFile::Format> format)
 {

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -86,6 +87,54 @@ TEST(DesktopDialogs, TheSavePanelAddsTheExtensionAndCancelGivesNothing)
 
     whenShown([](QWidget& panel) { QTest::keyClick(&panel, Qt::Key_Escape); });
     EXPECT_FALSE(dialogs.chooseSaveFile(QStringLiteral("Talk.srt"), folder.path(), QStringLiteral("srt")));
+}
+
+TEST(DesktopDialogs, AnAlertAnswersWithTheIndexOfTheChosenButton)
+{
+    DesktopDialogs dialogs;
+    const EditorDialogs::Alert alert{QStringLiteral("No captions found for talk.mp4"),
+                                     QStringLiteral("Choose its .srt or .ass file."),
+                                     {QStringLiteral("Choose Captions…"), QStringLiteral("Start With No Captions"),
+                                      QStringLiteral("Cancel")}};
+    whenShown([](QWidget& box) { buttonTitled(box, QStringLiteral("Start With No Captions"))->click(); });
+    EXPECT_EQ(dialogs.choose(alert), 1);
+    whenShown([](QWidget& box) { QTest::keyClick(&box, Qt::Key_Return); });
+    EXPECT_EQ(dialogs.choose(alert), 0);
+    whenShown([](QWidget& box) { QTest::keyClick(&box, Qt::Key_Escape); });
+    EXPECT_EQ(dialogs.choose(alert), 2);
+}
+
+TEST(DesktopDialogs, TheOpenPanelGivesSeveralChosenFilesOfItsKinds)
+{
+    QTemporaryDir folder;
+    for (const char* name : {"talk.mp4", "talk.srt", "notes.txt"}) {
+        QFile file(QDir(folder.path()).filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    DesktopDialogs dialogs;
+    QStringList filters;
+    whenShown([&](QWidget& panel) {
+        filters = static_cast<QFileDialog&>(panel).nameFilters();
+        auto* name = panel.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_TRUE(name);
+        name->setText(QStringLiteral("\"talk.srt\" \"talk.mp4\""));
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    const QStringList chosen = dialogs.openFiles({.several = true, .message = QStringLiteral("Choose a video"),
+                                                  .prompt = QStringLiteral("Edit"), .folder = folder.path()});
+    EXPECT_EQ(chosen, (QStringList{QDir(folder.path()).filePath(QStringLiteral("talk.srt")),
+                                   QDir(folder.path()).filePath(QStringLiteral("talk.mp4"))}));
+    ASSERT_EQ(filters.size(), 1);
+    EXPECT_TRUE(filters.first().contains(QStringLiteral("*.mp4")));
+    EXPECT_TRUE(filters.first().contains(QStringLiteral("*.ssa")));
+
+    whenShown([&](QWidget& panel) {
+        filters = static_cast<QFileDialog&>(panel).nameFilters();
+        QTest::keyClick(&panel, Qt::Key_Escape);
+    });
+    using Kinds = EditorDialogs::OpenPanel::Kinds;
+    EXPECT_TRUE(dialogs.openFiles({.kinds = Kinds::captions, .folder = folder.path()}).isEmpty());
+    EXPECT_EQ(filters, QStringList{QStringLiteral("Captions (*.srt *.ass *.ssa)")});
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include "ui/editor/find_bar.h"
 #include "ui/editor/jump_panel.h"
 #include "ui/editor/look_panel.h"
-#include "ui/editor/model_panel_editor.h"
+#include "ui/editor/editor_model_panels.h"
 #include "ui/editor/shift_times_panel.h"
 #include "ui/editor/start_card.h"
 #include "ui/kit/bool_setting.h"
@@ -47,7 +47,7 @@ EditorView::EditorView(EditorModel& editor, StyleStore& store, QUndoStack& undoS
     , undoStack_(undoStack)
     , advanced_(new BoolSetting(QStringLiteral("editorAdvanced"), false, defaults, this))
     , atOnce_(new BoolSetting(QStringLiteral("linesAtOnce"), true, defaults, this))
-    , panelEditor_(new ModelPanelEditor(editor, this))
+    , panelEditor_(new EditorModelPanels(editor, this))
 {
     setFont(Fonts::rounded(Theme::bodySize));
     // The screen itself holds the keyboard while none of its fields has it,

@@ -15,7 +15,7 @@ class CaptionList;
 class EditorModel;
 class EditorTopBar;
 class FindBar;
-class ModelPanelEditor;
+class EditorModelPanels;
 class Popover;
 class QLabel;
 class QStackedWidget;
@@ -134,7 +134,7 @@ private:
     QUndoStack& undoStack_;
     BoolSetting* advanced_;
     BoolSetting* atOnce_;
-    ModelPanelEditor* panelEditor_;
+    EditorModelPanels* panelEditor_;
 
     // The typing: which line it was loaded from (-1 for a new caption), that
     // caption's first word then, and its text as loaded or last committed.

@@ -6,7 +6,7 @@
 #include "ui/editor/editor_top_bar.h"
 #include "ui/editor/find_bar.h"
 #include "ui/editor/look_panel.h"
-#include "ui/editor/model_panel_editor.h"
+#include "ui/editor/editor_model_panels.h"
 #include "ui/kit/capsule_button.h"
 #include "ui/kit/popover.h"
 #include "ui/kit/theme.h"

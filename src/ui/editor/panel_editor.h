@@ -1,6 +1,7 @@
 #pragma once
 
 #include "captions/captions.h"
+#include "editor/editor_model.h"
 
 #include <QObject>
 #include <QString>
@@ -9,13 +10,13 @@
 #include <vector>
 
 // What the editor's panels read and change of the editor model, through its
-// own operations. `changed` follows any change of what they read.
+// own operations (EditorModelPanels); tests give a fake. `changed` follows
+// any change of what they read.
 class PanelEditor : public QObject {
     Q_OBJECT
 
 public:
-    // Which captions "Shift Times" moves.
-    enum class ShiftScope { all, selectedOnward, selected };
+    using ShiftScope = EditorModel::ShiftScope;
 
     using QObject::QObject;
 

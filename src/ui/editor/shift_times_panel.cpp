@@ -15,14 +15,6 @@
 
 namespace {
 
-using ShiftScope = PanelEditor::ShiftScope;
-
-const std::array<std::pair<ShiftScope, const char*>, 3> scopes{{
-    {ShiftScope::all, "All captions"},
-    {ShiftScope::selectedOnward, "Selected caption and after"},
-    {ShiftScope::selected, "Selected caption only"},
-}};
-
 constexpr double quickAmounts[] = {-1.0, -0.1, 0.1, 1.0};
 
 }  // namespace
@@ -43,8 +35,8 @@ ShiftTimesPanel::ShiftTimesPanel(PanelEditor& editor, QWidget* parent)
     scopeRow->setSpacing(8);
     scopeRow->addWidget(textLabel(QStringLiteral("Captions"), Fonts::rounded(Theme::bodySize), Theme::primaryText, this));
     scope_ = new PopUpPicker(this);
-    for (const auto& [scope, text] : scopes)
-        scope_->addItem(QString::fromUtf8(text));
+    for (const RawCase<EditorModel::ShiftScope>& scope : EditorModel::shiftScopes)
+        scope_->addItem(scope.text.toString());
     scopeRow->addWidget(scope_);
     scopeRow->addStretch();
     stack->addLayout(scopeRow);
@@ -89,7 +81,8 @@ ShiftTimesPanel::ShiftTimesPanel(PanelEditor& editor, QWidget* parent)
 
 PanelEditor::ShiftScope ShiftTimesPanel::scope() const
 {
-    return scopes[std::clamp(scope_->currentIndex(), 0, 2)].first;
+    const int last = static_cast<int>(EditorModel::shiftScopes.size()) - 1;
+    return EditorModel::shiftScopes[std::clamp(scope_->currentIndex(), 0, last)].value;
 }
 
 void ShiftTimesPanel::shift()

@@ -25,6 +25,14 @@ ColorWell::ColorWell(const QString& title, QWidget* parent)
     connect(this, &QAbstractButton::clicked, this, &ColorWell::openChooser);
 }
 
+ColorWell::~ColorWell()
+{
+    // The chooser changes this well's colour; without the well it would
+    // change nothing.
+    if (chooser_)
+        chooser_->close();
+}
+
 void ColorWell::setTitle(const QString& title)
 {
     if (title_ == title)
@@ -47,7 +55,12 @@ void ColorWell::openChooser()
 {
     if (chooser_)
         return chooser_->raise();
-    chooser_ = new QColorDialog(color_, window());
+    // A popover is no parent for a window of its own: the chooser would go
+    // with it. It belongs to the window the popover stands over.
+    QWidget* owner = window();
+    while (owner->windowType() == Qt::Popup && owner->parentWidget())
+        owner = owner->parentWidget()->window();
+    chooser_ = new QColorDialog(color_, owner);
     chooser_->setOption(QColorDialog::DontUseNativeDialog);
     chooser_->setWindowTitle(title_);
     chooser_->setAttribute(Qt::WA_DeleteOnClose);

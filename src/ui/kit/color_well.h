@@ -13,6 +13,7 @@ class ColorWell : public QAbstractButton {
 
 public:
     explicit ColorWell(const QString& title, QWidget* parent = nullptr);
+    ~ColorWell() override;
 
     void setTitle(const QString& title);
     const QString& title() const { return title_; }

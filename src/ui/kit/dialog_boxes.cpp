@@ -7,23 +7,30 @@
 
 namespace DialogBoxes {
 
-bool ask(QWidget* window, const QString& message, const QString& informative, const QString& confirmButton,
-         const QString& cancelButton)
+std::optional<int> choose(QWidget* window, const QString& message, const QString& informative,
+                          const QStringList& buttons)
 {
     QMessageBox box(window);
     box.setIcon(QMessageBox::Warning);
     box.setTextFormat(Qt::PlainText);
     box.setText(message);
     box.setInformativeText(informative);
-    // QMessageBox would read "&" in a button's text as a mnemonic mark.
-    QString confirmText = confirmButton;
-    QString cancelText = cancelButton;
-    QPushButton* confirm = box.addButton(confirmText.replace(u'&', QStringLiteral("&&")), QMessageBox::AcceptRole);
-    QPushButton* cancel = box.addButton(cancelText.replace(u'&', QStringLiteral("&&")), QMessageBox::RejectRole);
-    box.setDefaultButton(confirm);
-    box.setEscapeButton(cancel);
+    QList<QPushButton*> pushButtons;
+    for (const QString& title : buttons) {
+        const bool cancel = title == QStringLiteral("Cancel");
+        // QMessageBox would read "&" in a button's text as a mnemonic mark.
+        QString text = title;
+        QPushButton* button = box.addButton(text.replace(u'&', QStringLiteral("&&")),
+                                            cancel ? QMessageBox::RejectRole : QMessageBox::AcceptRole);
+        if (cancel)
+            box.setEscapeButton(button);
+        pushButtons.append(button);
+    }
+    if (!pushButtons.isEmpty())
+        box.setDefaultButton(pushButtons.first());
     box.exec();
-    return box.clickedButton() == confirm;
+    const qsizetype chosen = pushButtons.indexOf(qobject_cast<QPushButton*>(box.clickedButton()));
+    return chosen < 0 ? std::nullopt : std::optional<int>(static_cast<int>(chosen));
 }
 
 QString videoFilter()
@@ -32,17 +39,32 @@ QString videoFilter()
         "Videos (*.mp4 *.m4v *.mov *.qt *.avi *.mkv *.webm *.mpg *.mpeg *.m2ts *.mts *.ts *.3gp *.wmv *.flv)");
 }
 
-std::optional<QString> openFile(QWidget* window, const QString& title, const QString& prompt,
-                                const QStringList& nameFilters)
+QString captionFilter()
+{
+    return QStringLiteral("Captions (*.srt *.ass *.ssa)");
+}
+
+QString videoAndCaptionFilter()
+{
+    QString videos = videoFilter().section(u'(', 1).chopped(1);
+    QString captions = captionFilter().section(u'(', 1).chopped(1);
+    return QStringLiteral("Videos and captions (%1 %2)").arg(videos, captions);
+}
+
+QStringList openFiles(QWidget* window, const QString& title, const QString& prompt, const QStringList& nameFilters,
+                      bool several, const std::optional<QString>& folder)
 {
     QFileDialog dialog(window, title);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setFileMode(several ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
     dialog.setNameFilters(nameFilters);
-    dialog.setLabelText(QFileDialog::Accept, prompt);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
-    return dialog.selectedFiles().first();
+    if (!prompt.isEmpty())
+        dialog.setLabelText(QFileDialog::Accept, prompt);
+    if (folder)
+        dialog.setDirectory(*folder);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles();
 }
 
 std::optional<QString> saveFile(QWidget* window, const QString& suggestedName, const std::optional<QString>& folder,

@@ -4,13 +4,13 @@
 
 class EditorModel;
 
-// The editor model as the panels see it: their reads and operations passed
-// through to the model, and `changed` after any change of what they read.
-class ModelPanelEditor final : public PanelEditor {
+// The editor's panels on the editor model: every read and operation goes to
+// the model, and the model's changes of what the panels read are passed on.
+class EditorModelPanels final : public PanelEditor {
     Q_OBJECT
 
 public:
-    explicit ModelPanelEditor(EditorModel& model, QObject* parent = nullptr);
+    explicit EditorModelPanels(EditorModel& model, QObject* parent = nullptr);
 
     const Captions& captions() const override;
     const std::vector<Captions::Line>& lines() const override;

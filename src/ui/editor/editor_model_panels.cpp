@@ -1,0 +1,74 @@
+#include "ui/editor/editor_model_panels.h"
+
+#include "editor/editor_model.h"
+
+EditorModelPanels::EditorModelPanels(EditorModel& model, QObject* parent)
+    : PanelEditor(parent)
+    , model_(model)
+{
+    for (const auto signal : {&EditorModel::captionsChanged, &EditorModel::linesChanged, &EditorModel::playheadChanged,
+                              &EditorModel::splittingChanged, &EditorModel::splitAtChanged,
+                              &EditorModel::splitTimeChanged})
+        connect(&model_, signal, this, &PanelEditor::changed);
+}
+
+const Captions& EditorModelPanels::captions() const
+{
+    return model_.captions();
+}
+
+const std::vector<Captions::Line>& EditorModelPanels::lines() const
+{
+    return model_.lines();
+}
+
+double EditorModelPanels::playhead() const
+{
+    return model_.playhead();
+}
+
+std::optional<int> EditorModelPanels::splitting() const
+{
+    return model_.splitting();
+}
+
+int EditorModelPanels::splitAt() const
+{
+    return model_.splitAt();
+}
+
+std::optional<double> EditorModelPanels::splitTime() const
+{
+    return model_.splitTime();
+}
+
+void EditorModelPanels::setPosition(const QString& actionName, Captions::Position position,
+                                    std::optional<double> height)
+{
+    model_.setPosition(actionName, position, height);
+}
+
+void EditorModelPanels::shiftTimes(ShiftScope scope, double seconds)
+{
+    model_.shiftTimes(scope, seconds);
+}
+
+void EditorModelPanels::seek(double time)
+{
+    model_.seek(time);
+}
+
+void EditorModelPanels::setSplitting(std::optional<int> caption)
+{
+    model_.setSplitting(caption);
+}
+
+void EditorModelPanels::setSplitAt(int word)
+{
+    model_.setSplitAt(word);
+}
+
+void EditorModelPanels::finishSplit(int caption, int word)
+{
+    model_.finishSplit(caption, word);
+}
