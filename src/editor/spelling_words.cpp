@@ -28,23 +28,23 @@ bool isLetter(char32_t c)
     return QChar::isLetter(c) || QChar::isMark(c);
 }
 
-// A piece is a run of letters, digits and joiners.
-bool inPiece(char32_t c)
+// A token is a run of letters, digits and joiners.
+bool inToken(char32_t c)
 {
     return isLetter(c) || QChar::isDigit(c) || isJoiner(c);
 }
 
-struct Piece {
+struct Token {
     qsizetype start = 0;
     qsizetype end = 0;
 };
 
-std::vector<Piece> pieces(QStringView text)
+std::vector<Token> tokens(QStringView text)
 {
-    std::vector<Piece> found;
-    qsizetype open = -1;  // where the piece being read began
+    std::vector<Token> found;
+    qsizetype open = -1;  // where the token being read began
     forEachCodePoint(text, [&](const char32_t c, const qsizetype begin, qsizetype) {
-        if (inPiece(c)) {
+        if (inToken(c)) {
             if (open < 0)
                 open = begin;
             return;
@@ -58,12 +58,12 @@ std::vector<Piece> pieces(QStringView text)
     return found;
 }
 
-// The piece without the joiners at its ends; none when it holds a digit or
+// The token without the joiners at its ends; none when it holds a digit or
 // nothing is left.
-std::optional<SpellingWord> wordOf(QStringView text, Piece piece)
+std::optional<SpellingWord> wordOf(QStringView text, Token token)
 {
-    QStringView part = text.sliced(piece.start, piece.end - piece.start);
-    qsizetype start = piece.start;
+    QStringView part = text.sliced(token.start, token.end - token.start);
+    qsizetype start = token.start;
     while (!part.isEmpty() && isJoiner(part.front().unicode())) {
         part = part.sliced(1);
         ++start;
@@ -86,8 +86,8 @@ std::optional<SpellingWord> wordOf(QStringView text, Piece piece)
 std::vector<SpellingWord> spellingWords(QStringView text)
 {
     std::vector<SpellingWord> words;
-    for (const Piece& piece : pieces(text)) {
-        if (std::optional<SpellingWord> word = wordOf(text, piece))
+    for (const Token& token : tokens(text)) {
+        if (std::optional<SpellingWord> word = wordOf(text, token))
             words.push_back(std::move(*word));
     }
     return words;

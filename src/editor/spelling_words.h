@@ -16,6 +16,6 @@ struct SpellingWord {
 
 // The words of a text, in order. Words are made of letters, with
 // apostrophes and hyphens inside them ("don't", "well-known"); apostrophes
-// and hyphens at either end are left out, as quotes and dashes. A piece that
-// holds digits ("3rd", "mp4") is not a word: only letters are spelt.
+// and hyphens at either end are left out, as quotes and dashes. Letters run
+// together with digits ("3rd", "mp4") make no word: only letters are spelt.
 std::vector<SpellingWord> spellingWords(QStringView text);

@@ -32,7 +32,7 @@ TEST(SpellingWords, LettersWithInnerApostrophesAndHyphens)
         {u"'quoted' -dash- ''", {"quoted@1+6", "dash@10+4"}},
         // The typographic apostrophe is asked for as the plain one, in place.
         {u"don\u2019t \u2018hi\u2019", {"don't@0+5", "hi@7+2"}},
-        // Pieces with digits are not spelt.
+        // Runs with digits are not spelt.
         {u"the 3rd mp4 42 files", {"the@0+3", "files@15+5"}},
         {u"a\u2014b/c", {"a@0+1", "b@2+1", "c@4+1"}},
         // Marks belong to the letter before them; offsets count UTF-16 units.

@@ -1,7 +1,6 @@
 #include "editor/standard_video_export_ports.h"
-#include "editor/video_export_run.h"
+#include "editor_fixture.h"
 #include "media/media_file.h"
-#include "support/qt_printers.h"
 
 #include <QDir>
 #include <QFile>
@@ -62,25 +61,32 @@ Streams streamsOf(const QString& path)
 TEST(VideoExportReal, SavesACaptionedCopyWithItsSound)
 {
     QTemporaryDir dir;
+    UserDefaults defaults(dir.filePath(QStringLiteral("defaults.json")));
+    StyleStore styles(defaults);
+    auto dialogs = std::make_unique<FakeDialogs>();
+    auto exporting = std::make_unique<RecordingPorts>();
     const QString output = dir.filePath(QStringLiteral("talk captioned.mp4"));
-    RecordingPorts ports;
-    std::optional<std::optional<QString>> ending;
-    Captions captions;
-    captions.words = {{.w = QStringLiteral("Hello"), .t = 0.2}, {.w = QStringLiteral("there"), .t = 0.6}};
-    VideoExportRun run({QStringLiteral(KELVO_TEST_VIDEOS "/talk.mov"), captions, CaptionStyle{}, output}, ports,
-                       {.progressed = [](double) {},
-                        .log = [](const QString&) {},
-                        .finished = [&](const std::optional<QString>& failure) { ending = failure; }});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ending.has_value(); }, 60'000));
+    dialogs->saveAs = output;
+    RecordingPorts& ports = *exporting;
+    EditorModel model({.dialogs = std::move(dialogs), .exporting = std::move(exporting)}, styles);
+    model.setCaptions(document({caption("Hello there", 0.2, 1.5)}));
+    const QString video = QStringLiteral(KELVO_TEST_VIDEOS "/talk.mov");
+    model.setVideo(video, video);
 
-    ASSERT_EQ(*ending, std::nullopt);
+    model.exportVideo();
+    ASSERT_EQ(model.exportProgress(), 0.0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.exportProgress(); }, 60'000));
+
+    ASSERT_EQ(model.exportError(), std::nullopt);
+    EXPECT_EQ(model.message(), QStringLiteral("Saved talk captioned.mp4."));
     EXPECT_EQ(ports.shown, QStringList{output});
     const Streams streams = streamsOf(output);
     EXPECT_EQ(streams.picture, QStringLiteral("h264"));
     EXPECT_EQ(streams.sound, QStringLiteral("aac"));
     EXPECT_NEAR(streams.length, 2.0, 0.1);
-    // Only the finished file is left in the folder.
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"talk captioned.mp4"});
+    // Only the finished file is left beside the test's own.
+    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("*.mp4"), QStringLiteral(".*")}, QDir::Files | QDir::Hidden),
+              QStringList{"talk captioned.mp4"});
 }
 
 }  // namespace
