@@ -39,6 +39,12 @@ void CapsuleButton::setSymbol(const QString& symbol)
     changed();
 }
 
+void CapsuleButton::setSymbolColor(const QColor& color)
+{
+    symbolColor_ = color;
+    update();
+}
+
 void CapsuleButton::setStyle(Style style)
 {
     style_ = style;
@@ -135,7 +141,8 @@ void CapsuleButton::paintEvent(QPaintEvent*)
     const int contentWidth = symbolSize + gap + labelWidth;
     int x = (width() - contentWidth) / 2;
     if (symbolSize > 0) {
-        Symbols::paint(painter, QRectF(x, 0, symbolSize, height()), symbol_, text, symbolSize);
+        Symbols::paint(painter, QRectF(x, 0, symbolSize, height()), symbol_,
+                       symbolColor_.isValid() && isEnabled() ? symbolColor_ : text, symbolSize);
         x += symbolSize + gap;
     }
     painter.setFont(font_);

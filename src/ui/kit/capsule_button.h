@@ -26,6 +26,8 @@ public:
     void setLabel(const QString& label);
     // A symbol name (Symbols) drawn before the label; empty for none.
     void setSymbol(const QString& symbol);
+    // The symbol's own colour (a colour swatch); invalid: the label's.
+    void setSymbolColor(const QColor& color);
     void setStyle(Style style);
     void setSize(Size size);
     void setLabelFont(const QFont& font);
@@ -45,6 +47,7 @@ private:
 
     QString label_;
     QString symbol_;
+    QColor symbolColor_;
     Style style_ = Style::glass;
     Size size_ = Size::regular;
     QFont font_;

@@ -24,9 +24,11 @@ const std::vector<std::pair<QStringView, QChar>>& table()
         {u"captions.bubble.fill", QChar(0xe01c)},          // closed_caption
         {u"checkmark", QChar(0xe5ca)},                     // check
         {u"checkmark.circle.fill", QChar(0xe86c)},         // check_circle
+        {u"chevron.down", QChar(0xe5cf)},                  // expand_more
         {u"chevron.left.2", QChar(0xeac3)},                // keyboard_double_arrow_left
         {u"chevron.up.chevron.down", QChar(0xe5d7)},       // unfold_more
         {u"chevron.right.2", QChar(0xeac9)},               // keyboard_double_arrow_right
+        {u"circle.fill", QChar(0xe3fa)},                   // lens
         {u"doc.on.doc", QChar(0xe14d)},                    // content_copy
         {u"doc.text", QChar(0xe873)},                      // description
         {u"envelope.badge", QChar(0xf18a)},                // mark_email_unread
