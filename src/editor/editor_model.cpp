@@ -3,6 +3,7 @@
 #include "captions/style_store.h"
 #include "editor/editor_undo_step.h"
 #include "editor/line_layout.h"
+#include "editor/video_export_run.h"
 #include "media/video_player.h"
 #include "platform/published.h"
 
@@ -40,6 +41,12 @@ void EditorModel::setDirty(const bool dirty) { assignPublished(*this, dirty_, di
 void EditorModel::setDuration(const double duration)
 {
     assignPublished(*this, duration_, duration, &EditorModel::durationChanged);
+}
+
+void EditorModel::setVideo(const QString& source, const QString& played)
+{
+    assignPublished(*this, videoURL_, std::optional(played), &EditorModel::videoURLChanged);
+    assignPublished(*this, sourceURL_, std::optional(source), &EditorModel::sourceURLChanged);
 }
 
 void EditorModel::setPickedWords(std::set<int> words)

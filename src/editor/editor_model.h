@@ -4,6 +4,7 @@
 #include "captions/captions.h"
 #include "captions/sidecar_files.h"
 #include "editor/editor_log.h"
+#include "editor/video_export_ports.h"
 #include "platform/raw_enum.h"
 #include "platform/serial_queue.h"
 #include "transcribe/model_ports.h"
@@ -24,9 +25,11 @@
 #include <vector>
 
 class CaptionsDifference;
+class SpellChecker;
 struct WordChange;
 class QUndoStack;
 class StyleStore;
+class VideoExportRun;
 class VideoPlayer;
 
 // The caption editor's one model: the video being edited, its caption
@@ -71,6 +74,10 @@ public:
     // real ones, tests give fakes.
     struct Ports {
         std::unique_ptr<AppDialogs> dialogs;  // questions and alerts, shown modally
+        // Saving a video with captions; none: FFmpeg and the desktop.
+        std::unique_ptr<VideoExportPorts> exporting;
+        // None: the shared spell checker.
+        SpellChecker* spelling = nullptr;
     };
 
     // Lays captions out with the style of `styles`, read at every edit.
@@ -150,6 +157,9 @@ public:
     void setCaptions(Captions captions);
     void setDirty(bool dirty);
     void setDuration(double duration);
+    // The video the user opened and the file played in its place (itself or
+    // its playable copy).
+    void setVideo(const QString& source, const QString& played);
 
     // --- Modes and questions -------------------------------------------------
     // Recomputes `lines` from the document with the style's hold.
@@ -224,6 +234,25 @@ public:
     void dragCaptions(double height);
     void endMoveCaptions();
 
+    // --- Find, replace and spelling ----------------------------------------
+    // Selects the next caption holding the text, ignoring case, the
+    // selected one last; says so when none does.
+    void findNext(const QString& text);
+    // One undo step named `action`; `count` gets the number of replacements.
+    void replaceAll(const QString& action, const QString& find, const QString& replacement, int& count);
+    // Whether the caption text has a misspelt word; answers are cached per text.
+    bool isTypo(const QString& text);
+    int typoCount();
+    // Selects the next caption with a misspelt word, asking afresh for each.
+    void nextTypo();
+    // Forgets the cached answers, as when a caption is loaded for typing.
+    void clearTypoCache();
+
+    // --- Saving a video with captions --------------------------------------
+    // Asks where, then saves a copy of the video with the captions drawn in,
+    // showing its progress; one save at a time.
+    void exportVideo();
+
 signals:
     void videoURLChanged();
     void sourceURLChanged();
@@ -271,6 +300,14 @@ private:
     // After the document was replaced by one that differs from it: lays out
     // again only the captions the change reaches when it changed words only.
     void captionsReplaced(const std::optional<WordChange>& change);
+    // The first line, from the one after the selection round to the
+    // selected one, that matches.
+    std::optional<int> firstAfterSelection(const std::function<bool(const Captions::Line&)>& matches) const;
+    SpellChecker& spelling() const;
+    VideoExportPorts& exportPorts();
+    void setExportProgress(std::optional<double> fraction);
+    void setExportError(std::optional<QString> sentence);
+    void exportFinished(const QString& name, const std::optional<QString>& failure);
     // Keeps the selection inside the lines after the document changed.
     void clampSelection();
     // Registers the step that turns the current document back into the one before.
@@ -336,6 +373,8 @@ private:
     std::vector<ThumbRequest> thumbQueue_;
     std::optional<std::stop_source> thumbWorker_;
     QSet<QString> thumbAsked_;
+    // The save of a video with captions under way.
+    std::unique_ptr<VideoExportRun> exportRun_;
 
     // Last, so that its thread ends before anything a play uses goes.
     SerialQueue playQueue_{QStringLiteral("editor.play")};

@@ -10,14 +10,13 @@
 #include "media/source_pictures.h"
 #include "media/video_failure.h"
 #include "platform/numbers.h"
+#include "platform/same_file.h"
 #include "platform/serial_queue.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QScopeGuard>
 
 #include <cmath>
-#include <filesystem>
 
 namespace CaptionExporter {
 
@@ -70,13 +69,6 @@ private:
     Clock::duration interval_;
     Clock::time_point last_;
 };
-
-bool sameFile(const QString& first, const QString& second)
-{
-    std::error_code error;
-    return std::filesystem::equivalent(QFile::encodeName(first).toStdString(), QFile::encodeName(second).toStdString(),
-                                       error);
-}
 
 // Frame n shows at n / rate: the source picture of that moment with the
 // captions of that moment. The frames are composed on the compositor's own

@@ -102,17 +102,12 @@ bool FFmpegVideoMedia::play(VideoPlayer& player, const QString& path, const doub
     return player.play(path, start, end, 1.0, frame);
 }
 
-namespace {
+InhibitorHold::InhibitorHold(const QString& reason)
+    : inhibitor_(std::make_unique<Inhibitor>(QStringLiteral("Kelvo"), reason))
+{
+}
 
-class InhibitorHold final : public ModelSystem::AwakeHold {
-public:
-    explicit InhibitorHold(const QString& reason) : inhibitor_(QStringLiteral("Kelvo"), reason) {}
-
-private:
-    Inhibitor inhibitor_;
-};
-
-}  // namespace
+InhibitorHold::~InhibitorHold() = default;
 
 DesktopModelSystem::DesktopModelSystem() : wakeWatcher_(std::make_unique<WakeWatcher>()) {}
 DesktopModelSystem::~DesktopModelSystem() = default;

@@ -5,6 +5,7 @@
 #include <memory>
 
 class Account;
+class Inhibitor;
 class SignEngine;
 class Updates;
 class WakeWatcher;
@@ -75,6 +76,16 @@ public:
     QImage frameImage(const QString& path, double time, std::stop_token stop) const override;
     bool play(VideoPlayer& player, const QString& path, double start, std::optional<double> end,
               const VideoPlayer::FrameCallback& frame) const override;
+};
+
+// Keeps the machine and its display awake through D-Bus while it lives.
+class InhibitorHold final : public ModelSystem::AwakeHold {
+public:
+    explicit InhibitorHold(const QString& reason);
+    ~InhibitorHold() override;
+
+private:
+    std::unique_ptr<Inhibitor> inhibitor_;
 };
 
 // The desktop through D-Bus and the application's clipboard; needs a

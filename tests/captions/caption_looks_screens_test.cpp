@@ -2,6 +2,7 @@
 // Full HD frame, into build/screens/ for a person to review.
 
 #include "captions/caption_style.h"
+#include "ui/editor/look_presets.h"
 
 #include "caption_picture_probes.h"
 
@@ -15,31 +16,6 @@ namespace {
 
 using Look = CaptionStyle::Look;
 using Placement = CaptionStyle::Placement;
-using Background = CaptionStyle::Background;
-
-// The look panel's ready-made looks.
-const Look looks[] = {
-    {"Black bar", Placement::bar, Background::box, "FFFFFF", "000000", 0.75, "SF Pro Rounded"},
-    {"Plain", Placement::onVideo, Background::plain, "FFFFFF", "000000", 0.75, "SF Pro Rounded"},
-    {"Outline", Placement::onVideo, Background::outline, "FFFFFF", "000000", 0.75, "SF Pro Rounded"},
-    {"Shadow", Placement::onVideo, Background::shadow, "FFFFFF", "000000", 0.75, "SF Pro Rounded"},
-    {"Black box", Placement::onVideo, Background::box, "FFFFFF", "000000", 1.0, "SF Pro Rounded"},
-    {"Soft box", Placement::onVideo, Background::box, "FFFFFF", "000000", 0.6, "SF Pro Rounded"},
-    {"Yellow", Placement::onVideo, Background::outline, "FFD60A", "000000", 0.75, "SF Pro Rounded"},
-    {"Purple box", Placement::onVideo, Background::box, "FFFFFF", "6E56CF", 0.95, "SF Pro Rounded"},
-};
-
-CaptionStyle styled(const Look& look)
-{
-    CaptionStyle style;
-    style.placement = look.placement;
-    style.background = look.background;
-    style.font = look.font;
-    style.textColor = look.textColor;
-    style.boxColor = look.boxColor;
-    style.boxOpacity = look.boxOpacity;
-    return style;
-}
 
 // A light-to-dark background, so that every look can be judged on both.
 QImage frameWithCaption(const QSize& video, const CaptionStyle& style, const QImage& caption)
@@ -68,16 +44,14 @@ TEST(CaptionLooksScreens, EveryLookDrawsItsTileAndAFullFrame)
 {
     const QSize video(1920, 1080);
     RollState roll{.pending = 1};
-    for (const Look& look : looks) {
-        CaptionStyle tile = styled(look);
-        tile.size = 24;
-        tile.lines = 1;
+    for (const Look& look : LookPresets::presets()) {
+        const CaptionStyle tile = LookPresets::tileStyle(CaptionStyle(), look);
         const std::optional<QImage> hello = tile.render(QStringLiteral("Hello"), 240, 135);
         ASSERT_TRUE(hello) << look.name.toStdString();
         EXPECT_FALSE(inkBounds(*hello).isEmpty());
         EXPECT_TRUE(frameWithCaption({240, 135}, tile, *hello).save(screenFile(look.name + QStringLiteral(" tile"))));
 
-        const CaptionStyle style = styled(look);
+        const CaptionStyle style = LookPresets::applying(CaptionStyle(), look);
         const std::optional<QImage> caption = style.render(
             QStringLiteral("Everyone is welcome at the meeting tonight, bring a friend along"),
             video.width(), video.height(), std::nullopt, roll);

@@ -2,6 +2,8 @@
 
 #include "captions/style_store.h"
 #include "editor/editor_model.h"
+#include "editor/fake_video_export_ports.h"
+#include "editor/spell_checker.h"
 #include "platform/folders.h"
 #include "platform/user_defaults.h"
 #include "support/qt_printers.h"
@@ -23,11 +25,16 @@ struct FakeDialogs final : AppDialogs {
         asked << title + u'|' + text + u'|' + confirmButton;
         return answer;
     }
-    std::optional<QString> chooseSaveFile(const QString&, const std::optional<QString>&, const QString&) override
+    std::optional<QString> chooseSaveFile(const QString& name, const std::optional<QString>& folder,
+                                          const QString& extension) override
     {
-        return std::nullopt;
+        offered << name << folder.value_or(QStringLiteral("(none)")) << extension;
+        return saveAs;
     }
     bool askReplace(const CaptionFile::ReplaceQuestion&) override { return false; }
+
+    std::optional<QString> saveAs;  // the save panel's answer
+    QStringList offered;            // suggested name, folder and extension of every save panel
 };
 
 // A caption of the space-separated words, spread from `start`, ending at `end`.
@@ -126,7 +133,9 @@ private:
     {
         auto fake = std::make_unique<FakeDialogs>();
         dialogs = fake.get();
-        return {.dialogs = std::move(fake)};
+        auto exporting = std::make_unique<FakeVideoExportPorts>();
+        exports = exporting.get();
+        return {.dialogs = std::move(fake), .exporting = std::move(exporting), .spelling = &spelling};
     }
 
     QTemporaryDir folder_;
@@ -134,6 +143,12 @@ private:
 
 protected:
     FakeDialogs* dialogs = nullptr;
+    FakeVideoExportPorts* exports = nullptr;
+    // The tiny dictionary of the test fixtures.
+    SpellChecker spelling{SpellChecker::Dictionary{QStringLiteral("en_TEST"),
+                                                   QStringLiteral(KELVO_FIXTURES_DIR "/spelling/en_TEST.aff"),
+                                                   QStringLiteral(KELVO_FIXTURES_DIR "/spelling/en_TEST.dic")},
+                          folder_.filePath(QStringLiteral("Learned words.txt"))};
     StyleStore styles;
     QUndoStack stack;
     EditorModel model;

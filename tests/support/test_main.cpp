@@ -1,12 +1,17 @@
 // Runs the tests of one process in a home of their own, so that settings,
 // sidecars and logs never touch the developer's files nor leak between tests.
-// Built twice: test processes that draw text or pictures need a
-// QGuiApplication (KELVO_TEST_GUI), the others a QCoreApplication.
+// Built three times: test processes that draw text or pictures need a
+// QGuiApplication (KELVO_TEST_GUI), those that show widgets a QApplication
+// (KELVO_TEST_WIDGETS), the others a QCoreApplication.
 
 #include <QDir>
 #include <QTemporaryDir>
 
-#ifdef KELVO_TEST_GUI
+#if defined(KELVO_TEST_WIDGETS)
+#include <QApplication>
+using TestApplication = QApplication;
+#define KELVO_TEST_GUI
+#elif defined(KELVO_TEST_GUI)
 #include <QGuiApplication>
 using TestApplication = QGuiApplication;
 #else

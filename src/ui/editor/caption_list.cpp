@@ -1,0 +1,172 @@
+#include "ui/editor/caption_list.h"
+
+#include "captions/style_store.h"
+#include "editor/editor_model.h"
+#include "ui/editor/caption_list_model.h"
+#include "ui/editor/caption_row_delegate.h"
+#include "ui/editor/line_at_playhead.h"
+#include "ui/kit/fonts.h"
+#include "ui/kit/text_label.h"
+#include "ui/kit/theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListView>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+namespace {
+
+QLabel* headerCell(const QString& text, int width, Qt::Alignment alignment, QWidget* parent)
+{
+    QLabel* cell = textLabel(text, Fonts::rounded(Theme::captionSize, QFont::DemiBold), Theme::secondaryText, parent);
+    if (width > 0)
+        cell->setFixedWidth(width);
+    cell->setAlignment(alignment | Qt::AlignVCenter);
+    return cell;
+}
+
+// The thin line under the header.
+class Divider : public QWidget {
+public:
+    explicit Divider(QWidget* parent)
+        : QWidget(parent)
+    {
+        setFixedHeight(1);
+        setAutoFillBackground(true);
+        QPalette palette = this->palette();
+        palette.setColor(QPalette::Window, Theme::cardBorder);
+        setPalette(palette);
+    }
+};
+
+}  // namespace
+
+CaptionList::CaptionList(EditorModel& editor, const StyleStore& store, std::function<void(std::optional<int>)> onSelect,
+                         QWidget* parent)
+    : GlassCard(parent, 14)
+    , editor_(editor)
+    , store_(store)
+    , onSelect_(std::move(onSelect))
+    , rows_(new CaptionListModel(editor, this))
+    , delegate_(new CaptionRowDelegate(editor, *rows_, this))
+{
+    auto* stack = new QVBoxLayout(this);
+    stack->setContentsMargins(0, 6, 0, 6);
+    stack->setSpacing(0);
+
+    auto* header = new QHBoxLayout;
+    header->setContentsMargins(CaptionRowDelegate::padding, 4, CaptionRowDelegate::padding, 4);
+    header->setSpacing(CaptionRowDelegate::spacing);
+    header->addWidget(headerCell(QStringLiteral("#"), 34, Qt::AlignRight, this));
+    header->addWidget(headerCell(QStringLiteral("Start"), 80, Qt::AlignLeft, this));
+    endHeader_ = headerCell(QStringLiteral("End"), 80, Qt::AlignLeft, this);
+    header->addWidget(endHeader_);
+    speedHeader_ = headerCell(QStringLiteral("CPS"), 36, Qt::AlignRight, this);
+    speedHeader_->setToolTip(QStringLiteral("Characters per second: orange above 15, red above 30 (too fast to read)"));
+    header->addWidget(speedHeader_);
+    header->addWidget(headerCell(QStringLiteral("Text"), 0, Qt::AlignLeft, this));
+    header->addStretch(1);
+    stack->addLayout(header);
+    stack->addWidget(new Divider(this));
+
+    view_ = new QListView(this);
+    view_->setModel(rows_);
+    view_->setItemDelegate(delegate_);
+    view_->setUniformItemSizes(true);
+    view_->setSelectionMode(QAbstractItemView::SingleSelection);
+    view_->setFrameShape(QFrame::NoFrame);
+    view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    // The keyboard stays where the user types; the editor's keys move the
+    // selection.
+    view_->setFocusPolicy(Qt::NoFocus);
+    view_->setMouseTracking(false);
+    view_->viewport()->setAutoFillBackground(false);
+    view_->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    stack->addWidget(view_, 1);
+
+    connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        // Rows going or coming move the view's selection; only a click is the user's.
+        if (updatingRows_)
+            return;
+        const QModelIndexList picked = view_->selectionModel()->selectedRows();
+        const std::optional<int> row = picked.isEmpty() ? std::nullopt : std::optional<int>(picked.front().row());
+        onSelect_(row);
+        // The model may have refused or moved the choice.
+        showSelection();
+    });
+
+    updateLook();
+    showSelection();
+}
+
+QRect CaptionList::rowRect(int row) const
+{
+    return view_->visualRect(rows_->index(row));
+}
+
+void CaptionList::linesChanged()
+{
+    updatingRows_ = true;
+    rows_->linesChanged();
+    updatingRows_ = false;
+    updateLook();
+    showSelection();
+}
+
+void CaptionList::selectionChanged()
+{
+    showSelection();
+    if (const std::optional<int> selected = editor_.selection(); selected && *selected < rows_->rowCount())
+        view_->scrollTo(rows_->index(*selected), QAbstractItemView::EnsureVisible);
+}
+
+void CaptionList::playheadChanged()
+{
+    const std::optional<int> before = delegate_->look().lineAtPlayhead;
+    updateLook();
+    const std::optional<int> now = delegate_->look().lineAtPlayhead;
+    if (now != before && now && editor_.playing())
+        view_->scrollTo(rows_->index(*now), QAbstractItemView::PositionAtCenter);
+    // Bold text follows every line the playhead is in.
+    view_->viewport()->update();
+}
+
+void CaptionList::typingChanged()
+{
+    if (const std::optional<int> selected = editor_.selection())
+        rows_->rowChanged(*selected);
+}
+
+void CaptionList::lookChanged(bool advanced)
+{
+    advanced_ = advanced;
+    endHeader_->setVisible(advanced);
+    speedHeader_->setVisible(advanced);
+    updateLook();
+    rows_->allChanged();
+}
+
+void CaptionList::updateLook()
+{
+    delegate_->setLook({.advanced = advanced_,
+                        .styleTextColor = store_.style().textColor,
+                        .playhead = editor_.playhead(),
+                        .lineAtPlayhead = lineAtPlayhead(editor_.lines(), editor_.playhead())});
+}
+
+void CaptionList::showSelection()
+{
+    QItemSelectionModel* selection = view_->selectionModel();
+    const QSignalBlocker blocker(selection);
+    const std::optional<int> selected = editor_.selection();
+    if (selected && *selected >= 0 && *selected < rows_->rowCount()) {
+        const QModelIndex index = rows_->index(*selected);
+        if (!selection->isSelected(index))
+            selection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    } else if (selection->hasSelection()) {
+        selection->clear();
+    }
+    view_->viewport()->update();
+}

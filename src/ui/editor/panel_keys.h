@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QKeySequence>
+
+#include <functional>
+
+class QWidget;
+
+// Runs `action` when the key is pressed while the focus is anywhere inside
+// the panel: its default (Return) and cancel (Escape) actions, which belong
+// to the panel rather than to one button since buttons take no focus.
+void onPanelKey(QWidget* panel, const QKeySequence& key, std::function<void()> action);
+
+// The panel's default action: Return, or Enter on the keypad.
+void onPanelReturn(QWidget* panel, const std::function<void()>& action);

@@ -1,0 +1,85 @@
+#include "ui/kit/color_well.h"
+
+#include "ui/kit/fonts.h"
+#include "ui/kit/theme.h"
+
+#include <QColorDialog>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+
+constexpr int swatchWidth = 28;
+constexpr int gap = 8;
+
+}  // namespace
+
+ColorWell::ColorWell(const QString& title, QWidget* parent)
+    : QAbstractButton(parent)
+    , title_(title)
+{
+    setFocusPolicy(Qt::NoFocus);
+    setFont(Fonts::rounded(Theme::bodySize));
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setAccessibleName(title);
+    connect(this, &QAbstractButton::clicked, this, &ColorWell::openChooser);
+}
+
+void ColorWell::setTitle(const QString& title)
+{
+    if (title_ == title)
+        return;
+    title_ = title;
+    setAccessibleName(title);
+    updateGeometry();
+    update();
+}
+
+void ColorWell::setColor(const QColor& color)
+{
+    if (color_ == color)
+        return;
+    color_ = color;
+    update();
+}
+
+void ColorWell::openChooser()
+{
+    if (chooser_)
+        return chooser_->raise();
+    chooser_ = new QColorDialog(color_, window());
+    chooser_->setOption(QColorDialog::DontUseNativeDialog);
+    chooser_->setWindowTitle(title_);
+    chooser_->setAttribute(Qt::WA_DeleteOnClose);
+    // Every colour the user tries shows at once, as the chooser of the
+    // platform the screens follow does.
+    connect(chooser_, &QColorDialog::currentColorChanged, this, [this](const QColor& color) {
+        if (color.isValid())
+            emit picked(color);
+    });
+    chooser_->open();
+}
+
+QSize ColorWell::sizeHint() const
+{
+    return {fontMetrics().horizontalAdvance(title_) + gap + swatchWidth, Theme::controlHeight};
+}
+
+void ColorWell::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(isEnabled() ? Theme::primaryText : Theme::disabledText);
+    const int textWidth = fontMetrics().horizontalAdvance(title_);
+    painter.drawText(QRect(0, 0, textWidth + 1, height()), Qt::AlignLeft | Qt::AlignVCenter, title_);
+
+    const QRectF well(textWidth + gap + 0.5, 3.5, swatchWidth - 1, height() - 7);
+    QPainterPath shape;
+    shape.addRoundedRect(well, 5, 5);
+    QColor fill = color_;
+    if (!isEnabled())
+        fill.setAlphaF(0.35);
+    painter.fillPath(shape, fill);
+    painter.setPen(QPen(isDown() ? Theme::primaryText : Theme::fieldBorder, 1));
+    painter.drawPath(shape);
+}

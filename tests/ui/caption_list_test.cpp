@@ -1,0 +1,152 @@
+#include "editor_screen_fixture.h"
+
+#include "ui/editor/caption_list_model.h"
+#include "ui/editor/clock_text.h"
+#include "ui/editor/letters_and_digits.h"
+#include "ui/editor/line_at_playhead.h"
+#include "ui/editor/reading_speed.h"
+#include "ui/kit/theme.h"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+
+namespace {
+
+using ScreenHarness::settle;
+
+TEST(ReadingSpeed, ValueAndColour)
+{
+    struct Case {
+        int letters;
+        double seconds;
+        const char* shown;
+        ReadingSpeed::Level level;
+        QColor color;
+    };
+    const QColor plain = Theme::secondaryText;
+    // The band turns only above 15 and above 30; halves round away from zero.
+    const Case cases[] = {
+        {10, 2, "5", ReadingSpeed::Level::easy, plain},
+        {30, 2, "15", ReadingSpeed::Level::easy, plain},
+        {77, 5, "15", ReadingSpeed::Level::fast, Theme::orange},
+        {29, 2, "15", ReadingSpeed::Level::easy, plain},
+        {30, 1, "30", ReadingSpeed::Level::fast, Theme::orange},
+        {151, 5, "30", ReadingSpeed::Level::tooFast, Theme::red},
+        {2, 0, "200", ReadingSpeed::Level::tooFast, Theme::red},
+        {2, -1, "200", ReadingSpeed::Level::tooFast, Theme::red},
+        {0, 1, "0", ReadingSpeed::Level::easy, plain},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.letters) + " over " + std::to_string(c.seconds));
+        // Letters in words of five, and a comma that does not count.
+        QString text;
+        for (int i = 0; i < c.letters; ++i)
+            text += i % 5 == 4 ? QStringLiteral("x, ") : QStringLiteral("x");
+        const ReadingSpeed speed = ReadingSpeed::of(text, 3, 3 + c.seconds);
+        EXPECT_EQ(speed.text(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(speed.level, c.level);
+        EXPECT_EQ(speed.color(plain), c.color);
+    }
+}
+
+TEST(LettersAndDigits, CountsLettersMarksAndNumbersOfAnyScript)
+{
+    const std::pair<const char16_t*, int> cases[] = {
+        {u"Hi, you!", 5},          {u"", 0},          {u"e\u0301", 2},       {u"\u00e9", 1},
+        {u"12:30 — ok?", 6},       {u"日本語", 3},    {u"\U0001D400x", 2},   {u"😀 ♥ ↵", 0},
+        {u"٣ apples\nand ½", 11},
+    };
+    for (const auto& [text, count] : cases)
+        EXPECT_EQ(lettersAndDigitsCount(text), count) << QString::fromUtf16(text).toStdString();
+}
+
+TEST(ClockText, MinutesAndTenths)
+{
+    const std::pair<double, const char*> cases[] = {
+        {0, "0:00.0"},      {-3, "0:00.0"},     {std::nan(""), "0:00.0"}, {75.5, "1:15.5"},
+        {3600, "60:00.0"},  {59.96, "1:00.0"},  {9.04, "0:09.0"},         {119.97, "2:00.0"},
+    };
+    for (const auto& [seconds, text] : cases)
+        EXPECT_EQ(clockText(seconds), QString::fromUtf8(text)) << seconds;
+}
+
+TEST(LineAtPlayhead, TheLastStartedLineThatHasNotEnded)
+{
+    std::vector<Captions::Line> lines;
+    for (const auto& [start, end] : {std::pair{1.0, 3.0}, {3.0, 5.0}, {4.0, 8.0}, {10.0, 12.0}}) {
+        Captions::Line line;
+        line.number = int(lines.size());
+        line.start = start;
+        line.end = end;
+        lines.push_back(line);
+    }
+    const std::pair<double, std::optional<int>> cases[] = {
+        {0.5, std::nullopt}, {1, 0}, {2.9, 0}, {3, 1}, {4.5, 2}, {8, std::nullopt}, {9, std::nullopt},
+        {10, 3}, {12, std::nullopt}, {99, std::nullopt},
+    };
+    for (const auto& [time, expected] : cases)
+        EXPECT_EQ(lineAtPlayhead(lines, time), expected) << time;
+    EXPECT_EQ(lineAtPlayhead({}, 1), std::nullopt);
+}
+
+using CaptionListScreen = EditorScreenTest;
+
+TEST_F(CaptionListScreen, UpdatesRowsInPlaceAndKeepsTheSelection)
+{
+    openEditor(numberedDocument(6));
+    CaptionListModel* rows = view->captionList()->rows();
+    QAbstractItemModelTester tester(rows, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QSignalSpy resets(rows, &QAbstractItemModel::modelReset);
+    QSignalSpy changed(rows, &QAbstractItemModel::dataChanged);
+    QSignalSpy inserted(rows, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(rows, &QAbstractItemModel::rowsRemoved);
+    QItemSelectionModel* selection = view->captionList()->view()->selectionModel();
+
+    clickRow(3);
+    EXPECT_EQ(model.selection(), 3);
+    model.commitText(3, QStringLiteral("three changed"));
+    settle();
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed[0][0].toModelIndex().row(), 3);
+    EXPECT_EQ(changed[0][1].toModelIndex().row(), 3);
+    EXPECT_EQ(rows->data(rows->index(3), Qt::DisplayRole).toString(), QStringLiteral("three changed"));
+    EXPECT_TRUE(selection->isRowSelected(3));
+
+    model.select(1, false);
+    model.deleteSelected();
+    settle();
+    ASSERT_EQ(removed.count(), 1);
+    EXPECT_EQ(removed[0][1].toInt(), 1);
+    EXPECT_EQ(removed[0][2].toInt(), 1);
+    EXPECT_EQ(rows->rowCount(), 5);
+    EXPECT_TRUE(selection->isRowSelected(1));
+
+    stack.undo();
+    settle();
+    ASSERT_EQ(inserted.count(), 1);
+    EXPECT_EQ(rows->rowCount(), 6);
+    EXPECT_EQ(resets.count(), 0);
+}
+
+TEST_F(CaptionListScreen, ShowsTheTypingOnTheSelectedRow)
+{
+    openEditor(numberedDocument(3));
+    typeOver(QStringLiteral("typed words"));
+    CaptionListModel* rows = view->captionList()->rows();
+    EXPECT_EQ(rows->data(rows->index(0), Qt::DisplayRole).toString(), QStringLiteral("typed words"));
+    EXPECT_EQ(rows->line(0).text, QStringLiteral("c0 x0"));
+}
+
+TEST_F(CaptionListScreen, StaysOnALongDocument)
+{
+    openEditor(numberedDocument(3000), 6100, true);
+    clickRow(2);
+    EXPECT_EQ(model.selection(), 2);
+    model.select(2500, true);
+    settle();
+    QListView* list = view->captionList()->view();
+    EXPECT_TRUE(list->viewport()->rect().contains(view->captionList()->rowRect(2500).center()));
+    ScreenHarness::saveScreen(*view, QStringLiteral("editor"), QStringLiteral("long"));
+}
+
+}  // namespace

@@ -1,0 +1,286 @@
+#include "editor_screen_fixture.h"
+
+#include "ui/editor/editor_top_bar.h"
+#include "ui/editor/find_bar.h"
+#include "ui/kit/bool_setting.h"
+#include "ui/kit/capsule_button.h"
+#include "ui/kit/elided_label.h"
+#include "ui/kit/popover.h"
+#include "ui/kit/segmented_control.h"
+#include "ui/kit/theme.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QMenu>
+#include <QProgressBar>
+
+namespace {
+
+using ScreenHarness::saveScreen;
+using ScreenHarness::settle;
+
+
+Captions someCaptions()
+{
+    LineInfo ana;
+    ana.speaker = QStringLiteral("Ana");
+    ana.color = QStringLiteral("FFD60A");
+    LineInfo ben;
+    ben.speaker = QStringLiteral("Ben");
+    LineInfo cyan;
+    cyan.color = QStringLiteral("64D2FF");
+    return document({caption("Welcome back to the workshop", 1, 3.5, ana), caption("Today we build a bird house", 4, 6.5, ben),
+                     caption("First the wood is mesured and cut to size", 7, 9, ana),
+                     caption("Careful with the saw", 9.5, 11, cyan), caption("Sand every edge smooth", 12, 14),
+                     caption("Then glue the sides together", 14.5, 17), caption("Let it dry overnight", 17.5, 19),
+                     caption("Paint it any colour you like", 19.5, 22)});
+}
+
+// The workshop's captions, every word known to the dictionary but one.
+class EditorFrame : public EditorScreenTest {
+protected:
+    void openWorkshop(bool advanced = false)
+    {
+        for (const Word& word : someCaptions().words) {
+            if (word.w != u"mesured")
+                spelling.learn(word.w);
+        }
+        openEditor(someCaptions(), 100, advanced);
+    }
+};
+
+TEST_F(EditorFrame, ChoosesItsFace)
+{
+    struct Case {
+        bool video;
+        QString message;
+        const char* face;
+    };
+    const Case cases[] = {
+        {false, QString(), "empty"},
+        {false, QStringLiteral("The file can't be read."), "empty"},
+        {true, QString(), "work"},
+    };
+    showEditor();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.face);
+        if (c.video)
+            model.setVideo(QStringLiteral("/videos/Talk.mov"), QStringLiteral("/videos/Talk.mov"));
+        model.setMessage(c.message);
+        settle();
+        const QWidget* expected = QString(c.face) == u"empty"     ? view->emptyFace()
+                                  : QString(c.face) == u"loading" ? view->loadingFace()
+                                                                  : view->workArea();
+        EXPECT_EQ(view->currentFace(), expected);
+        EXPECT_EQ(view->emptyMessage()->isVisibleTo(view.get()), !c.message.isEmpty());
+        if (QString(c.face) == u"empty" && !c.message.isEmpty()) {
+            EXPECT_EQ(view->emptyMessage()->text(), c.message);
+        }
+        if (QString(c.face) == u"empty")
+            saveScreen(*view, QStringLiteral("editor"), c.message.isEmpty() ? QStringLiteral("empty")
+                                                                             : QStringLiteral("empty-message"));
+    }
+}
+
+TEST_F(EditorFrame, TheStatusLineShowsTheExportErrorFirst)
+{
+    openWorkshop();
+    EXPECT_FALSE(view->statusLine()->isVisibleTo(view.get()));
+    model.setMessage(QStringLiteral("Saved Talk.srt."));
+    settle();
+    EXPECT_TRUE(view->statusLine()->isVisibleTo(view.get()));
+    EXPECT_EQ(view->statusLine()->text(), QStringLiteral("Saved Talk.srt."));
+    EXPECT_EQ(view->statusLine()->palette().color(QPalette::WindowText), Theme::secondaryText);
+
+    dialogs->saveAs = settingsFolder.filePath(QStringLiteral("Talk captioned.mp4"));
+    model.exportVideo();
+    exports->awaitStart();
+    exports->end(CaptionExporter::Failure::noPicture());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !model.exportProgress(); }, 10'000));
+    settle();
+    ASSERT_TRUE(model.exportError());
+    EXPECT_EQ(view->statusLine()->text(), *model.exportError());
+    EXPECT_EQ(view->statusLine()->palette().color(QPalette::WindowText), Theme::orange);
+}
+
+TEST_F(EditorFrame, TheTopBarDuringAnExport)
+{
+    QTemporaryDir videos;
+    const QString source = videos.filePath(QStringLiteral("Talk.mov"));
+    QFile(source).open(QIODevice::WriteOnly);
+    openWorkshop(true);
+    model.setVideo(source, source);
+    dialogs->saveAs = videos.filePath(QStringLiteral("Talk captioned.mp4"));
+    EditorTopBar* bar = view->topBar();
+    EXPECT_FALSE(bar->progressBar()->isVisibleTo(view.get()));
+
+    // "Save video with captions…" opens the look sheet; its save starts the export.
+    for (QAction* action : bar->saveMenu()->actions()) {
+        if (action->text() == QStringLiteral("Save video with captions…"))
+            action->trigger();
+    }
+    settle();
+    ASSERT_TRUE(view->showSaveLook());
+    auto* sheet = QApplication::activeModalWidget();
+    ASSERT_NE(sheet, nullptr);
+    CapsuleButton* saveVideo = nullptr;
+    for (CapsuleButton* button : sheet->findChildren<CapsuleButton*>()) {
+        if (button->label().startsWith(QStringLiteral("Save")))
+            saveVideo = button;
+    }
+    ASSERT_NE(saveVideo, nullptr);
+    QTest::mouseClick(saveVideo, Qt::LeftButton);
+    settle();
+    EXPECT_FALSE(view->showSaveLook());
+    exports->awaitStart();
+    exports->report(0.427);
+    settle();
+
+    EXPECT_FALSE(bar->saveButton()->isEnabled());
+    EXPECT_FALSE(bar->saveMenuButton()->isEnabled());
+    for (QAction* action : bar->saveMenu()->actions())
+        EXPECT_FALSE(action->isEnabled() && !action->isSeparator()) << action->text().toStdString();
+    EXPECT_TRUE(bar->progressBar()->isVisibleTo(view.get()));
+    EXPECT_EQ(bar->progressLabel()->text(), QStringLiteral("Saving video 42%"));
+    for (QWidget* stays : std::initializer_list<QWidget*>{bar->openButton(), bar->lookButton(), bar->findButton(),
+                                                          bar->modeSwitch(), bar->shiftButton(), bar->jumpButton()})
+        EXPECT_TRUE(stays->isEnabled());
+    saveScreen(*view, QStringLiteral("editor"), QStringLiteral("exporting"));
+
+    exports->report(1.0);
+    exports->end();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !model.exportProgress(); }, 10'000));
+    settle();
+    EXPECT_TRUE(bar->saveButton()->isEnabled());
+    EXPECT_FALSE(bar->progressBar()->isVisibleTo(view.get()));
+    EXPECT_EQ(view->statusLine()->text(), QStringLiteral("Saved Talk captioned.mp4."));
+}
+
+TEST(EditorTopBarText, CutsThePercentTowardZero)
+{
+    const std::pair<double, const char*> cases[] = {
+        {0, "Saving video 0%"}, {0.427, "Saving video 42%"}, {0.999, "Saving video 99%"}, {1.0, "Saving video 100%"}};
+    for (const auto& [fraction, text] : cases)
+        EXPECT_EQ(EditorTopBar::progressText(fraction), QString::fromUtf8(text));
+}
+
+TEST_F(EditorFrame, SavingCommitsTheTypingFirst)
+{
+    openWorkshop();
+    typeOver(QStringLiteral("Welcome home"));
+    EXPECT_FALSE(model.dirty());
+    EXPECT_TRUE(view->hasUnsavedChanges());
+    QTest::mouseClick(view->topBar()->saveButton(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(stepNames(), QStringList{"Edit Text"});
+    EXPECT_EQ(lineTexts(model).front(), QStringLiteral("Welcome home"));
+
+    typeOver(QStringLiteral("Welcome again"));
+    view->topBar()->saveMenu()->actions().at(2)->trigger();  // Save as .srt
+    settle();
+    EXPECT_EQ(stepNames(), (QStringList{"Edit Text", "Edit Text"}));
+}
+
+TEST_F(EditorFrame, TheModeShowsTheAdvancedButtons)
+{
+    openWorkshop();
+    EditorTopBar* bar = view->topBar();
+    EXPECT_FALSE(bar->shiftButton()->isVisibleTo(view.get()));
+    EXPECT_FALSE(bar->jumpButton()->isVisibleTo(view.get()));
+    EXPECT_EQ(bar->modeSwitch()->currentIndex(), 0);
+    // A change of the setting made elsewhere shows at once.
+    BoolSetting elsewhere(QStringLiteral("editorAdvanced"), false, screenDefaults);
+    elsewhere.setValue(true);
+    settle();
+    EXPECT_TRUE(bar->shiftButton()->isVisibleTo(view.get()));
+    EXPECT_EQ(bar->modeSwitch()->currentIndex(), 1);
+    EXPECT_FALSE(bar->badge()->isVisibleTo(view.get()));
+    model.setDirty(true);
+    settle();
+    EXPECT_TRUE(bar->badge()->isVisibleTo(view.get()));
+    EXPECT_EQ(bar->title()->text(), QStringLiteral("Talk"));
+}
+
+TEST_F(EditorFrame, PanelButtonsToggleTheirPopovers)
+{
+    openWorkshop(true);
+    EditorTopBar* bar = view->topBar();
+    for (const auto& [button, shown] :
+         {std::pair{bar->lookButton(), &EditorView::showLook}, std::pair{bar->shiftButton(), &EditorView::showShift},
+          std::pair{bar->jumpButton(), &EditorView::showJump}}) {
+        QTest::mouseClick(button, Qt::LeftButton);
+        settle();
+        EXPECT_TRUE((view.get()->*shown)()) << button->label().toStdString();
+        QWidget* popup = QApplication::activePopupWidget();
+        ASSERT_NE(popup, nullptr);
+        popup->close();
+        settle();
+        EXPECT_FALSE((view.get()->*shown)());
+    }
+}
+
+TEST_F(EditorFrame, FindAndReplace)
+{
+    openWorkshop();
+    EditorTopBar* bar = view->topBar();
+    QTest::mouseClick(bar->findButton(), Qt::LeftButton);
+    settle();
+    FindBar* find = view->findBar();
+    ASSERT_TRUE(find->isVisibleTo(view.get()));
+    EXPECT_EQ(view->focus(), EditorView::Field::find);
+    EXPECT_EQ(find->countLabel()->text(), QString());
+    EXPECT_FALSE(find->findNextButton()->isEnabled());
+
+    QTest::keyClicks(find->findField(), QStringLiteral("the"));
+    settle();
+    EXPECT_EQ(find->countLabel()->text(), QStringLiteral("6 found"));
+    key(find->findField(), Qt::Key_Return);
+    EXPECT_EQ(model.selection(), 2);
+
+    struct Case {
+        QString find;
+        QString replacement;
+        QString message;
+        int steps;
+    };
+    const Case cases[] = {
+        {QStringLiteral("nowhere"), QStringLiteral("x"), QStringLiteral("\"nowhere\" isn't in the captions."), 0},
+        {QStringLiteral("saw"), QStringLiteral("saw"),
+         QStringLiteral("Nothing changed: the replacement is the same as the text found."), 0},
+        {QStringLiteral("Saw"), QStringLiteral("knife"), QStringLiteral("Replaced 1 time. Undo with Ctrl+Z."), 1},
+        {QStringLiteral("it"), QStringLiteral("IT"), QStringLiteral("Replaced 3 times. Undo with Ctrl+Z."), 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.find.toStdString());
+        find->findField()->setText(c.find);
+        find->replaceField()->setText(c.replacement);
+        key(find->replaceField(), Qt::Key_Return);
+        EXPECT_EQ(model.message(), c.message);
+        EXPECT_EQ(stack.count(), c.steps);
+    }
+    EXPECT_EQ(stepNames().back(), QStringLiteral("Replace All"));
+
+    QTest::mouseClick(bar->findButton(), Qt::LeftButton);
+    settle();
+    EXPECT_FALSE(find->isVisibleTo(view.get()));
+    EXPECT_EQ(find->findField()->text(), QStringLiteral("it"));
+}
+
+TEST_F(EditorFrame, LooksLikeAFinishedEditor)
+{
+    openWorkshop(true);
+    model.seek(4.5);
+    model.select(2, false);
+    settle();
+    typeOver(QStringLiteral("First the wood is measured"));
+    QTest::mouseClick(view->topBar()->findButton(), Qt::LeftButton);
+    QTest::keyClicks(view->findBar()->findField(), QStringLiteral("the"));
+    saveScreen(*view, QStringLiteral("editor"), QStringLiteral("editing"));
+
+    BoolSetting(QStringLiteral("editorAdvanced"), false, screenDefaults).setValue(false);
+    model.setDirty(true);
+    settle();
+    saveScreen(*view, QStringLiteral("editor"), QStringLiteral("editing-simple"));
+}
+
+}  // namespace

@@ -1,0 +1,65 @@
+#include "screen_harness.h"
+
+#include "ui/kit/app_look.h"
+#include "ui/kit/reaction_pump.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QEvent>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The look is the program's: the screenshots show what a user would see.
+class LookEnvironment : public testing::Environment {
+public:
+    void SetUp() override { AppLook::apply(*qApp); }
+};
+
+const testing::Environment* const look = testing::AddGlobalTestEnvironment(new LookEnvironment);
+
+}  // namespace
+
+namespace ScreenHarness {
+
+void settle()
+{
+    // Each round may queue reactions and events for the next; a screen that
+    // keeps queueing work forever is a fault the bound lets the test show.
+    for (int round = 0; round < 50; ++round) {
+        ReactionPump::shared().flush();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents(QEventLoop::AllEvents);
+        if (round > 0 && !ReactionPump::shared().pending())
+            return;
+    }
+    ADD_FAILURE() << "the screen did not settle";
+}
+
+Backdrop::Backdrop(QWidget* panel, int margin)
+{
+    setAutoFillBackground(true);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(margin, margin, margin, margin);
+    layout->addWidget(panel);
+    show();
+    settle();
+    // A window takes the height its content wants at its width only when
+    // told; a screen's layout would grant it.
+    if (layout->hasHeightForWidth()) {
+        resize(width(), layout->totalHeightForWidth(width()));
+        settle();
+    }
+}
+
+void saveScreen(QWidget& widget, const QString& screen, const QString& state)
+{
+    settle();
+    QDir().mkpath(QStringLiteral(KELVO_SCREENS_DIR));
+    const QString file = QStringLiteral(KELVO_SCREENS_DIR "/%1-%2.png").arg(screen, state);
+    EXPECT_TRUE(widget.window()->grab().save(file)) << file.toStdString();
+}
+
+}  // namespace ScreenHarness

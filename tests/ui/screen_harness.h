@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+// What every screen test stands on: the program's look on an offscreen
+// application, a way to let reactions and events run, and screenshots
+// written to build/screens/<screen>-<state>.png for a person to review.
+namespace ScreenHarness {
+
+// Runs the queued reactions and the events they cause, deferred deletions
+// included, until nothing is left to do.
+void settle();
+
+// A window of the program's background holding one panel with a margin
+// around it, shown, as the panel would sit in a screen or a popover.
+class Backdrop : public QWidget {
+public:
+    explicit Backdrop(QWidget* panel, int margin = 20);
+};
+
+// Grabs the widget's window as the user sees it.
+void saveScreen(QWidget& widget, const QString& screen, const QString& state);
+
+}  // namespace ScreenHarness
