@@ -177,7 +177,7 @@ void CaptionBox::refresh(const State& state)
     text_->setPlaceholderText(isNew ? QStringLiteral("Type the new caption, then press Return") : QString());
     hint_->setVisible(state.advanced);
 
-    const std::optional<LineInfo>& info = hasLine ? state.line->info : std::nullopt;
+    const SharedLineInfo info = hasLine ? state.line->info : SharedLineInfo();
     const std::optional<QString> speaker = info ? info->speaker : std::nullopt;
     signer_->setVisible(!editor_.captions().speakers().empty());
     signer_->setLabel(speaker.value_or(QStringLiteral("Signer")));
