@@ -2,6 +2,7 @@
 
 #include "platform/user_defaults.h"
 #include "ui/kit/app_look.h"
+#include "ui/main/app_icon.h"
 #include "ui/main/app_name.h"
 #include "ui/main/application.h"
 #include "ui/main/launch_arguments.h"
@@ -31,6 +32,8 @@ int main(int argc, char** argv)
         return 0;
 
     AppLook::apply(application);
+    // The installed icon, for desktops that show the window's own.
+    QApplication::setWindowIcon(QIcon(appIcon(256)));
     Application kelvo(singleCopy, UserDefaults::standard());
     kelvo.start(launch);
     return application.exec();
