@@ -2,14 +2,12 @@
 // through the model (the new document, the line layout and the log entry),
 // its undo and its redo; and the memory a long session's undo steps hold.
 
+#include "editor_bench_support.h"
+
 #include "captions/style_store.h"
 #include "editor/editor_model.h"
 
-#include "own_home.h"
-
-#include <QCoreApplication>
 #include <QJsonDocument>
-#include <QTemporaryDir>
 #include <QUndoStack>
 
 #include <malloc.h>
@@ -25,16 +23,6 @@ constexpr int captionCount = 3'000;
 constexpr int wordCount = 20'000;
 constexpr double videoSeconds = 2 * 3600;
 constexpr int sessionEdits = 500;
-
-struct NoDialogs final : AppDialogs {
-    std::optional<QString> chooseVideo(const QString&, const QString&) override { return std::nullopt; }
-    bool confirm(const QString&, const QString&, const QString&) override { return true; }
-    std::optional<QString> chooseSaveFile(const QString&, const std::optional<QString>&, const QString&) override
-    {
-        return std::nullopt;
-    }
-    bool askReplace(const CaptionFile::ReplaceQuestion&) override { return false; }
-};
 
 // Two signers taking turns, 3,000 captions of 6 or 7 words, 20,000 in all,
 // spread over two hours, each ending at an explicit time.
@@ -163,11 +151,5 @@ BENCHMARK(BM_UndoStackMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv)
 {
-    QTemporaryDir home;
-    useOwnHome(home);
-    QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarksAtHome(argc, argv);
 }

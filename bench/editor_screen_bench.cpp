@@ -5,6 +5,8 @@
 // details row with its spelling count, the list's selection and repaint).
 // Both go through real events on the offscreen window.
 
+#include "editor_bench_support.h"
+
 #include "captions/style_store.h"
 #include "editor/editor_model.h"
 #include "platform/user_defaults.h"
@@ -29,16 +31,6 @@
 namespace {
 
 constexpr int captionCount = 3'000;
-
-struct NoDialogs final : AppDialogs {
-    std::optional<QString> chooseVideo(const QString&, const QString&) override { return std::nullopt; }
-    bool confirm(const QString&, const QString&, const QString&) override { return true; }
-    std::optional<QString> chooseSaveFile(const QString&, const std::optional<QString>&, const QString&) override
-    {
-        return std::nullopt;
-    }
-    bool askReplace(const CaptionFile::ReplaceQuestion&) override { return false; }
-};
 
 // 3,000 captions of 5 to 9 everyday words, one every two seconds, with now
 // and then a misspelt word and a change of signer.
@@ -143,6 +135,10 @@ BENCHMARK(selectAnotherRow)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
+    // The editor log and the settings go to a home of the benchmark's own.
+    QTemporaryDir home;
+    for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
+        qputenv(variable, home.path().toLocal8Bit());
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);

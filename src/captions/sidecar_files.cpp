@@ -128,6 +128,15 @@ std::vector<SigningSpan> readSigning(const QString& videoPath)
     return spans;
 }
 
+ReplaceQuestion replaceQuestion(const QString& path)
+{
+    return {
+        u'\u201C' + QFileInfo(path).fileName() + QStringLiteral("\u201D already exists. Replace it?"),
+        QStringLiteral("Replace"),
+        QStringLiteral("Cancel"),
+    };
+}
+
 std::optional<QString> confirmedSaveURL(const std::optional<QString>& chosenPath, const ReplacePrompt& askReplace)
 {
     if (!chosenPath)
@@ -140,12 +149,7 @@ std::optional<QString> confirmedSaveURL(const std::optional<QString>& chosenPath
         return chosenPath;
     if (!QFileInfo::exists(single))
         return single;
-    const ReplaceQuestion question{
-        u'\u201C' + QFileInfo(single).fileName() + QStringLiteral("\u201D already exists. Replace it?"),
-        QStringLiteral("Replace"),
-        QStringLiteral("Cancel"),
-    };
-    return askReplace && askReplace(question) ? std::optional(single) : std::nullopt;
+    return askReplace && askReplace(replaceQuestion(single)) ? std::optional(single) : std::nullopt;
 }
 
 }  // namespace CaptionFile

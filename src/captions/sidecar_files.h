@@ -47,6 +47,9 @@ struct ReplaceQuestion {
     QString cancelButton;
 };
 
+// The question before a save replaces the file at the path.
+ReplaceQuestion replaceQuestion(const QString& path);
+
 // Shows the question modally; true when the user chose to replace.
 using ReplacePrompt = std::function<bool(const ReplaceQuestion&)>;
 

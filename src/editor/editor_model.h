@@ -3,11 +3,13 @@
 #include "captions/caption_file.h"
 #include "captions/captions.h"
 #include "captions/sidecar_files.h"
+#include "editor/editor_dialogs.h"
 #include "editor/editor_log.h"
 #include "editor/video_export_ports.h"
 #include "platform/raw_enum.h"
 #include "platform/serial_queue.h"
 #include "transcribe/model_ports.h"
+#include "transcribe/video_item.h"
 
 #include <QHash>
 #include <QImage>
@@ -73,7 +75,10 @@ public:
     // What the model needs of the world outside it; the window gives the
     // real ones, tests give fakes.
     struct Ports {
-        std::unique_ptr<AppDialogs> dialogs;  // questions and alerts, shown modally
+        std::unique_ptr<EditorDialogs> dialogs;
+        // Probes and converts the videos opened; shared with the reads still under way.
+        std::shared_ptr<VideoMedia> media;
+        std::unique_ptr<ModelTasks> tasks;
         // Saving a video with captions; none: FFmpeg and the desktop.
         std::unique_ptr<VideoExportPorts> exporting;
         // None: the shared spell checker.
@@ -132,6 +137,12 @@ public:
     const std::optional<QString>& exportError() const { return exportError_; }
     const QHash<QString, QImage>& thumbs() const { return thumbs_; }
 
+    // The caption file Save writes to (the last one opened or saved as .srt
+    // or .ass), its format, and the header kept from an opened .ass file.
+    const std::optional<QString>& fileURL() const { return fileURL_; }
+    std::optional<CaptionFile::Format> fileFormat() const { return fileFormat_; }
+    const std::optional<QString>& assHeader() const { return assHeader_; }
+
     // --- Derived values ----------------------------------------------------
     bool hasVideo() const { return videoURL_.has_value(); }
     // The caption file's name, else the video's name without its
@@ -189,6 +200,33 @@ public:
     void logEdit(const QString& text, std::optional<int> selection, const std::vector<Captions::Line>& oldLines,
                  const std::vector<Captions::Line>& newLines);
     static QString removedNeverShownMessage(int count);
+
+    // --- Opening captions and videos (editor_model_open.cpp) -------------------
+    // Asks before replacing unsaved captions, then opens what the user picks.
+    void openPanel();
+    // Pairs the files into one caption file and one video, finds or asks for
+    // a missing partner and loads them. `confirmed`: the caller has already
+    // asked before replacing unsaved captions.
+    void open(const QStringList& paths, bool confirmed);
+    static std::optional<QString> siblingVideo(const QString& captionFile);
+    static std::optional<QString> siblingCaptions(const QString& video);
+    std::optional<QString> askForVideo(const QString& captionFile);
+    // Reads the caption file, then probes (and when needed converts) the
+    // video off the main thread; the newest load replaces the editor's
+    // video and captions in one go, an older one is dropped.
+    void load(const QString& video, const std::optional<QString>& captionFile);
+    // Sets `frameRate` from the video when the file states a rate.
+    void probeFrameRate();
+    // Takes a finished transcription over: its video, captions and signing.
+    void openTranscription(const VideoItem& item, Captions captions, std::vector<CaptionFile::SigningSpan> signing,
+                           double end);
+
+    // --- Saving caption files (editor_model_save.cpp) --------------------------
+    void save();
+    void saveAs(CaptionFile::Format format);
+    // True when the caption file was written.
+    bool write(CaptionFile::Format format, const QString& path);
+    QString fileText(CaptionFile::Format format) const;
 
     // --- Selection -----------------------------------------------------------
     // An index outside the lines clears the selection.
@@ -283,6 +321,8 @@ signals:
     void exportProgressChanged();
     void exportErrorChanged();
     void thumbsChanged();
+    // The bound caption file or its format changed (and with them `title`).
+    void fileChanged();
 
 private:
     class UndoStep;
@@ -295,6 +335,29 @@ private:
     void setPlayingCaption(bool playingCaption);
     void setStarting(bool starting);
     void setThumbs(QHash<QString, QImage> thumbs);
+    void setVideoFiles(const std::optional<QString>& played, const std::optional<QString>& source);
+    void setVideoSize(QSizeF size);
+    void setFrameRate(double rate);
+    void setSigning(std::vector<CaptionFile::SigningSpan> signing);
+    void setLoading(std::optional<QString> text);
+    void bindFile(const std::optional<QString>& path, std::optional<CaptionFile::Format> format);
+
+    // Opening: a probed video, and the steps of a load numbered `load`.
+    struct OpenedVideo {
+        QString played;  // the file itself or its playable copy
+        QString source;  // the file the user opened
+        VideoPlayer::Probe probe;  // of `played`
+    };
+    using LoadedFile = std::shared_ptr<const CaptionFile::Loaded>;
+    void offMain(std::function<ModelTasks::Continuation()> work);
+    void convertVideo(quint64 load, const QString& video, const QString& reason,
+                      const std::optional<QString>& captionFile, const LoadedFile& loaded);
+    void loadFailed(quint64 load, const QString& error);
+    void finishLoad(quint64 load, const OpenedVideo& video, const std::optional<QString>& captionFile,
+                    const LoadedFile& loaded);
+    void frameRateFound(std::optional<double> rate);
+    void clearUndoHistory();
+    bool hasColoredWord() const;
 
     double hold() const;
     // After the document was replaced by one that differs from it: lays out
@@ -355,6 +418,8 @@ private:
     std::optional<QString> fileURL_;
     std::optional<CaptionFile::Format> fileFormat_;
     std::optional<QString> assHeader_;
+    // Every load gets the next number; only the newest may apply its result.
+    quint64 loadGeneration_ = 0;
     QPointer<QUndoStack> undoStack_;
     // Counts the stacks handed over: a step of an earlier stack was made
     // against documents the current one has since changed.

@@ -33,6 +33,7 @@ public:
     struct Probe {
         double duration = 0;
         QSizeF size;  // upright
+        std::optional<double> frameRate;  // nominal pictures per second, when the file states it
     };
     struct Thumbnail {
         QImage picture;

@@ -26,7 +26,7 @@ bool decodesWithin(VideoTrack& track, double from)
 VideoPlayer::Probe VideoPlayer::probe(const QString& path)
 {
     const VideoTrack track = VideoTrack::open(path);
-    return {track.duration(), QSizeF(track.size())};
+    return {track.duration(), QSizeF(track.size()), track.frameRate()};
 }
 
 bool VideoPlayer::canDecodeStart(const QString& path)

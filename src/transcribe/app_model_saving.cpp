@@ -2,27 +2,15 @@
 
 #include "captions/sidecar_files.h"
 #include "captions/style_store.h"
+#include "platform/atomic_file.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
 const QString untitled = QStringLiteral("Transcript");
 constexpr double untitledWidth = 1920;
 constexpr double untitledHeight = 1080;
-
-// Nothing on success, else why the file could not be written.
-std::optional<QString> writeAtomically(const QString& path, const QString& text)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    const QByteArray bytes = text.toUtf8();
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        return file.errorString();
-    return std::nullopt;
-}
 
 }  // namespace
 
@@ -40,7 +28,7 @@ void AppModel::save(const SaveFormat format)
         [this](const CaptionFile::ReplaceQuestion& question) { return ports_.dialogs->askReplace(question); });
     if (!path)
         return;
-    if (const std::optional<QString> failure = writeAtomically(*path, exportText(format))) {
+    if (const std::optional<QString> failure = writeFileAtomically(*path, exportText(format).toUtf8())) {
         setStatus(QStringLiteral("Couldn't save: ") + *failure);
         return;
     }

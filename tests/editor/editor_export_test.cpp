@@ -36,7 +36,7 @@ TEST_F(EditorExport, OffersTheCaptionedNameBesideTheVideoAndStopsWhenCancelled)
 {
     model.setVideo(source, dir.filePath(QStringLiteral("cache/Talk.mp4")));
     model.exportVideo();
-    EXPECT_EQ(dialogs->offered, (QStringList{"Talk captioned.mp4", dir.path(), "mp4"}));
+    EXPECT_EQ(dialogs->offered, QStringList{"Talk captioned.mp4|" + dir.path() + "|mp4"});
     EXPECT_EQ(model.exportProgress(), std::nullopt);
     EXPECT_EQ(model.exportError(), std::nullopt);
     EXPECT_TRUE(exports->exported().isEmpty());
@@ -66,7 +66,7 @@ TEST_F(EditorExport, SavesThePlayedFileWithItsProgressAndNamesTheSavedFile)
     EXPECT_EQ(model.exportProgress(), 0.011);
     // One save at a time.
     model.exportVideo();
-    EXPECT_EQ(dialogs->offered.size(), 3);
+    EXPECT_EQ(dialogs->offered.size(), 1);
 
     exports->report(1.0);
     exports->end();

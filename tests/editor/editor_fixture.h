@@ -6,18 +6,33 @@
 #include "editor/spell_checker.h"
 #include "platform/folders.h"
 #include "platform/user_defaults.h"
+#include "support/manual_tasks.h"
 #include "support/qt_printers.h"
+#include "scripted_media.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QUndoStack>
 
+#include <deque>
+
 #include <gtest/gtest.h>
 
-// Answers every question with `answer` and remembers the questions.
-struct FakeDialogs final : AppDialogs {
+// Answers every confirmation with `answer` and remembers the questions.
+// Panels and alerts take their answers from the lists, first to last, and
+// count as cancelled once their list is empty; every one shown is kept.
+struct FakeDialogs final : EditorDialogs {
     bool answer = true;
     QStringList asked;
+
+    std::deque<QStringList> files;           // open panels
+    std::deque<std::optional<int>> choices;  // alerts with buttons
+    std::deque<QString> saveFiles;           // save panels
+    bool replaces = false;
+    std::vector<OpenPanel> panels;
+    std::vector<Alert> alerts;
+    QStringList offered;  // "name|folder|extension" of every save panel
+    QStringList replaceQuestions;
 
     std::optional<QString> chooseVideo(const QString&, const QString&) override { return std::nullopt; }
     bool confirm(const QString& title, const QString& text, const QString& confirmButton) override
@@ -28,13 +43,39 @@ struct FakeDialogs final : AppDialogs {
     std::optional<QString> chooseSaveFile(const QString& name, const std::optional<QString>& folder,
                                           const QString& extension) override
     {
-        offered << name << folder.value_or(QStringLiteral("(none)")) << extension;
+        offered << name + u'|' + folder.value_or(QStringLiteral("(none)")) + u'|' + extension;
+        if (std::optional<QString> next = this->next(saveFiles))
+            return next;
         return saveAs;
     }
-    bool askReplace(const CaptionFile::ReplaceQuestion&) override { return false; }
+    // The save panels' answer once `saveFiles` is used up.
+    std::optional<QString> saveAs;
+    bool askReplace(const CaptionFile::ReplaceQuestion& question) override
+    {
+        replaceQuestions << question.message;
+        return replaces;
+    }
+    QStringList openFiles(const OpenPanel& panel) override
+    {
+        panels.push_back(panel);
+        return next(files).value_or(QStringList());
+    }
+    std::optional<int> choose(const Alert& alert) override
+    {
+        alerts.push_back(alert);
+        return next(choices).value_or(std::nullopt);
+    }
 
-    std::optional<QString> saveAs;  // the save panel's answer
-    QStringList offered;            // suggested name, folder and extension of every save panel
+private:
+    template <typename T>
+    static std::optional<T> next(std::deque<T>& answers)
+    {
+        if (answers.empty())
+            return std::nullopt;
+        T answer = std::move(answers.front());
+        answers.pop_front();
+        return answer;
+    }
 };
 
 // A caption of the space-separated words, spread from `start`, ending at `end`.
@@ -132,10 +173,16 @@ private:
     EditorModel::Ports ports()
     {
         auto fake = std::make_unique<FakeDialogs>();
+        auto manual = std::make_unique<ManualTasks>();
         dialogs = fake.get();
+        tasks = manual.get();
         auto exporting = std::make_unique<FakeVideoExportPorts>();
         exports = exporting.get();
-        return {.dialogs = std::move(fake), .exporting = std::move(exporting), .spelling = &spelling};
+        return {.dialogs = std::move(fake),
+                .media = media,
+                .tasks = std::move(manual),
+                .exporting = std::move(exporting),
+                .spelling = &spelling};
     }
 
     QTemporaryDir folder_;
@@ -149,6 +196,8 @@ protected:
                                                    QStringLiteral(KELVO_FIXTURES_DIR "/spelling/en_TEST.aff"),
                                                    QStringLiteral(KELVO_FIXTURES_DIR "/spelling/en_TEST.dic")},
                           folder_.filePath(QStringLiteral("Learned words.txt"))};
+    ManualTasks* tasks = nullptr;
+    std::shared_ptr<ScriptedMedia> media = std::make_shared<ScriptedMedia>();
     StyleStore styles;
     QUndoStack stack;
     EditorModel model;

@@ -11,7 +11,7 @@
 
 namespace {
 
-TEST(ProbeTest, GivesDurationAndUprightSize)
+TEST(ProbeTest, GivesDurationUprightSizeAndFrameRate)
 {
     const struct {
         const char* video;
@@ -28,6 +28,7 @@ TEST(ProbeTest, GivesDurationAndUprightSize)
         const VideoPlayer::Probe probe = VideoPlayer::probe(testVideo(c.video));
         EXPECT_NEAR(probe.duration, c.duration, 0.1);
         EXPECT_EQ(probe.size, c.size);
+        EXPECT_EQ(probe.frameRate, 25.0);  // every test video is made at 25 pictures a second
     }
 }
 

@@ -249,7 +249,7 @@ TEST_F(CaptionTyping, ColoursAreStoredAgainstTheLook)
                 action->trigger();
         }
         delete menu;
-        const std::optional<LineInfo>& now = model.lines()[0].info;
+        const SharedLineInfo& now = model.lines()[0].info;
         EXPECT_EQ(now ? now->color : std::nullopt, c.stored);
     }
 }

@@ -21,22 +21,32 @@
 void EditorView::save()
 {
     commitDraft();
+    editor_.save();
 }
 
-void EditorView::saveAs(CaptionFile::Format)
+void EditorView::saveAs(CaptionFile::Format format)
 {
     commitDraft();
+    editor_.saveAs(format);
 }
 
 void EditorView::openChooser()
 {
     // Typing not yet committed is a change the open question must know of.
     commitDraft();
+    editor_.openPanel();
 }
 
-void EditorView::openDropped(const QList<QUrl>&)
+void EditorView::openDropped(const QList<QUrl>& urls)
 {
     commitDraft();
+    QStringList paths;
+    for (const QUrl& url : urls) {
+        if (url.isLocalFile())
+            paths << url.toLocalFile();
+    }
+    if (!paths.isEmpty())
+        editor_.open(paths, false);
 }
 
 void EditorView::saveVideo()

@@ -1,0 +1,268 @@
+#include "editor_files_fixture.h"
+
+namespace {
+
+using Format = CaptionFile::Format;
+
+class EditorSave : public EditorFilesTest {
+protected:
+    EditorSave()
+    {
+        model.onSaved = [this] { ++saves; };
+    }
+
+    // The opened .ass file's header names it "Kept header".
+    void openScript()
+    {
+        openCaptioned(QStringLiteral("talk.mp4"), QStringLiteral("talk.ass"), assText("Kept header", "Hello there"));
+        model.commitText(0, QStringLiteral("Hello again"));
+        ASSERT_TRUE(model.dirty());
+    }
+
+    QStringList savedEntries() const
+    {
+        QStringList saved;
+        for (const QString& entry : logEntries()) {
+            if (entry.startsWith(QStringLiteral("Saved ")))
+                saved << entry;
+        }
+        return saved;
+    }
+
+    int saves = 0;
+};
+
+const LineInfo red{.color = QStringLiteral("FF0000")};
+
+TEST_F(EditorSave, SaveWithNothingBoundProposesAFileAfterTheVideo)
+{
+    const struct {
+        const char* name;
+        bool video;
+        bool colored;
+        const char* offered;  // with "@" for the test's folder
+    } cases[] = {
+        {"no video", false, false, "Captions.srt|(none)|srt"},
+        {"no video, a coloured caption", false, true, "Captions.ass|(none)|ass"},
+        {"a video", true, false, "Interview.srt|@|srt"},
+        {"a video, a coloured caption", true, true, "Interview.ass|@|ass"},
+    };
+    placeVideo(QStringLiteral("Interview.mp4"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.video) {
+            dialogs->choices = {1};  // start with no captions
+            openFiles({QStringLiteral("Interview.mp4")});
+        }
+        EditorTest::open(document({caption("hello", 1, 2, c.colored ? std::optional(red) : std::nullopt)}));
+        dialogs->offered.clear();
+        dialogs->alerts.clear();
+
+        model.save();
+
+        EXPECT_EQ(dialogs->offered,
+                  QStringList{QString::fromUtf8(c.offered).replace(u'@', QFileInfo(path(QStringLiteral("x"))).absolutePath())});
+        EXPECT_TRUE(dialogs->alerts.empty()) << "Save picks .ass itself for colours";
+        EXPECT_EQ(saves, 0);
+        EXPECT_EQ(model.message(), c.video ? QStringLiteral("No captions yet: click New (or G) to add one at the video, then type it.")
+                                           : QString());
+    }
+}
+
+TEST_F(EditorSave, SaveWritesTheBoundFileAndItsWordTiming)
+{
+    openCaptioned(QStringLiteral("talk.mp4"), QStringLiteral("talk.srt"), srtText({{0.5, 1.5, "Hello there"}}));
+    model.commitText(0, QStringLiteral("Hello again"));
+
+    model.save();
+
+    const QString file = path(QStringLiteral("talk.srt"));
+    const QByteArray written = readFile(file);
+    EXPECT_EQ(written, model.fileText(Format::srt).toUtf8());
+    EXPECT_TRUE(written.contains("Hello again"));
+    EXPECT_TRUE(dialogs->offered.isEmpty());
+    EXPECT_FALSE(model.dirty());
+    EXPECT_EQ(model.message(), QStringLiteral("Saved talk.srt."));
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(savedEntries(), QStringList{QStringLiteral("Saved ") + QFileInfo(file).absoluteFilePath() + QStringLiteral(" (1 lines)")});
+    const QByteArray record = readFile(CaptionFile::wordTimingURL(QString::fromUtf8(written)));
+    EXPECT_EQ(Captions::fromJsonData(record), model.captions());
+}
+
+TEST_F(EditorSave, ColouredCaptionsAskBeforeAnSrtSave)
+{
+    const struct {
+        std::optional<int> answer;
+        QStringList offeredExtensions;
+    } cases[] = {
+        {0, {QStringLiteral("ass")}},
+        {1, {QStringLiteral("srt")}},
+        {2, {}},
+        {std::nullopt, {}},
+    };
+    EditorTest::open(document({caption("hello", 1, 2), caption("in red", 3, 4, red)}));
+    for (const auto& c : cases) {
+        dialogs->alerts.clear();
+        dialogs->offered.clear();
+        dialogs->choices = {c.answer};
+
+        model.saveAs(Format::srt);
+
+        ASSERT_EQ(dialogs->alerts.size(), 1u);
+        EXPECT_EQ(dialogs->alerts[0].message, QStringLiteral("Colors aren't kept in .srt files"));
+        EXPECT_EQ(dialogs->alerts[0].informative,
+                  QStringLiteral("Some lines have their own color. Save as .ass to keep the colors."));
+        EXPECT_EQ(dialogs->alerts[0].buttons, (QStringList{QStringLiteral("Save as .ass…"), QStringLiteral("Save as .srt…"),
+                                                           QStringLiteral("Cancel")}));
+        QStringList extensions;
+        for (const QString& offered : dialogs->offered)
+            extensions << offered.section(u'|', 2);
+        EXPECT_EQ(extensions, c.offeredExtensions);
+    }
+}
+
+TEST_F(EditorSave, ATextSaveIsAnExportThatBindsNothing)
+{
+    openCaptioned(QStringLiteral("talk.mp4"), QStringLiteral("talk.srt"), srtText({{0.5, 1.5, "Hello there"}}));
+    model.commitText(0, QStringLiteral("Hello again"));
+    dialogs->saveFiles = {path(QStringLiteral("talk.txt"))};
+
+    model.saveAs(Format::txt);
+
+    EXPECT_EQ(dialogs->offered, QStringList{QStringLiteral("talk.txt|") + QFileInfo(path(QStringLiteral("talk.srt"))).absolutePath()
+                                            + QStringLiteral("|txt")});
+    EXPECT_EQ(readFile(path(QStringLiteral("talk.txt"))), model.fileText(Format::txt).toUtf8());
+    EXPECT_EQ(model.fileURL(), path(QStringLiteral("talk.srt")));
+    EXPECT_EQ(model.fileFormat(), Format::srt);
+    EXPECT_TRUE(model.dirty());
+    EXPECT_EQ(model.message(), QStringLiteral("Saved talk.txt."));
+    EXPECT_EQ(saves, 1);
+}
+
+TEST_F(EditorSave, SavingAsAnotherFormatBindsItAndForgetsTheKeptHeader)
+{
+    openScript();
+    EXPECT_TRUE(model.fileText(Format::ass).contains(QStringLiteral("Title: Kept header")));
+    dialogs->saveFiles = {path(QStringLiteral("renamed.srt"))};
+
+    model.saveAs(Format::srt);
+
+    EXPECT_EQ(model.fileURL(), path(QStringLiteral("renamed.srt")));
+    EXPECT_EQ(model.fileFormat(), Format::srt);
+    EXPECT_EQ(model.assHeader(), std::nullopt);
+    EXPECT_EQ(model.title(), QStringLiteral("renamed.srt"));
+    EXPECT_FALSE(model.dirty());
+    const QString script = model.fileText(Format::ass);
+    EXPECT_FALSE(script.contains(QStringLiteral("Kept header")));
+    EXPECT_TRUE(script.contains(QStringLiteral("Title: talk.mp4"))) << "a new header after the video";
+}
+
+TEST_F(EditorSave, SavingAsTheBoundScriptKeepsItsHeader)
+{
+    openScript();
+    dialogs->saveFiles = {path(QStringLiteral("talk.ass"))};
+
+    model.saveAs(Format::ass);
+
+    EXPECT_EQ(model.fileURL(), path(QStringLiteral("talk.ass")));
+    EXPECT_TRUE(readFile(path(QStringLiteral("talk.ass"))).contains("Title: Kept header"));
+    EXPECT_TRUE(readFile(path(QStringLiteral("talk.ass"))).contains("Hello again"));
+    EXPECT_FALSE(model.dirty());
+}
+
+TEST_F(EditorSave, TheChosenNameGetsTheFormatsExtension)
+{
+    const struct {
+        const char* chosen;
+        bool existing;  // a file of the final name is there before
+        bool replace;
+        const char* written;  // nullptr: nothing
+        bool asked;
+    } cases[] = {
+        {"notes", false, false, "notes.srt", false},
+        {"notes", true, false, nullptr, true},
+        {"notes", true, true, "notes.srt", true},
+        {"notes.SRT", false, false, "notes.SRT", false},
+        {"notes.txt", false, false, "notes.txt.srt", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chosen);
+        const QString folder = path(QString::number(&c - cases));
+        QDir().mkpath(folder);
+        EditorTest::open(document({caption("hello", 1, 2)}));
+        model.setDirty(true);
+        const QString finalName = QDir(folder).filePath(QStringLiteral("notes.srt"));
+        if (c.existing)
+            placeFile(finalName, "old");
+        dialogs->saveFiles = {QDir(folder).filePath(QString::fromUtf8(c.chosen))};
+        dialogs->replaces = c.replace;
+        dialogs->replaceQuestions.clear();
+        const std::optional<QString> boundBefore = model.fileURL();
+
+        model.saveAs(Format::srt);
+
+        EXPECT_EQ(dialogs->replaceQuestions,
+                  c.asked ? QStringList{QStringLiteral("\u201Cnotes.srt\u201D already exists. Replace it?")} : QStringList());
+        const QStringList files = QDir(folder).entryList(QDir::Files);
+        if (c.written) {
+            const QString written = QDir(folder).filePath(QString::fromUtf8(c.written));
+            EXPECT_EQ(files, QStringList{QString::fromUtf8(c.written)});
+            EXPECT_EQ(readFile(written), model.fileText(Format::srt).toUtf8());
+            EXPECT_EQ(model.fileURL(), written);
+        } else {
+            EXPECT_EQ(readFile(finalName), "old");
+            EXPECT_EQ(model.fileURL(), boundBefore);
+            EXPECT_TRUE(model.dirty());
+        }
+    }
+}
+
+TEST_F(EditorSave, AFailedWriteLeavesTheEditorAsItWas)
+{
+    enum class Way { save, saveAs };
+    const struct {
+        const char* name;
+        Way way;
+        Format format;
+    } cases[] = {
+        {"Save", Way::save, Format::ass},
+        {"Save As .srt", Way::saveAs, Format::srt},
+        {"Save As .ass", Way::saveAs, Format::ass},
+        {"Save As .txt", Way::saveAs, Format::txt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(path(QStringLiteral("blocked"))).removeRecursively();
+        QFile::remove(path(QStringLiteral("blocked")));
+        QDir().mkpath(path(QStringLiteral("blocked")));
+        QFile::copy(QStringLiteral(KELVO_OPEN_VIDEOS "/clip.mp4"), path(QStringLiteral("blocked/talk.mp4")));
+        placeFile(QStringLiteral("blocked/talk.ass"), assText("Kept header", "Hello there"));
+        openFiles({QStringLiteral("blocked/talk.ass")});
+        model.commitText(0, QStringLiteral("Hello again"));
+        QFile::remove(logPath());
+        const int savesBefore = saves;
+        // The folder turns into a file: nothing can be written inside it,
+        // whoever runs the test.
+        QDir(path(QStringLiteral("blocked"))).removeRecursively();
+        placeFile(QStringLiteral("blocked"), "in the way");
+        dialogs->saveFiles = {path(QStringLiteral("blocked/renamed.") + rawText(CaptionFile::formats, c.format))};
+
+        if (c.way == Way::save)
+            model.save();
+        else
+            model.saveAs(c.format);
+
+        EXPECT_TRUE(model.message().startsWith(QStringLiteral("Couldn't save: "))) << model.message().toStdString();
+        EXPECT_GT(model.message().size(), QStringLiteral("Couldn't save: ").size());
+        EXPECT_EQ(model.title(), QStringLiteral("talk.ass"));
+        EXPECT_EQ(model.fileURL(), path(QStringLiteral("blocked/talk.ass")));
+        EXPECT_EQ(model.fileFormat(), Format::ass);
+        ASSERT_TRUE(model.assHeader());
+        EXPECT_TRUE(model.assHeader()->contains(QStringLiteral("Title: Kept header")));
+        EXPECT_TRUE(model.dirty());
+        EXPECT_EQ(saves, savesBefore);
+        EXPECT_TRUE(savedEntries().isEmpty());
+    }
+}
+
+}  // namespace
