@@ -1,6 +1,7 @@
 #pragma once
 
 #include "captions/style_store.h"
+#include "editor/editor_dialogs.h"
 #include "editor/editor_model.h"
 #include "platform/user_defaults.h"
 #include "service/account.h"
@@ -22,6 +23,28 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+// The caption editor's panels as the window's tests see them: every open
+// and save panel is noted and cancelled.
+struct EditorPanels final : EditorDialogs {
+    QStringList shown;  // "open" or the extension of a save panel, in order
+
+    std::optional<QString> chooseVideo(const QString&, const QString&) override { return std::nullopt; }
+    bool confirm(const QString&, const QString&, const QString&) override { return true; }
+    std::optional<QString> chooseSaveFile(const QString&, const std::optional<QString>&,
+                                          const QString& extension) override
+    {
+        shown << extension;
+        return std::nullopt;
+    }
+    bool askReplace(const CaptionFile::ReplaceQuestion&) override { return false; }
+    QStringList openFiles(const OpenPanel&) override
+    {
+        shown << QStringLiteral("open");
+        return {};
+    }
+    std::optional<int> choose(const Alert&) override { return std::nullopt; }
+};
 
 // The main window over a transcription model with fake engine, media and
 // dialogs, a real account whose service never answers (so a stored token
@@ -51,9 +74,11 @@ protected:
                             .tasks = std::move(t),
                             .system = std::make_unique<FakeSystem>()},
             defaults);
-        auto ed = std::make_unique<FakeDialogs>();
-        editorDialogs = ed.get();
-        editor = std::make_unique<EditorModel>(EditorModel::Ports{.dialogs = std::move(ed)}, styles);
+        auto ed = std::make_unique<EditorPanels>();
+        editorPanels = ed.get();
+        editor = std::make_unique<EditorModel>(
+            EditorModel::Ports{.dialogs = std::move(ed), .media = media, .tasks = std::make_unique<ManualTasks>()},
+            styles);
         refreshAccount();
 
         window = std::make_unique<MainWindow>(*model, notifications);
@@ -117,7 +142,7 @@ protected:
     Account* account = nullptr;
     FakeEngine* engine = nullptr;
     FakeDialogs* dialogs = nullptr;
-    FakeDialogs* editorDialogs = nullptr;
+    EditorPanels* editorPanels = nullptr;
     ManualTasks* tasks = nullptr;
     std::shared_ptr<FakeMedia> media = std::make_shared<FakeMedia>();
     std::unique_ptr<AppModel> model;

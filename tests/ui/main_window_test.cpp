@@ -110,6 +110,17 @@ TEST_F(MainWindowTest, DropsOnTheWindowAreRouted)
     EXPECT_EQ(view->pendingEdit(), std::nullopt) << "handed to the editor once signed in";
 }
 
+TEST_F(MainWindowTest, EditCaptionsOpensTheEditorsChooserOnlyWhenSignedIn)
+{
+    trigger(QStringLiteral("Edit Captions…"));
+    EXPECT_EQ(model->mode(), AppMode::edit);
+    EXPECT_TRUE(editorPanels->shown.isEmpty());
+    signIn();
+    EXPECT_TRUE(editorPanels->shown.isEmpty()) << "a chooser asked for while signed out is not held";
+    trigger(QStringLiteral("Edit Captions…"));
+    EXPECT_EQ(editorPanels->shown, QStringList{QStringLiteral("open")});
+}
+
 TEST_F(MainWindowTest, TheStartScreenCardsTransribeOrEdit)
 {
     EXPECT_TRUE(dropFiles(view->homeView()->editCard(), {QStringLiteral("/v/a.mp4")}));
@@ -145,6 +156,10 @@ TEST_F(MainWindowTest, SaveItemsFollowTheMode)
             trigger(item);
             if (mode == AppMode::edit) {
                 EXPECT_TRUE(dialogs->offered.isEmpty());
+                const QString extension = item.contains(u".ass") ? QStringLiteral("ass")
+                                          : item.contains(u".txt") ? QStringLiteral("txt")
+                                                                   : QStringLiteral("srt");
+                EXPECT_EQ(editorPanels->shown.takeLast(), extension) << "the editor's own save";
                 continue;
             }
             const QString extension = item.contains(u".srt") ? QStringLiteral("srt")

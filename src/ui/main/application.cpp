@@ -12,6 +12,7 @@
 #include "transcribe/standard_model_ports.h"
 #include "ui/editor/editor_view.h"
 #include "ui/kit/desktop_dialogs.h"
+#include "ui/kit/desktop_editor_dialogs.h"
 #include "ui/kit/dialog_boxes.h"
 #include "ui/main/open_files.h"
 #include "ui/main/main_view.h"
@@ -50,9 +51,13 @@ Application::Application(SingleCopy& singleCopy, UserDefaults& defaults)
     auto modelDialogs = std::make_unique<DesktopDialogs>();
     modelDialogs_ = modelDialogs.get();
     model_ = std::make_unique<AppModel>(standardPorts(defaults, std::move(modelDialogs)), defaults);
-    auto editorDialogs = std::make_unique<DesktopDialogs>();
+    auto editorDialogs = std::make_unique<DesktopEditorDialogs>();
     editorDialogs_ = editorDialogs.get();
-    editor_ = std::make_unique<EditorModel>(EditorModel::Ports{.dialogs = std::move(editorDialogs), .exporting = nullptr, .spelling = nullptr},
+    editor_ = std::make_unique<EditorModel>(EditorModel::Ports{.dialogs = std::move(editorDialogs),
+                                                               .media = std::make_shared<FFmpegVideoMedia>(),
+                                                               .tasks = std::make_unique<PooledModelTasks>(),
+                                                               .exporting = nullptr,
+                                                               .spelling = nullptr},
                                             StyleStore::shared());
 
     window_ = std::make_unique<MainWindow>(*model_, notifications_);
