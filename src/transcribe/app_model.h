@@ -157,6 +157,9 @@ public:
     void nextSigner();
     void removeSigner(const QUuid& id);
     void copyTranscript();
+    // The caption editor saved captions for the video `source` (none: no
+    // video): the transcript of that same video counts as saved too.
+    void captionsSaved(const std::optional<QString>& source);
     // Ends what runs and stops the engine; `reply` runs on the main thread
     // once that is done, which may take as long as a run's last text.
     void quit(std::function<void()> reply);

@@ -37,6 +37,13 @@ void AppModel::save(const SaveFormat format)
     setStatus(QStringLiteral("Saved ") + QFileInfo(*path).fileName() + QStringLiteral("."));
 }
 
+void AppModel::captionsSaved(const std::optional<QString>& source)
+{
+    const std::optional<QString> opened = video_ ? std::optional(video_->url) : std::nullopt;
+    if (source == opened)
+        setUnsaved(false);
+}
+
 QString AppModel::exportText(const SaveFormat format) const
 {
     const QString title = video_ ? QFileInfo(video_->url).fileName() : untitled;

@@ -336,3 +336,29 @@ TEST(AppModelCopy, PutsTheTranscriptOnTheClipboard)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AppModelCaptionsSaved, OnlyCaptionsOfTheSameVideoSaveTheTranscript)
+{
+    struct Case {
+        const char* name;
+        std::optional<QString> editorVideo;
+        bool unsaved;
+    };
+    SignersFixture f;
+    const std::vector<Case> cases{
+        {"another video", QStringLiteral("/videos/other.mov"), true},
+        {"no video in the editor", std::nullopt, true},
+        {"the same video", f.video, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        transcribe(*f.model, greeting, 30);
+        ASSERT_TRUE(f.model->unsaved());
+        f.model->captionsSaved(c.editorVideo);
+        EXPECT_EQ(f.model->unsaved(), c.unsaved);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,6 @@
+#include "ui/main/app_name.h"
+
+QString appName()
+{
+    return QStringLiteral("Kelvo");
+}

@@ -1,0 +1,40 @@
+// kelvo: the application.
+
+#include "platform/user_defaults.h"
+#include "ui/kit/app_look.h"
+#include "ui/main/app_icon.h"
+#include "ui/main/app_name.h"
+#include "ui/main/application.h"
+#include "ui/main/launch_arguments.h"
+#include "ui/main/single_copy.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QIcon>
+
+#include <csignal>
+
+int main(int argc, char** argv)
+{
+    const qint64 launched = QDateTime::currentMSecsSinceEpoch();
+    // A closed pipe (the engine's input) is an error to handle, not an end.
+    std::signal(SIGPIPE, SIG_IGN);
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("kelvo"));
+    QApplication::setApplicationDisplayName(appName());
+    QApplication::setDesktopFileName(QStringLiteral("kelvo"));
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    const LaunchArguments launch = parseLaunchArguments(QApplication::arguments(), QDir::currentPath());
+    SingleCopy singleCopy(SingleCopy::runtimeFolder(), launched);
+    if (!singleCopy.claim(SingleCopy::executableDate(), launch.files))
+        return 0;
+
+    AppLook::apply(application);
+    // The installed icon, for desktops that show the window's own.
+    QApplication::setWindowIcon(QIcon(appIcon(256)));
+    Application kelvo(singleCopy, UserDefaults::standard());
+    kelvo.start(launch);
+    return application.exec();
+}

@@ -1,0 +1,120 @@
+#include "ui/main/main_window.h"
+
+#include "transcribe/app_model.h"
+#include "ui/editor/editor_view.h"
+#include "ui/main/about_panel.h"
+#include "ui/main/app_name.h"
+#include "ui/main/app_notifications.h"
+#include "ui/main/main_view.h"
+#include "ui/main/quit_flow.h"
+
+#include <QCloseEvent>
+#include <QMenuBar>
+
+MainWindow::MainWindow(AppModel& model, AppNotifications& notifications, QWidget* parent)
+    : QMainWindow(parent)
+    , model_(model)
+    , notifications_(notifications)
+{
+    setWindowTitle(appName());
+    setMinimumSize(1180, 800);
+}
+
+void MainWindow::setUp(MainView* view, QuitFlow& quit)
+{
+    view_ = view;
+    quit_ = &quit;
+    setCentralWidget(view);
+    buildMenus();
+}
+
+QAction* MainWindow::action(const QString& title) const
+{
+    for (QAction* action : findChildren<QAction*>()) {
+        if (action->text() == title)
+            return action;
+    }
+    return nullptr;
+}
+
+void MainWindow::buildMenus()
+{
+    QMenuBar* bar = menuBar();
+    const auto item = [this](QMenu* menu, const QString& title, const QKeySequence& keys, auto run) {
+        QAction* action = menu->addAction(title);
+        action->setShortcut(keys);
+        connect(action, &QAction::triggered, this, run);
+        return action;
+    };
+
+    QMenu* file = bar->addMenu(QStringLiteral("&File"));
+    item(file, QStringLiteral("Transcribe a Video…"), QKeySequence(Qt::CTRL | Qt::Key_O), [this] {
+        model_.setMode(AppMode::transcribe);
+        model_.chooseVideo();
+    });
+    item(file, QStringLiteral("Edit Captions…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O),
+         [this] { notifications_.postEditFiles(std::nullopt); });
+    file->addSeparator();
+    item(file, QStringLiteral("Save"), QKeySequence(Qt::CTRL | Qt::Key_S),
+         [this] { saveItem(SaveFormat::txt, std::nullopt); });
+    item(file, QStringLiteral("Save Captions (.srt)…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
+         [this] { saveItem(SaveFormat::srt, CaptionFile::Format::srt); });
+    item(file, QStringLiteral("Save Styled Captions (.ass)…"), {},
+         [this] { saveItem(SaveFormat::ass, CaptionFile::Format::ass); });
+    item(file, QStringLiteral("Save Text (.txt)…"), {},
+         [this] { saveItem(SaveFormat::txt, CaptionFile::Format::txt); });
+    file->addSeparator();
+    item(file, QStringLiteral("Sign Out"), {}, [this] { model_.signOut(); });
+    item(file, QStringLiteral("Quit"), QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { quit_->request(); });
+
+    QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
+    QAction* undo = undoStack_.createUndoAction(edit, QStringLiteral("Undo"));
+    undo->setShortcut(QKeySequence::Undo);
+    QAction* redo = undoStack_.createRedoAction(edit, QStringLiteral("Redo"));
+    redo->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    edit->addAction(undo);
+    edit->addAction(redo);
+
+    QMenu* view = bar->addMenu(QStringLiteral("&View"));
+    item(view, QStringLiteral("Start Screen"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_0), [this] {
+        const RunState run = model_.run();
+        if (run == RunState::running || run == RunState::paused || run == RunState::finishing)
+            return;
+        model_.setMode(AppMode::home);
+    });
+    item(view, QStringLiteral("Transcribe"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_1),
+         [this] { model_.setMode(AppMode::transcribe); });
+    item(view, QStringLiteral("Edit Captions"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_2),
+         [this] { model_.setMode(AppMode::edit); });
+
+    QMenu* help = bar->addMenu(QStringLiteral("&Help"));
+    item(help, QStringLiteral("Welcome to ") + appName(), {}, [this] { notifications_.postShowWelcome(); });
+    item(help, QStringLiteral("About ") + appName(), {}, [this] { showAbout(); });
+}
+
+void MainWindow::saveItem(const SaveFormat transcript, const std::optional<CaptionFile::Format> captions)
+{
+    if (model_.mode() != AppMode::edit) {
+        model_.save(transcript);
+        return;
+    }
+    if (captions)
+        view_->editorView()->saveAs(*captions);
+    else
+        view_->editorView()->save();
+}
+
+void MainWindow::showAbout()
+{
+    AboutPanel::show(this);
+    raise();
+    activateWindow();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    // The process ends through the quit flow, never by the window going.
+    event->ignore();
+    if (quit_)
+        quit_->request();
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "captions/caption_file.h"
+#include "transcribe/save_format.h"
+
+#include <QMainWindow>
+#include <QUndoStack>
+
+class AppModel;
+class AppNotifications;
+class MainView;
+class QuitFlow;
+
+// The application's one window: the main view, the window's undo stack
+// and the menu bar. Closing it asks to quit, as Ctrl+Q does.
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+
+public:
+    // The undo stack is made before the view, which the editor screen hands it to.
+    MainWindow(AppModel& model, AppNotifications& notifications, QWidget* parent = nullptr);
+
+    // Sets the content and builds the menus; `quit` answers Ctrl+Q and closing.
+    void setUp(MainView* view, QuitFlow& quit);
+
+    QUndoStack& undoStack() { return undoStack_; }
+    MainView* view() const { return view_; }
+    // A menu item by its title, for tests.
+    QAction* action(const QString& title) const;
+
+    // The save items: in the caption editor its own saves, which commit the
+    // typing first; elsewhere the transcript's.
+    void saveItem(SaveFormat transcript, std::optional<CaptionFile::Format> captions);
+    void showAbout();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildMenus();
+
+    AppModel& model_;
+    AppNotifications& notifications_;
+    QUndoStack undoStack_;
+    MainView* view_ = nullptr;
+    QuitFlow* quit_ = nullptr;
+};

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <chrono>
+#include <functional>
+
+class AppModel;
+
+// The one way the program ends, whether the user pressed Ctrl+Q, closed the
+// window or a newer copy asked: with unsaved work the user confirms first;
+// then the transcription model stops what runs and the sign engine, and the
+// process ends once it has, or after the fallback at the latest. Threads
+// still running then are not waited for.
+class QuitFlow : public QObject {
+    Q_OBJECT
+
+public:
+    struct Ports {
+        // The caption editor holds unsaved changes (typing included).
+        std::function<bool()> captionChanges;
+        // A question with "Quit" and "Cancel"; true for "Quit".
+        std::function<bool(const QString& message, const QString& informative)> ask;
+        // Ends the process.
+        std::function<void()> terminate;
+    };
+
+    QuitFlow(AppModel& model, Ports ports, std::chrono::milliseconds fallback = std::chrono::seconds(5),
+             QObject* parent = nullptr);
+
+    // A request to quit; nothing while a question or the shut-down is under way.
+    void request();
+    // A newer copy's request: true when the program is quitting without
+    // asking (or already shutting down), false while its user is asked. The
+    // request itself runs on a later turn of the event loop.
+    bool requestFromPeer();
+
+    bool shuttingDown() const { return shuttingDown_; }
+    bool asking() const { return asking_; }
+    // Whether quitting now would ask the user.
+    bool wouldAsk() const;
+
+private:
+    bool confirm();
+    void replyTerminate();
+
+    AppModel& model_;
+    Ports ports_;
+    const std::chrono::milliseconds fallback_;
+    bool asking_ = false;
+    bool shuttingDown_ = false;
+    bool replied_ = false;
+};

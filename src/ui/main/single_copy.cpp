@@ -1,0 +1,219 @@
+#include "ui/main/single_copy.h"
+
+#include "ui/main/copy_messages.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QStandardPaths>
+#include <QThread>
+#include <QTimer>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <optional>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// The process and user at the other end of a local socket, as the kernel
+// tells them: nothing a peer says about itself is trusted.
+std::optional<ucred> peerOf(const QLocalSocket& socket)
+{
+    ucred credentials{};
+    socklen_t length = sizeof credentials;
+    if (getsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0)
+        return std::nullopt;
+    return credentials;
+}
+
+std::optional<QByteArray> readLine(QLocalSocket& socket, const QDeadlineTimer& deadline)
+{
+    while (!socket.canReadLine()) {
+        if (deadline.hasExpired() || socket.state() != QLocalSocket::ConnectedState
+            || socket.bytesAvailable() > CopyMessages::maxLineLength)
+            return std::nullopt;
+        socket.waitForReadyRead(int(std::max<qint64>(1, deadline.remainingTime())));
+    }
+    return socket.readLine(CopyMessages::maxLineLength + 1);
+}
+
+bool send(QLocalSocket& socket, const QByteArray& line)
+{
+    socket.write(line);
+    return socket.waitForBytesWritten(2000);
+}
+
+}  // namespace
+
+QString SingleCopy::runtimeFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+}
+
+qint64 SingleCopy::executableDate()
+{
+    struct stat status {};
+    if (stat(QFile::encodeName(QCoreApplication::applicationFilePath()).constData(), &status) != 0)
+        return 0;
+    return qint64(status.st_ctim.tv_sec) * 1000 + status.st_ctim.tv_nsec / 1'000'000;
+}
+
+SingleCopy::SingleCopy(const QString& folder, const qint64 launched, const Timing timing)
+    : socketPath_(QDir(folder).filePath(QStringLiteral("kelvo.socket")))
+    , launched_(launched)
+    , timing_(timing)
+    , lock_(QDir(folder).filePath(QStringLiteral("kelvo.lock")))
+{
+    // A lock is stale only when its process is gone, never for its age.
+    lock_.setStaleLockTime(0);
+}
+
+SingleCopy::~SingleCopy()
+{
+    release();
+}
+
+void SingleCopy::release()
+{
+    if (server_)
+        server_->close();
+    lock_.unlock();
+}
+
+bool SingleCopy::claim(const qint64 executableDate, const QStringList& files)
+{
+    if (lock_.tryLock(0))
+        return listen();
+
+    const QDeadlineTimer answerBy(timing_.wait);
+    QLocalSocket running;
+    while (running.state() != QLocalSocket::ConnectedState) {
+        running.connectToServer(socketPath_);
+        if (running.waitForConnected(int(timing_.slice.count())))
+            break;
+        // The running copy may have just ended.
+        if (lock_.tryLock(0))
+            return listen();
+        if (answerBy.hasExpired()) {
+            qint64 pid = 0;
+            QString host;
+            QString application;
+            lock_.getLockInfo(&pid, &host, &application);
+            return takeOver(pid);
+        }
+        QThread::msleep(timing_.slice.count());
+    }
+    const std::optional<ucred> peer = peerOf(running);
+    if (!peer || peer->uid != getuid())
+        return false;
+
+    send(running, CopyMessages::hello(executableDate));
+    const std::optional<QByteArray> hello = readLine(running, answerBy);
+    const std::optional<qint64> launched = hello ? CopyMessages::readLaunched(*hello) : std::nullopt;
+    if (!launched)
+        return takeOver(peer->pid);
+
+    if (executableDate > *launched) {
+        send(running, CopyMessages::quit());
+        const std::optional<QByteArray> reply = readLine(running, QDeadlineTimer(timing_.wait));
+        const std::optional<bool> quitting = reply ? CopyMessages::readQuitting(*reply) : std::nullopt;
+        if (!quitting)
+            return takeOver(peer->pid);
+        if (!*quitting)
+            return false;
+        if (waitForLock(timing_.wait))
+            return listen();
+        return takeOver(peer->pid);
+    }
+
+    send(running, CopyMessages::activate(files));
+    readLine(running, QDeadlineTimer(timing_.wait));
+    return false;
+}
+
+// The running copy does not answer: it is ended, and this copy goes on.
+bool SingleCopy::takeOver(const qint64 pid)
+{
+    std::fprintf(stderr, "kelvo: the running copy (process %lld) does not answer; ending it.\n",
+                 static_cast<long long>(pid));
+    if (pid > 0)
+        ::kill(pid_t(pid), SIGKILL);
+    if (waitForLock(timing_.wait))
+        return listen();
+    std::fprintf(stderr, "kelvo: the running copy could not be ended.\n");
+    return false;
+}
+
+bool SingleCopy::waitForLock(const std::chrono::milliseconds limit)
+{
+    const QDeadlineTimer deadline(limit);
+    while (!lock_.tryLock(0)) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(timing_.slice.count());
+    }
+    return true;
+}
+
+bool SingleCopy::listen()
+{
+    QLocalServer::removeServer(socketPath_);
+    server_ = new QLocalServer(this);
+    server_->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!server_->listen(socketPath_)) {
+        // Without the socket this copy still runs; later copies start alone.
+        std::fprintf(stderr, "kelvo: can't listen for other copies: %s\n", qPrintable(server_->errorString()));
+        return true;
+    }
+    connect(server_, &QLocalServer::newConnection, this, [this] {
+        while (QLocalSocket* socket = server_->nextPendingConnection())
+            serve(socket);
+    });
+    return true;
+}
+
+void SingleCopy::serve(QLocalSocket* socket)
+{
+    connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+    const std::optional<ucred> peer = peerOf(*socket);
+    if (!peer || peer->uid != getuid()) {
+        socket->abort();
+        socket->deleteLater();
+        return;
+    }
+    connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
+        while (socket->canReadLine())
+            answer(socket, socket->readLine(CopyMessages::maxLineLength + 1));
+        if (socket->bytesAvailable() > CopyMessages::maxLineLength)
+            socket->abort();
+    });
+}
+
+void SingleCopy::answer(QLocalSocket* socket, const QByteArray& line)
+{
+    const std::optional<CopyMessages::Command> command = CopyMessages::readCommand(line);
+    if (!command)
+        return;
+    switch (command->kind) {
+    case CopyMessages::Command::Kind::hello:
+        socket->write(CopyMessages::launchedReply(launched_));
+        break;
+    case CopyMessages::Command::Kind::quit:
+        socket->write(CopyMessages::quittingReply(onQuit ? onQuit() : true));
+        break;
+    case CopyMessages::Command::Kind::activate:
+        socket->write(CopyMessages::activatedReply());
+        QTimer::singleShot(0, this, [this, paths = command->paths] {
+            if (onActivate)
+                onActivate(paths);
+        });
+        break;
+    }
+    socket->flush();
+}

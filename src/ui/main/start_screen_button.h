@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QAbstractButton>
+
+// The header's button back to the start screen: the application's icon and
+// name.
+class StartScreenButton : public QAbstractButton {
+    Q_OBJECT
+
+public:
+    explicit StartScreenButton(QWidget* parent = nullptr);
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};

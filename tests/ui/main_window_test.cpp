@@ -1,0 +1,268 @@
+#include "main_window_fixture.h"
+
+#include "ui/main/home_view.h"
+#include "ui/main/mode_switch.h"
+#include "ui/editor/caption_text_edit.h"
+#include "ui/editor/start_card.h"
+#include "ui/kit/capsule_button.h"
+
+#include <QMimeData>
+
+namespace {
+
+using ScreenHarness::saveScreen;
+using ScreenHarness::settle;
+
+// Drags the files over the widget and drops them, as the window system
+// would; whether the drop was taken.
+bool dropFiles(QWidget* target, const QStringList& paths)
+{
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const QString& path : paths)
+        urls << QUrl::fromLocalFile(path);
+    data.setUrls(urls);
+    const QPoint centre = target->rect().center();
+    QDragEnterEvent enter(centre, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(target, &enter);
+    QDropEvent drop(QPointF(centre), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(target, &drop);
+    settle();
+    return drop.isAccepted();
+}
+
+class FirstStart : public MainWindowTest {
+protected:
+    FirstStart() : MainWindowTest(false) {}
+};
+
+TEST_F(FirstStart, TheWelcomeCardCoversTheWindowUntilContinue)
+{
+    EXPECT_TRUE(view->welcomeLayer()->isVisible());
+    EXPECT_FALSE(view->layers().accountGate);
+    saveScreen(*window, QStringLiteral("main-window"), QStringLiteral("welcome"));
+
+    QTest::keyClick(window.get(), Qt::Key_Return);
+    settle();
+    EXPECT_FALSE(view->welcomeLayer()->isVisible());
+    EXPECT_EQ(defaults.boolValue(QStringLiteral("welcomed")), true);
+    EXPECT_TRUE(view->layers().accountGate) << "nobody is signed in";
+
+    trigger(QStringLiteral("Welcome to Kelvo"));
+    EXPECT_TRUE(view->welcomeLayer()->isVisible());
+    EXPECT_FALSE(view->layers().accountGate);
+    EXPECT_FALSE(view->layers().updatePrompt);
+}
+
+TEST_F(MainWindowTest, TheAccountGateLayerShowsItsContentOnlyWhileTheAccountCannotBeUsed)
+{
+    view->accountGateLayer()->setContent(new QWidget);
+    settle();
+    EXPECT_TRUE(view->accountGateLayer()->isVisible());
+    signIn();
+    EXPECT_FALSE(view->accountGateLayer()->isVisible());
+    EXPECT_FALSE(view->updatePromptLayer()->isVisible()) << "an empty layer never shows";
+}
+
+TEST_F(MainWindowTest, TheHeaderAndScreenFollowTheMode)
+{
+    EXPECT_EQ(view->currentScreen(), view->homeView());
+    EXPECT_FALSE(view->modeSwitch()->isVisible());
+    saveScreen(*window, QStringLiteral("main-window"), QStringLiteral("start-screen"));
+
+    model->setMode(AppMode::transcribe);
+    settle();
+    EXPECT_EQ(view->currentScreen(), view->transcriptionScreen());
+    EXPECT_TRUE(view->modeSwitch()->isVisible());
+    EXPECT_TRUE(view->statusPillSlot()->isVisible());
+    saveScreen(*window, QStringLiteral("main-window"), QStringLiteral("transcribe-empty-slot"));
+
+    QTest::mouseClick(view->modeSwitch(), Qt::LeftButton, {}, view->modeSwitch()->segmentRect(1).center());
+    settle();
+    EXPECT_EQ(model->mode(), AppMode::edit);
+    EXPECT_EQ(view->currentScreen(), view->editorView());
+    EXPECT_FALSE(view->statusPillSlot()->isVisible());
+    saveScreen(*window, QStringLiteral("main-window"), QStringLiteral("editor"));
+
+    model->setRun(RunState::paused);
+    QTest::mouseClick(view->startScreenButton(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(model->mode(), AppMode::edit) << "a run is under way";
+    model->setRun(RunState::stopped);
+    QTest::mouseClick(view->startScreenButton(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(model->mode(), AppMode::home);
+}
+
+TEST_F(MainWindowTest, DropsOnTheWindowAreRouted)
+{
+    EXPECT_TRUE(dropFiles(view, {QStringLiteral("/v/a.mp4"), QStringLiteral("/v/b.mp4")}));
+    EXPECT_EQ(model->mode(), AppMode::transcribe);
+    EXPECT_EQ(model->loadingVideo(), QStringLiteral("Opening a.mp4…"));
+
+    model->setRun(RunState::running);
+    EXPECT_FALSE(dropFiles(view, {QStringLiteral("/v/c.mp4")})) << "a run is under way";
+    EXPECT_TRUE(dropFiles(view, {QStringLiteral("/v/c.ASS")}));
+    EXPECT_EQ(model->mode(), AppMode::edit);
+    EXPECT_EQ(view->pendingEdit(), QStringList{QStringLiteral("/v/c.ASS")}) << "held while signed out";
+
+    signIn();
+    EXPECT_EQ(view->pendingEdit(), std::nullopt) << "handed to the editor once signed in";
+}
+
+TEST_F(MainWindowTest, EditCaptionsOpensTheEditorsChooserOnlyWhenSignedIn)
+{
+    trigger(QStringLiteral("Edit Captions…"));
+    EXPECT_EQ(model->mode(), AppMode::edit);
+    EXPECT_TRUE(editorPanels->shown.isEmpty());
+    signIn();
+    EXPECT_TRUE(editorPanels->shown.isEmpty()) << "a chooser asked for while signed out is not held";
+    trigger(QStringLiteral("Edit Captions…"));
+    EXPECT_EQ(editorPanels->shown, QStringList{QStringLiteral("open")});
+}
+
+TEST_F(MainWindowTest, TheStartScreenCardsTransribeOrEdit)
+{
+    EXPECT_TRUE(dropFiles(view->homeView()->editCard(), {QStringLiteral("/v/a.mp4")}));
+    EXPECT_EQ(model->mode(), AppMode::edit) << "a video dropped on the editing card goes to the editor";
+    EXPECT_EQ(view->pendingEdit(), QStringList{QStringLiteral("/v/a.mp4")});
+
+    model->setMode(AppMode::home);
+    trigger(QStringLiteral("Edit Captions…"));
+    EXPECT_EQ(model->mode(), AppMode::edit);
+    EXPECT_EQ(view->pendingEdit(), std::nullopt) << "the chooser asked for while signed out is not held";
+
+    model->setMode(AppMode::home);
+    settle();
+    QTest::mouseClick(view->homeView()->transcribeCard()->button(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(model->mode(), AppMode::transcribe) << "also when the chooser is cancelled";
+}
+
+struct SaveCase {
+    AppMode mode;
+    bool transcriptPanel;  // the transcript's save panel opened
+};
+
+TEST_F(MainWindowTest, SaveItemsFollowTheMode)
+{
+    transcribeSomething();
+    for (const AppMode mode : {AppMode::home, AppMode::transcribe, AppMode::edit}) {
+        for (const QString& item : {QStringLiteral("Save"), QStringLiteral("Save Captions (.srt)…"),
+                                    QStringLiteral("Save Styled Captions (.ass)…"), QStringLiteral("Save Text (.txt)…")}) {
+            SCOPED_TRACE(item.toStdString() + " in mode " + std::to_string(int(mode)));
+            dialogs->offered.clear();
+            model->setMode(mode);
+            trigger(item);
+            if (mode == AppMode::edit) {
+                EXPECT_TRUE(dialogs->offered.isEmpty());
+                const QString extension = item.contains(u".ass") ? QStringLiteral("ass")
+                                          : item.contains(u".txt") ? QStringLiteral("txt")
+                                                                   : QStringLiteral("srt");
+                EXPECT_EQ(editorPanels->shown.takeLast(), extension) << "the editor's own save";
+                continue;
+            }
+            const QString extension = item.contains(u".srt") ? QStringLiteral("srt")
+                                      : item.contains(u".ass") ? QStringLiteral("ass")
+                                                               : QStringLiteral("txt");
+            EXPECT_EQ(dialogs->offered, (QStringList{QStringLiteral("Transcript.") + extension,
+                                                     QStringLiteral("(none)"), extension}));
+        }
+    }
+}
+
+TEST_F(MainWindowTest, ModeItemsSwitchAndTheStartScreenWaitsForARun)
+{
+    trigger(QStringLiteral("Edit Captions"));
+    EXPECT_EQ(model->mode(), AppMode::edit);
+    model->setRun(RunState::finishing);
+    trigger(QStringLiteral("Start Screen"));
+    EXPECT_EQ(model->mode(), AppMode::edit);
+    trigger(QStringLiteral("Transcribe"));
+    EXPECT_EQ(model->mode(), AppMode::transcribe);
+    model->setRun(RunState::finished);
+    trigger(QStringLiteral("Start Screen"));
+    EXPECT_EQ(model->mode(), AppMode::home);
+}
+
+TEST_F(MainWindowTest, SaveInTheEditorCommitsTheTypingFirst)
+{
+    Captions captions;
+    captions.offset = 0;
+    captions.words = {Word{.w = QStringLiteral("one"), .t = 0}, Word{.w = QStringLiteral("two"), .t = 0.5, .e = 2}};
+    editor->setVideo(QStringLiteral("/v/a.mp4"), QStringLiteral("/v/a.mp4"));
+    editor->setDuration(10);
+    editor->setCaptions(captions);
+    editor->select(0, false);
+    model->setMode(AppMode::edit);
+    settle();
+    EditorView* screen = view->editorView();
+    screen->loadDraft();
+    screen->captionBox()->textBox()->setPlainText(QStringLiteral("one three"));
+    settle();
+    EXPECT_TRUE(screen->hasUnsavedChanges());
+    trigger(QStringLiteral("Save"));
+    EXPECT_EQ(editor->lines().at(0).text, QStringLiteral("one three"));
+    EXPECT_EQ(window->undoStack().count(), 1) << "the typing is one step on the window's stack";
+}
+
+struct QuitCase {
+    const char* name;
+    bool transcript;
+    bool captions;
+    QString question;  // empty: none
+};
+
+TEST_F(MainWindowTest, QuittingAsksOnlyAboutUnsavedWork)
+{
+    const std::vector<QuitCase> cases{
+        {"nothing unsaved", false, false, {}},
+        {"transcript", true, false, QStringLiteral("Quit without saving the transcript?")},
+        {"captions", false, true, QStringLiteral("Quit without saving your caption changes?")},
+        {"both", true, true, QStringLiteral("Quit without saving your caption changes?")},
+    };
+    for (const QuitCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.transcript)
+            transcribeSomething();
+        else
+            model->clearTranscript();
+        editor->setDirty(c.captions);
+        EXPECT_EQ(quit->wouldAsk(), !c.question.isEmpty());
+    }
+    // A question shows once, also when the user asks again while it is answered.
+    answer = false;
+    editor->setDirty(false);
+    transcribeSomething();
+    window->close();
+    EXPECT_EQ(asked, QStringList{QStringLiteral("Quit without saving the transcript?")});
+    EXPECT_FALSE(quit->shuttingDown());
+    EXPECT_EQ(terminations, 0);
+    answer = true;
+    trigger(QStringLiteral("Quit"));
+    trigger(QStringLiteral("Quit"));
+    EXPECT_EQ(asked.size(), 2);
+    EXPECT_TRUE(quit->shuttingDown());
+    EXPECT_TRUE(model->busy());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return terminations == 1; }, 30'000));
+    EXPECT_TRUE(engine->calls().contains(QStringLiteral("stop waiting")));
+}
+
+TEST_F(MainWindowTest, ANewerCopyIsToldWhetherThisOneQuitsOrAsks)
+{
+    EXPECT_TRUE(quit->requestFromPeer()) << "nothing unsaved: it quits";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return terminations == 1; }, 30'000));
+    EXPECT_TRUE(asked.isEmpty());
+}
+
+TEST_F(MainWindowTest, ANewerCopyLeavesAUserWithUnsavedWorkBe)
+{
+    transcribeSomething();
+    answer = false;
+    EXPECT_FALSE(quit->requestFromPeer());
+    settle();
+    EXPECT_EQ(asked.size(), 1);
+    EXPECT_FALSE(quit->shuttingDown());
+}
+
+}  // namespace

@@ -1,0 +1,148 @@
+#include "ui/main/single_copy.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+// Copies of the program started in a runtime folder of their own, offscreen,
+// from a copy of the executable that the tests may touch.
+class RunningCopyTest : public testing::Test {
+protected:
+    RunningCopyTest()
+    {
+        program = programFolder.filePath(QStringLiteral("kelvo"));
+        QFile::copy(QStringLiteral(KELVO_PROGRAM), program);
+    }
+
+    ~RunningCopyTest() override
+    {
+        for (QProcess* copy : copies) {
+            copy->kill();
+            copy->waitForFinished();
+            delete copy;
+        }
+    }
+
+    QProcess* start(const QStringList& files = {})
+    {
+        auto* copy = new QProcess;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("KELVO_BASE_URL"), QStringLiteral("http://127.0.0.1:1/"));
+        environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+        copy->setProcessEnvironment(environment);
+        copy->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        copy->start(program, files);
+        copy->waitForStarted();
+        copies.push_back(copy);
+        return copy;
+    }
+
+    // Turns this process's event loop meanwhile, so that a copy held here answers.
+    static bool ended(QProcess* copy) { return QTest::qWaitFor([&] { return copy->state() == QProcess::NotRunning; }, 30'000); }
+
+    bool listening() const
+    {
+        return QTest::qWaitFor([&] { return QFile::exists(runtime.filePath(QStringLiteral("kelvo.socket"))); }, 30'000);
+    }
+
+    // The executable's attributes change, as when the program is rebuilt.
+    void touchProgram() const { chmod(QFile::encodeName(program).constData(), 0700); }
+
+    QTemporaryDir runtime;
+    QTemporaryDir programFolder;
+    QString program;
+    std::vector<QProcess*> copies;
+};
+
+TEST_F(RunningCopyTest, ASecondCopyHandsItsFilesOverAndAChangedOneTakesOver)
+{
+    QProcess* first = start();
+    ASSERT_TRUE(listening());
+
+    QProcess* second = start({QStringLiteral("/v/a.SRT"), QStringLiteral("/v/b.mp4")});
+    ASSERT_TRUE(ended(second));
+    EXPECT_EQ(second->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second->exitCode(), 0);
+    EXPECT_EQ(first->state(), QProcess::Running);
+
+    QTest::qWait(5);
+    touchProgram();
+    QProcess* changed = start();
+    ASSERT_TRUE(ended(first)) << "nothing unsaved: the running copy goes";
+    EXPECT_EQ(first->exitStatus(), QProcess::NormalExit) << "it ended by itself, not forced";
+    EXPECT_EQ(first->exitCode(), 0);
+    ASSERT_TRUE(listening());
+    EXPECT_EQ(changed->state(), QProcess::Running);
+
+    QProcess* another = start();
+    ASSERT_TRUE(ended(another));
+    EXPECT_EQ(another->exitCode(), 0);
+    EXPECT_EQ(changed->state(), QProcess::Running);
+}
+
+// This test process plays the running copy, so that it can say what the
+// real new copy asked of it and answer as a copy in any state would.
+class NewCopyTest : public RunningCopyTest {
+protected:
+    std::unique_ptr<SingleCopy> runningHere(qint64 launched)
+    {
+        auto copy = std::make_unique<SingleCopy>(runtime.path(), launched);
+        EXPECT_TRUE(copy->claim(0, {}));
+        return copy;
+    }
+};
+
+TEST_F(NewCopyTest, TheSameProgramHandsOverAbsolutePaths)
+{
+    const auto here = runningHere(QDateTime::currentMSecsSinceEpoch() + 3'600'000);
+    QStringList handed;
+    int quits = 0;
+    here->onActivate = [&](const QStringList& paths) { handed = paths; };
+    here->onQuit = [&] { ++quits; return true; };
+    QProcess* copy = start({QStringLiteral("/v/a.mp4"), QStringLiteral("../b.srt")});
+    ASSERT_TRUE(ended(copy));
+    EXPECT_EQ(copy->exitCode(), 0);
+    QTest::qWaitFor([&] { return !handed.isEmpty(); }, 30'000);
+    const QString workingFolder = QDir::currentPath();
+    EXPECT_EQ(handed, (QStringList{QStringLiteral("/v/a.mp4"), QDir::cleanPath(workingFolder + QStringLiteral("/../b.srt"))}));
+    EXPECT_EQ(quits, 0);
+}
+
+TEST_F(NewCopyTest, ACopyAskingItsUserStaysAndTheNewCopyEnds)
+{
+    const auto here = runningHere(0);
+    int quits = 0;
+    here->onQuit = [&] { ++quits; return false; };
+    QProcess* copy = start();
+    ASSERT_TRUE(ended(copy));
+    EXPECT_EQ(copy->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(copy->exitCode(), 0);
+    EXPECT_EQ(quits, 1);
+}
+
+TEST_F(NewCopyTest, ACopyThatQuitsMakesWayForTheNewOne)
+{
+    const auto here = runningHere(0);
+    here->onQuit = [&] {
+        QTimer::singleShot(50, [&] { here->release(); });
+        return true;
+    };
+    QProcess* copy = start();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !QFile::exists(runtime.filePath(QStringLiteral("kelvo.socket"))); }, 30'000));
+    ASSERT_TRUE(listening()) << "the new copy listens in its place";
+    EXPECT_EQ(copy->state(), QProcess::Running);
+}
+
+}  // namespace
