@@ -12,7 +12,6 @@
 #include "transcribe/standard_model_ports.h"
 #include "ui/editor/editor_view.h"
 #include "ui/kit/desktop_dialogs.h"
-#include "ui/kit/desktop_editor_dialogs.h"
 #include "ui/kit/dialog_boxes.h"
 #include "ui/main/open_files.h"
 #include "ui/main/main_view.h"
@@ -51,7 +50,7 @@ Application::Application(SingleCopy& singleCopy, UserDefaults& defaults)
     auto modelDialogs = std::make_unique<DesktopDialogs>();
     modelDialogs_ = modelDialogs.get();
     model_ = std::make_unique<AppModel>(standardPorts(defaults, std::move(modelDialogs)), defaults);
-    auto editorDialogs = std::make_unique<DesktopEditorDialogs>();
+    auto editorDialogs = std::make_unique<DesktopDialogs>();
     editorDialogs_ = editorDialogs.get();
     editor_ = std::make_unique<EditorModel>(EditorModel::Ports{.dialogs = std::move(editorDialogs),
                                                                .media = std::make_shared<FFmpegVideoMedia>(),
@@ -76,8 +75,9 @@ Application::Application(SingleCopy& singleCopy, UserDefaults& defaults)
                                      [this](const QString& message, const QString& informative) {
                                          window_->raise();
                                          window_->activateWindow();
-                                         return DialogBoxes::ask(window_.get(), message, informative,
-                                                                 QStringLiteral("Quit"), QStringLiteral("Cancel"));
+                                         return DialogBoxes::choose(window_.get(), message, informative,
+                                                                    {QStringLiteral("Quit"), QStringLiteral("Cancel")})
+                                                == 0;
                                      },
                                  .terminate = [this] { terminate(); }});
     window_->setUp(view, *quit_);

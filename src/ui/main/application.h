@@ -10,7 +10,7 @@
 
 class AppModel;
 class DesktopDialogs;
-class DesktopEditorDialogs;
+class DesktopDialogs;
 class EditorModel;
 class MainWindow;
 class QuitFlow;
@@ -43,7 +43,7 @@ private:
     SingleCopy& singleCopy_;
     AppNotifications notifications_;
     DesktopDialogs* modelDialogs_ = nullptr;
-    DesktopEditorDialogs* editorDialogs_ = nullptr;
+    DesktopDialogs* editorDialogs_ = nullptr;
     std::unique_ptr<AppModel> model_;
     std::unique_ptr<EditorModel> editor_;
     std::unique_ptr<MainWindow> window_;
