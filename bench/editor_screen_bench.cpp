@@ -5,6 +5,7 @@
 // details row with its spelling count, the list's selection and repaint).
 // Both go through real events on the offscreen window.
 
+#include "screen_bench_main.h"
 #include "editor_bench_support.h"
 
 #include "captions/style_store.h"
@@ -14,7 +15,6 @@
 #include "ui/editor/caption_list.h"
 #include "ui/editor/caption_text_edit.h"
 #include "ui/editor/editor_view.h"
-#include "ui/kit/app_look.h"
 #include "ui/kit/reaction_pump.h"
 
 #include <QApplication>
@@ -133,18 +133,4 @@ BENCHMARK(selectAnotherRow)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
-    // The editor log and the settings go to a home of the benchmark's own.
-    QTemporaryDir home;
-    for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
-        qputenv(variable, home.path().toLocal8Bit());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    AppLook::apply(application);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return runScreenBenchmarksAtHome(argc, argv); }

@@ -1,12 +1,12 @@
 // How long the editor's panels take to answer a user's input on the main
 // thread: the event, the reactions it causes and the repaint.
 
+#include "screen_bench_main.h"
 #include "captions/style_store.h"
 #include "platform/user_defaults.h"
 #include "ui/editor/look_panel.h"
 #include "ui/editor/split_panel.h"
 #include "ui/editor/split_word_button.h"
-#include "ui/kit/app_look.h"
 #include "ui/kit/reaction_pump.h"
 
 #include "ui/fake_panel_editor.h"
@@ -73,14 +73,4 @@ BENCHMARK(SplitPanelWordClick)->Arg(20)->Arg(80)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    AppLook::apply(application);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return runScreenBenchmarksAtHome(argc, argv); }
