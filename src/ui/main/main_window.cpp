@@ -73,6 +73,7 @@ void MainWindow::buildMenus()
     undo->setShortcut(QKeySequence::Undo);
     QAction* redo = undoStack_.createRedoAction(edit, QStringLiteral("Redo"));
     redo->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    // The items keep the stack's names and states but step through stepHistory.
     for (const auto& [action, step] : {std::pair{undo, &QUndoStack::undo}, std::pair{redo, &QUndoStack::redo}}) {
         disconnect(action, &QAction::triggered, &undoStack_, step);
         connect(action, &QAction::triggered, this, [this, step] { stepHistory(step); });
