@@ -37,7 +37,7 @@ SettingsButton::SettingsButton(Updates& updates, QWidget* parent)
 {
     auto* layout = new QHBoxLayout(this);
     // Room for the dot, which stands out of the button's corner.
-    layout->setContentsMargins(0, dotShift, dotShift, 0);
+    layout->setContentsMargins(0, dotShift, dotShift, dotShift);
     button_ = new CapsuleButton(QStringLiteral("Settings"), this);
     button_->setSymbol(QStringLiteral("gearshape"));
     button_->setSize(CapsuleButton::Size::large);

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPointer>
+#include <QRegularExpression>
 
 namespace {
 
@@ -40,7 +41,10 @@ UpdateSettings::UpdateSettings(Updates& updates, QWidget* parent)
 
 QString UpdateSettings::lastCheckedText(const QDateTime& checked)
 {
-    return QStringLiteral("Checked ") + QLocale().toString(checked.toLocalTime().time(), QLocale::ShortFormat);
+    // Hours and minutes only, in the user's order and separators.
+    QString format = QLocale().timeFormat(QLocale::ShortFormat);
+    format.remove(QRegularExpression(QStringLiteral("[:.]?s+")));
+    return QStringLiteral("Checked ") + QLocale().toString(checked.toLocalTime().time(), format.trimmed());
 }
 
 void UpdateSettings::rebuild()
