@@ -7,19 +7,46 @@
 #include "ui/kit/theme.h"
 
 #include <QLabel>
-#include <QProgressBar>
+#include <QPainter>
 #include <QVBoxLayout>
 
-#include <cmath>
+#include <algorithm>
 
 namespace {
 
-constexpr int barSteps = 1000;
+// A thin rounded track filled in the accent colour up to the fraction done.
+class ProgressBar : public QWidget {
+public:
+    explicit ProgressBar(QWidget* parent)
+        : QWidget(parent)
+    {
+        setFixedHeight(6);
+    }
 
-QString rgba(const QColor& color)
-{
-    return QStringLiteral("rgba(%1,%2,%3,%4)").arg(color.red()).arg(color.green()).arg(color.blue()).arg(color.alpha());
-}
+    void setFraction(const double fraction)
+    {
+        fraction_ = std::clamp(fraction, 0.0, 1.0);
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        const qreal radius = height() / 2.0;
+        painter.setBrush(Theme::fieldBorder);
+        painter.drawRoundedRect(rect(), radius, radius);
+        if (fraction_ <= 0)
+            return;
+        painter.setBrush(Theme::accent);
+        painter.drawRoundedRect(QRectF(0, 0, std::max(width() * fraction_, 2 * radius), height()), radius, radius);
+    }
+
+private:
+    double fraction_ = 0;
+};
 
 }  // namespace
 
@@ -43,14 +70,9 @@ UpdateProgress::UpdateProgress(Updates& updates, QWidget* parent)
     bar->setContentsMargins(0, 0, 0, 0);
     bar->setSpacing(6);
     bar->addWidget(textLabel(QStringLiteral("Downloading…"), Fonts::rounded(12), Theme::primaryText, downloading_));
-    bar_ = new QProgressBar(downloading_);
-    bar_->setRange(0, barSteps);
-    bar_->setTextVisible(false);
-    bar_->setFixedHeight(6);
-    bar_->setStyleSheet(QStringLiteral("QProgressBar { background: %1; border: none; border-radius: 3px; }"
-                                       "QProgressBar::chunk { background: %2; border-radius: 3px; }")
-                            .arg(rgba(Theme::fieldBorder), rgba(Theme::accent)));
-    bar->addWidget(bar_);
+    auto* progress = new ProgressBar(downloading_);
+    bar_ = progress;
+    bar->addWidget(progress);
     column->addWidget(downloading_);
 
     note_ = textLabel(downloadedNote(), Fonts::rounded(13), Theme::primaryText, this);
@@ -70,7 +92,7 @@ void UpdateProgress::refresh()
     const UpdateState& state = updates_.state();
     using Kind = UpdateState::Kind;
     downloading_->setVisible(state.kind == Kind::downloading);
-    bar_->setValue(int(std::lround(std::clamp(state.fraction, 0.0, 1.0) * barSteps)));
+    static_cast<ProgressBar*>(bar_)->setFraction(state.fraction);
     note_->setVisible(state.kind == Kind::downloaded);
     failure_->setVisible(state.kind == Kind::failed);
     failure_->setText(state.message);

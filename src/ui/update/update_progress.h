@@ -3,7 +3,6 @@
 #include <QWidget>
 
 class QLabel;
-class QProgressBar;
 class Updates;
 
 // How the download of the offered release goes: a progress bar while it
@@ -23,7 +22,7 @@ private:
 
     Updates& updates_;
     QWidget* downloading_;
-    QProgressBar* bar_;
+    QWidget* bar_;
     QLabel* note_;
     QLabel* failure_;
 };
