@@ -3,6 +3,8 @@
 #include "ui/kit/capsule_button.h"
 #include "ui/settings/settings_button.h"
 #include "ui/settings/settings_view.h"
+#include "ui/update/update_prompt.h"
+#include "ui/update/update_window.h"
 
 #include <QMenu>
 #include <QMenuBar>
@@ -52,6 +54,9 @@ TEST_F(WindowSettingsTest, TheUpdateLayerStandsInTheWayOnlyWhileTheWindowShows)
     updates.setWindowOpen(true);
     ScreenHarness::settle();
     EXPECT_TRUE(layer->isVisible());
+    auto* prompt = qobject_cast<UpdatePrompt*>(view->updatePromptLayer()->content());
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), prompt->window()) << "Return and Escape go to the update window";
     model->setRun(RunState::running);
     ScreenHarness::settle();
     EXPECT_FALSE(layer->isVisible()) << "a run hides it";

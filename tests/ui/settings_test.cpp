@@ -265,7 +265,9 @@ TEST_F(SettingsTest, UpdatesTabFollowsChecksAndTheDownload)
 
     updateApi->setInstaller(Installer{.body = QByteArray(4096, 'x'), .holdAfter = 1024});
     click(tab.actionButton());
-    waitForKind(Kind::downloading);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return checker->state().fraction > 0; }));
+    ScreenHarness::settle();
+    EXPECT_EQ(checker->state().kind, Kind::downloading);
     EXPECT_EQ(tab.actionButton(), nullptr);
     ScreenHarness::saveScreen(*view, QStringLiteral("settings"), QStringLiteral("updates-downloading"));
     updateApi->release();

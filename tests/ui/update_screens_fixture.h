@@ -4,9 +4,12 @@
 #include "transcribe/app_model.h"
 #include "transcribe/app_model_fakes.h"
 #include "transcribe/standard_model_ports.h"
+#include "ui/main/app_icon.h"
 
 #include "screen_harness.h"
 
+#include <QApplication>
+#include <QIcon>
 #include <QLabel>
 
 // An update checker and an account of a signed-in user against the
@@ -17,6 +20,8 @@ protected:
     void SetUp() override
     {
         UpdatesFixture::SetUp();
+        // The program's icon, which the update window's header shows.
+        QApplication::setWindowIcon(QIcon(appIcon(256)));
         makeUpdates();
         checker = updates.get();
         user = account.get();
@@ -70,12 +75,15 @@ protected:
         ScreenHarness::settle();
     }
 
-    // A download that stays part-way until released.
+    // A download that stays a quarter of the way until released.
     void startHeldDownload()
     {
         updateApi->setInstaller(Installer{.body = QByteArray(4096, 'x'), .holdAfter = 1024});
         checker->startDownload();
-        waitForKind(UpdateState::Kind::downloading);
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return checker->state().kind == UpdateState::Kind::downloading && checker->state().fraction > 0;
+        }));
+        ScreenHarness::settle();
     }
 
     void download()
