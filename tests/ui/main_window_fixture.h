@@ -6,6 +6,7 @@
 #include "platform/user_defaults.h"
 #include "service/account.h"
 #include "service/token_store.h"
+#include "service/updates.h"
 #include "transcribe/app_model.h"
 #include "transcribe/app_model_fakes.h"
 #include "transcribe/standard_model_ports.h"
@@ -52,13 +53,19 @@ struct EditorPanels final : EditorDialogs {
 // quit question and the end of the process are recorded.
 class MainWindowTest : public testing::Test {
 protected:
-    explicit MainWindowTest(bool welcomed = true, std::optional<QString> token = std::nullopt)
+    // `realUpdates`: an update checker of its own (over the account) in place
+    // of the stand-in, so that the window has its settings and update prompt.
+    explicit MainWindowTest(bool welcomed = true, std::optional<QString> token = std::nullopt,
+                            bool realUpdates = false)
     {
         defaults.setValue(QStringLiteral("welcomed"), welcomed);
         auto realAccount = std::make_unique<Account>(
             ServiceConfig{.baseUrl = QUrl(QStringLiteral("http://127.0.0.1:1/"))}, TokenStore::inMemory(token),
             defaults);
         account = realAccount.get();
+        std::unique_ptr<ModelUpdates> updates = std::make_unique<FakeUpdates>();
+        if (realUpdates)
+            updates = std::make_unique<UpdatesAccess>(std::make_unique<Updates>(defaults), *account);
         auto e = std::make_unique<FakeEngine>();
         auto d = std::make_unique<FakeDialogs>();
         auto t = std::make_unique<ManualTasks>();
@@ -68,7 +75,7 @@ protected:
         model = std::make_unique<AppModel>(
             AppModel::Ports{.engine = std::move(e),
                             .account = std::make_unique<AccountAccess>(std::move(realAccount)),
-                            .updates = std::make_unique<FakeUpdates>(),
+                            .updates = std::move(updates),
                             .media = media,
                             .dialogs = std::move(d),
                             .tasks = std::move(t),

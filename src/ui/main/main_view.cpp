@@ -15,6 +15,9 @@
 #include "ui/main/overlay_layer.h"
 #include "ui/main/start_screen_button.h"
 #include "ui/main/welcome_card.h"
+#include "ui/settings/settings_button.h"
+#include "ui/settings/settings_view.h"
+#include "ui/update/update_prompt.h"
 
 #include <QDragEnterEvent>
 #include <QHBoxLayout>
@@ -75,6 +78,8 @@ MainView::MainView(const Models& models, QWidget* parent)
     , notifications_(models.notifications)
 {
     setAcceptDrops(true);
+    if (model_.updates())
+        settings_ = new SettingsView(model_, defaults_, this);
 
     screens_ = new QStackedWidget(this);
     homeView_ = new HomeView(model_, notifications_, screens_);
@@ -98,10 +103,15 @@ MainView::MainView(const Models& models, QWidget* parent)
     accountGateLayer_ = new OverlayLayer(QStringLiteral("accountGateLayer"), this);
     welcomeLayer_ = makeWelcomeLayer();
     updatePromptLayer_ = new OverlayLayer(QStringLiteral("updatePromptLayer"), this);
+    if (Updates* updates = model_.updates()) {
+        updatePrompt_ = new UpdatePrompt(*updates);
+        updatePromptLayer_->setContent(updatePrompt_);
+    }
 
     signedIn_ = account_.state().kind == AccountState::Kind::signedIn;
     auto& pump = ReactionPump::shared();
     pump.attach(&model_, &AppModel::modeChanged, this, [this] { refresh(); });
+    pump.attach(&model_, &AppModel::runChanged, this, [this] { refresh(); });
     pump.attach(&model_, &AppModel::areaChanged, this, [this] { model_.refreshStatus(); });
     pump.attach(&account_, &Account::stateChanged, this, [this] { accountChanged(); });
     connect(&notifications_, &AppNotifications::editFiles, this,
@@ -140,6 +150,11 @@ QWidget* MainView::makeHeader()
     row->addStretch(1);
     row->addWidget(accountBadgeSlot_);
     row->addWidget(statusPillSlot_);
+    if (Updates* updates = model_.updates()) {
+        auto* settingsButton = new SettingsButton(*updates, header);
+        connect(settingsButton, &SettingsButton::clicked, this, [this] { showSettings(); });
+        row->addWidget(settingsButton);
+    }
     return header;
 }
 
@@ -184,6 +199,10 @@ void MainView::refresh()
     accountGateLayer_->setWanted(shown.accountGate);
     welcomeLayer_->setVisible(shown.welcome);
     updatePromptLayer_->setWanted(shown.updatePrompt);
+    if (updatePrompt_) {
+        updatePrompt_->setBusy(isRunUnderWay(model_.run()));
+        updatePrompt_->setPresent(shown.updatePrompt);
+    }
     // Bottom to top.
     for (QWidget* layer : {static_cast<QWidget*>(engineGlowLayer_), dropHighlight_,
                            static_cast<QWidget*>(accountGateLayer_), welcomeLayer_,
@@ -210,6 +229,12 @@ void MainView::showEvent(QShowEvent* event)
     shownOnce_ = true;
     if (!defaults_.boolValue(welcomedKey).value_or(false))
         setShowWelcome(true);
+}
+
+void MainView::showSettings()
+{
+    if (settings_)
+        settings_->present();
 }
 
 void MainView::goHome()

@@ -17,7 +17,9 @@ class ModeSwitch;
 class OverlayLayer;
 class QStackedWidget;
 class QUndoStack;
+class SettingsView;
 class StyleStore;
+class UpdatePrompt;
 class UserDefaults;
 
 // The content of the one main window: a header (the start-screen button,
@@ -62,6 +64,10 @@ public:
 
     WindowLayers layers() const;
     const std::optional<QStringList>& pendingEdit() const { return pendingEdit_; }
+
+    // The settings window, in front; none without an update checker.
+    SettingsView* settingsView() const { return settings_; }
+    void showSettings();
 
     // The routing of a drop on the window; true when the drop was taken.
     bool handleDrop(const QStringList& paths);
@@ -110,4 +116,6 @@ private:
     OverlayLayer* accountGateLayer_;
     QWidget* welcomeLayer_;
     OverlayLayer* updatePromptLayer_;
+    UpdatePrompt* updatePrompt_ = nullptr;
+    SettingsView* settings_ = nullptr;
 };

@@ -65,7 +65,9 @@ void MainWindow::buildMenus()
     item(file, QStringLiteral("Save Text (.txt)…"), {},
          [this] { saveItem(SaveFormat::txt, CaptionFile::Format::txt); });
     file->addSeparator();
+    item(file, QStringLiteral("Settings…"), QKeySequence(Qt::CTRL | Qt::Key_Comma), [this] { view_->showSettings(); });
     item(file, QStringLiteral("Sign Out"), {}, [this] { model_.signOut(); });
+    file->addSeparator();
     item(file, QStringLiteral("Quit"), QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { quit_->request(); });
 
     QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));

@@ -1,5 +1,6 @@
 #include "ui/main/overlay_layer.h"
 
+#include <QEvent>
 #include <QVBoxLayout>
 
 OverlayLayer::OverlayLayer(const QString& name, QWidget* parent)
@@ -15,8 +16,10 @@ void OverlayLayer::setContent(QWidget* content)
 {
     delete content_;
     content_ = content;
-    if (content)
+    if (content) {
         layout()->addWidget(content);
+        content->installEventFilter(this);
+    }
     refresh();
 }
 
@@ -26,7 +29,14 @@ void OverlayLayer::setWanted(const bool wanted)
     refresh();
 }
 
+bool OverlayLayer::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == content_ && (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
+        refresh();
+    return QWidget::eventFilter(watched, event);
+}
+
 void OverlayLayer::refresh()
 {
-    setVisible(wanted_ && content_);
+    setVisible(wanted_ && content_ && !content_->isHidden());
 }

@@ -1,0 +1,72 @@
+#include "main_window_fixture.h"
+
+#include "ui/kit/capsule_button.h"
+#include "ui/settings/settings_button.h"
+#include "ui/settings/settings_view.h"
+#include "ui/update/update_prompt.h"
+#include "ui/update/update_window.h"
+
+#include <QMenu>
+#include <QMenuBar>
+
+namespace {
+
+class WindowSettingsTest : public MainWindowTest {
+protected:
+    WindowSettingsTest()
+        : MainWindowTest(true, QStringLiteral("token"), true)
+    {
+    }
+};
+
+TEST_F(WindowSettingsTest, TheGearAndCtrlCommaOpenTheSettingsWhichSignOutFollows)
+{
+    SettingsView* settings = view->settingsView();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_FALSE(settings->isVisible());
+    auto* gear = view->findChild<SettingsButton*>();
+    ASSERT_NE(gear, nullptr);
+    QTest::mouseClick(gear->button(), Qt::LeftButton);
+    ScreenHarness::settle();
+    EXPECT_TRUE(settings->isVisible());
+    settings->hide();
+
+    QAction* item = window->action(QStringLiteral("Settings…"));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Comma));
+    trigger(QStringLiteral("Settings…"));
+    EXPECT_TRUE(settings->isVisible());
+    EXPECT_EQ(settings->tab(), SettingsView::transcript);
+
+    const QList<QAction*> file = window->menuBar()->actions().first()->menu()->actions();
+    const qsizetype at = file.indexOf(item);
+    ASSERT_GE(at, 0);
+    ASSERT_LT(at + 1, file.size());
+    EXPECT_EQ(file[at + 1]->text(), QStringLiteral("Sign Out"));
+    ScreenHarness::saveScreen(*window, QStringLiteral("main-window"), QStringLiteral("settings-button"));
+}
+
+TEST_F(WindowSettingsTest, TheUpdateLayerStandsInTheWayOnlyWhileTheWindowShows)
+{
+    Updates& updates = *model->updates();
+    QWidget* layer = view->updatePromptLayer();
+    EXPECT_FALSE(layer->isVisible()) << "nothing to show takes no clicks";
+    updates.setWindowOpen(true);
+    ScreenHarness::settle();
+    EXPECT_TRUE(layer->isVisible());
+    auto* prompt = qobject_cast<UpdatePrompt*>(view->updatePromptLayer()->content());
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), prompt->window()) << "Return and Escape go to the update window";
+    model->setRun(RunState::running);
+    ScreenHarness::settle();
+    EXPECT_FALSE(layer->isVisible()) << "a run hides it";
+    EXPECT_TRUE(updates.windowOpen()) << "without closing it";
+    model->setRun(RunState::stopped);
+    ScreenHarness::settle();
+    EXPECT_TRUE(layer->isVisible());
+    notifications.postShowWelcome();
+    ScreenHarness::settle();
+    EXPECT_FALSE(layer->isVisible()) << "the welcome card hides it";
+}
+
+}  // namespace
