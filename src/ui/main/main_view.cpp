@@ -5,9 +5,13 @@
 #include "platform/user_defaults.h"
 #include "service/account.h"
 #include "transcribe/app_model.h"
+#include "ui/account/account_badge.h"
+#include "ui/account/account_gate.h"
 #include "ui/editor/editor_view.h"
 #include "ui/kit/reaction_pump.h"
 #include "ui/kit/theme.h"
+#include "ui/main/app_icon.h"
+#include "ui/main/app_name.h"
 #include "ui/main/app_notifications.h"
 #include "ui/main/file_routing.h"
 #include "ui/main/home_view.h"
@@ -96,6 +100,11 @@ MainView::MainView(const Models& models, QWidget* parent)
     dropHighlight_->setAttribute(Qt::WA_TransparentForMouseEvents);
     dropHighlight_->hide();
     accountGateLayer_ = new OverlayLayer(QStringLiteral("accountGateLayer"), this);
+    accountGateLayer_->setContent(new AccountGate({.model = model_,
+                                                   .defaults = defaults_,
+                                                   .appName = appName(),
+                                                   .appIcon = appIcon(104),
+                                                   .termsUrl = ServiceConfig::current().termsUrl}));
     welcomeLayer_ = makeWelcomeLayer();
     updatePromptLayer_ = new OverlayLayer(QStringLiteral("updatePromptLayer"), this);
 
@@ -127,6 +136,7 @@ QWidget* MainView::makeHeader()
     accountBadgeSlot_->setObjectName(QStringLiteral("accountBadgeSlot"));
     new QHBoxLayout(accountBadgeSlot_);
     accountBadgeSlot_->layout()->setContentsMargins(0, 0, 0, 0);
+    accountBadgeSlot_->layout()->addWidget(new AccountBadge(model_, account_, accountBadgeSlot_));
     statusPillSlot_ = new QWidget(header);
     statusPillSlot_->setObjectName(QStringLiteral("statusPillSlot"));
     new QHBoxLayout(statusPillSlot_);
@@ -182,6 +192,9 @@ void MainView::refresh()
     engineGlowLayer_->setWanted(shown.engineGlow);
     dropHighlight_->setVisible(shown.dropHighlight);
     accountGateLayer_->setWanted(shown.accountGate);
+    // Under a card nothing of the window may be used, its shortcuts included.
+    for (QWidget* beneath : {startButton_->parentWidget(), static_cast<QWidget*>(screens_)})
+        beneath->setEnabled(!shown.accountGate && !shown.welcome);
     welcomeLayer_->setVisible(shown.welcome);
     updatePromptLayer_->setWanted(shown.updatePrompt);
     // Bottom to top.
