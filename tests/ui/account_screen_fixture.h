@@ -9,6 +9,7 @@
 #include "transcribe/app_model_fakes.h"
 #include "transcribe/standard_model_ports.h"
 #include "ui/account/account_gate.h"
+#include "ui/main/app_icon.h"
 
 #include "screen_harness.h"
 
@@ -70,7 +71,7 @@ protected:
         gate = new AccountGate({.model = *model,
                                 .defaults = defaults,
                                 .appName = QStringLiteral("Kelvo"),
-                                .appIcon = QPixmap(),
+                                .appIcon = appIcon(104),
                                 .senderAddress = QStringLiteral("accounts@kelvo.app"),
                                 .termsUrl = QUrl(QStringLiteral("https://kelvo.app/terms")),
                                 .openUrl = [this](const QUrl& url) { opened << url; }});

@@ -5,13 +5,12 @@
 #include "ui/account/form_parts.h"
 #include "ui/account/save_menu.h"
 #include "ui/account/working_button.h"
-#include "ui/kit/fonts.h"
+#include "ui/kit/capsule_button.h"
 #include "ui/kit/symbol_icon.h"
 #include "ui/kit/theme.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 BlockedCard::BlockedCard(const AccountContext& context, const QString& message, QWidget* parent)
@@ -39,11 +38,8 @@ BlockedCard::BlockedCard(const AccountContext& context, const QString& message, 
     layout->addWidget(saveRow_);
 
     auto* buttons = new QHBoxLayout;
-    auto* signOut = new QPushButton(QStringLiteral("Sign out"), this);
-    signOut->setFont(Fonts::rounded(13));
-    signOut->setFixedHeight(Theme::largeControlHeight);
-    signOut->setFocusPolicy(Qt::NoFocus);
-    signOut->setAutoDefault(false);
+    auto* signOut = new CapsuleButton(QStringLiteral("Sign out"), this);
+    signOut->setSize(CapsuleButton::Size::large);
     tryAgain_ = new WorkingButton(QStringLiteral("Try again"), 70, this);
     buttons->addWidget(signOut);
     buttons->addStretch(1);

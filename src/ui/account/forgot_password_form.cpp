@@ -75,6 +75,8 @@ ForgotPasswordForm::ForgotPasswordForm(const AccountContext& context, std::funct
     layout->addWidget(message_);
 
     auto* buttons = new QHBoxLayout;
+    // Three buttons share the card's width in the second step.
+    buttons->setSpacing(4);
     auto* back = new TextButton(QStringLiteral("Back to sign in"), 13, Theme::secondaryText, this);
     resend_ = new CapsuleButton(QStringLiteral("Send a new code"), this);
     primary_ = new WorkingButton(QStringLiteral("Send code"), 110, this);

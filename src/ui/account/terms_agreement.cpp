@@ -5,6 +5,7 @@
 #include "ui/account/form_parts.h"
 #include "ui/account/inline_markdown.h"
 #include "ui/account/working_button.h"
+#include "ui/kit/capsule_button.h"
 #include "ui/kit/fonts.h"
 #include "ui/kit/spinner.h"
 #include "ui/kit/text_label.h"
@@ -15,7 +16,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
-#include <QPushButton>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QStackedWidget>
@@ -97,7 +97,12 @@ TermsAgreement::TermsAgreement(const AccountContext& context, std::function<void
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     scroll_->viewport()->setAutoFillBackground(false);
-    scroll_->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    scroll_->setStyleSheet(QStringLiteral(
+        "QScrollArea { background: transparent; }"
+        "QScrollBar:vertical { background: transparent; width: 10px; margin: 4px 2px 4px 0; }"
+        "QScrollBar::handle:vertical { background: rgba(255,255,255,70); border-radius: 4px; min-height: 24px; }"
+        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }"));
     area_->addWidget(scroll_);
     layout->addWidget(area_, 1);
 
@@ -106,11 +111,8 @@ TermsAgreement::TermsAgreement(const AccountContext& context, std::function<void
 
     auto* buttons = new QHBoxLayout;
     auto* browser = new TextButton(QStringLiteral("Open in browser"), 12, Theme::accent, this);
-    auto* disagree = new QPushButton(QStringLiteral("Disagree"), this);
-    disagree->setFont(Fonts::rounded(13));
-    disagree->setFixedHeight(Theme::largeControlHeight);
-    disagree->setFocusPolicy(Qt::NoFocus);
-    disagree->setAutoDefault(false);
+    auto* disagree = new CapsuleButton(QStringLiteral("Disagree"), this);
+    disagree->setSize(CapsuleButton::Size::large);
     agree_ = new WorkingButton(QStringLiteral("Agree"), 64, this);
     buttons->addWidget(browser);
     buttons->addStretch(1);
