@@ -18,10 +18,13 @@ void AccountContext::open(const QUrl& url) const
         openUrl(url);
 }
 
-void afterSignIn(AppModel& model)
+bool afterSignIn(AppModel* model)
 {
-    model.warmUp();
-    QTimer::singleShot(0, &model, [model = &model] { model->checkForUpdates(); });
+    if (!model || model->account()->state().kind != AccountState::Kind::signedIn)
+        return false;
+    model->warmUp();
+    QTimer::singleShot(0, model, [model] { model->checkForUpdates(); });
+    return true;
 }
 
 QString AccountContext::defaultSenderAddress()

@@ -29,9 +29,10 @@ struct AccountContext {
     static void openInBrowser(const QUrl& url);
 };
 
-// After a form left the account signed in: sign recognition is made ready
-// and an update check starts on its own, not awaited.
-void afterSignIn(AppModel& model);
+// After a form's request: when it left the account signed in, sign
+// recognition is made ready, an update check starts on its own (not
+// awaited), and the answer is true. The model may be gone by then.
+bool afterSignIn(AppModel* model);
 
 // The sign-out buttons of the account screens: no question asked.
 void signOutAction(AppModel& model);

@@ -43,10 +43,8 @@ ForgotPasswordForm::ForgotPasswordForm(const AccountContext& context, std::funct
     stepOne_ = new QWidget(this);
     auto* one = FormParts::column(6);
     stepOne_->setLayout(one);
-    one->addWidget(FormParts::caption(QStringLiteral("Username or email"), stepOne_));
-    login_ = FormParts::field(stepOne_);
+    login_ = FormParts::labelledField(one, QStringLiteral("Username or email"), stepOne_);
     login_->setText(context.defaults.stringValue(accountUsernameKey).value_or(QString()));
-    one->addWidget(login_);
     layout->addWidget(stepOne_);
 
     stepTwo_ = new QWidget(this);
@@ -58,14 +56,9 @@ ForgotPasswordForm::ForgotPasswordForm(const AccountContext& context, std::funct
     fields->addWidget(FormParts::caption(QStringLiteral("Code"), stepTwo_));
     code_ = new CodeField(24, stepTwo_);
     fields->addWidget(code_);
-    fields->addSpacing(6);
-    fields->addWidget(FormParts::caption(QStringLiteral("New password (at least 8 characters)"), stepTwo_));
-    password_ = FormParts::field(stepTwo_, true);
-    fields->addWidget(password_);
-    fields->addSpacing(6);
-    fields->addWidget(FormParts::caption(QStringLiteral("Confirm new password"), stepTwo_));
-    confirm_ = FormParts::field(stepTwo_, true);
-    fields->addWidget(confirm_);
+    password_ = FormParts::labelledField(fields, QStringLiteral("New password (at least 8 characters)"), stepTwo_,
+                                         true, true);
+    confirm_ = FormParts::labelledField(fields, QStringLiteral("Confirm new password"), stepTwo_, true, true);
     mismatch_ = FormParts::note(QStringLiteral("The passwords don't match."), stepTwo_, 12, Theme::red);
     fields->addWidget(mismatch_);
     two->addLayout(fields);
@@ -180,10 +173,8 @@ void ForgotPasswordForm::resetPassword()
                 password_->clear();
                 confirm_->clear();
             }
-            if (!failure && model && model->account()->state().kind == AccountState::Kind::signedIn) {
-                afterSignIn(*model);
+            if (!failure && afterSignIn(model))
                 onSignedIn();
-            }
             if (!form)
                 return;
             if (failure)

@@ -65,6 +65,17 @@ QLineEdit* field(QWidget* parent, const bool secure)
     return edit;
 }
 
+QLineEdit* labelledField(QVBoxLayout* column, const QString& text, QWidget* parent, const bool secure,
+                         const bool spaceAbove)
+{
+    if (spaceAbove)
+        column->addSpacing(6);
+    column->addWidget(caption(text, parent));
+    QLineEdit* edit = field(parent, secure);
+    column->addWidget(edit);
+    return edit;
+}
+
 QLabel* markdown(const QString& text, const int size, const AccountContext& context, QWidget* parent)
 {
     auto* label = new QLabel(parent);

@@ -23,6 +23,10 @@ QLabel* note(const QString& text, QWidget* parent, int size = 13, const QColor& 
 QLabel* caption(const QString& text, QWidget* parent);
 // A rounded field at the large control size; masked for a password.
 QLineEdit* field(QWidget* parent, bool secure = false);
+// A caption and its field added to a column of fields, with 6 px more
+// above the caption when `spaceAbove`.
+QLineEdit* labelledField(QVBoxLayout* column, const QString& caption, QWidget* parent, bool secure = false,
+                         bool spaceAbove = false);
 // A text with inline marks whose links go through the context.
 QLabel* markdown(const QString& text, int size, const AccountContext& context, QWidget* parent);
 // The orange box that says where the code comes from; `more` is the line

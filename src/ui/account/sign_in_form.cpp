@@ -51,14 +51,9 @@ SignInForm::SignInForm(const AccountContext& context, const std::optional<QStrin
     setReason(reason);
 
     auto* fields = FormParts::column(6);
-    fields->addWidget(FormParts::caption(QStringLiteral("Username or email"), this));
-    username_ = FormParts::field(this);
+    username_ = FormParts::labelledField(fields, QStringLiteral("Username or email"), this);
     username_->setText(savedUsername(context));
-    fields->addWidget(username_);
-    fields->addSpacing(6);
-    fields->addWidget(FormParts::caption(QStringLiteral("Password"), this));
-    password_ = FormParts::field(this, true);
-    fields->addWidget(password_);
+    password_ = FormParts::labelledField(fields, QStringLiteral("Password"), this, true, true);
     layout->addLayout(fields);
 
     error_ = new MessageLine(this);
@@ -131,10 +126,8 @@ void SignInForm::signIn()
          onSignedIn = actions_.onSignedIn](const std::optional<Account::SignInError>& failure) {
             if (!failure && form)
                 password_->clear();
-            if (!failure && model && model->account()->state().kind == AccountState::Kind::signedIn) {
-                afterSignIn(*model);
+            if (!failure && afterSignIn(model))
                 onSignedIn();
-            }
             if (!form)
                 return;
             if (failure)

@@ -36,9 +36,7 @@ SignUpForm::SignUpForm(const AccountContext& context, std::function<void()> onBa
     auto* fields = FormParts::column(6);
     auto block = [&](const QString& label, bool secure) {
         auto* part = FormParts::column(4);
-        part->addWidget(FormParts::caption(label, this));
-        QLineEdit* edit = FormParts::field(this, secure);
-        part->addWidget(edit);
+        QLineEdit* edit = FormParts::labelledField(part, label, this, secure);
         part->addSpacing(4);
         fields->addLayout(part);
         connect(edit, &QLineEdit::textChanged, this, [this] { refresh(); });

@@ -201,10 +201,8 @@ void TermsAgreement::agree()
     context_.account().agreeToTerms(
         terms_->version, [this, card = QPointer(this), model = QPointer(&context_.model),
                           onAgreed = onAgreed_](const std::optional<Account::SignInError>& failure) {
-            if (!failure && model && model->account()->state().kind == AccountState::Kind::signedIn) {
-                afterSignIn(*model);
+            if (!failure && afterSignIn(model))
                 onAgreed();
-            }
             if (!card)
                 return;
             if (!failure) {

@@ -91,8 +91,8 @@ void VerifyEmailForm::confirm()
     context_.account().verify(
         code_->text(), [this, form = QPointer(this),
                         model = QPointer(&context_.model)](const std::optional<Account::SignInError>& failure) {
-            if (!failure && model && model->account()->state().kind == AccountState::Kind::signedIn)
-                afterSignIn(*model);
+            if (!failure)
+                afterSignIn(model);
             if (!form)
                 return;
             if (failure) {

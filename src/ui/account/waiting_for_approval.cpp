@@ -75,8 +75,7 @@ void WaitingForApproval::checkNow()
         return;
     setChecking(true);
     context_.account().refresh([card = QPointer(this), model = QPointer(&context_.model)] {
-        if (model && model->account()->state().kind == AccountState::Kind::signedIn)
-            afterSignIn(*model);
+        afterSignIn(model);
         if (card)
             card->setChecking(false);
     });

@@ -194,7 +194,7 @@ void MainView::refresh()
     accountGateLayer_->setWanted(shown.accountGate);
     // Under a card nothing of the window may be used, its shortcuts included.
     for (QWidget* beneath : {startButton_->parentWidget(), static_cast<QWidget*>(screens_)})
-        beneath->setEnabled(!shown.accountGate && !shown.welcome);
+        beneath->setEnabled(!shown.accountGate);
     welcomeLayer_->setVisible(shown.welcome);
     updatePromptLayer_->setWanted(shown.updatePrompt);
     // Bottom to top.
