@@ -5,6 +5,7 @@
 #include "service/account_api.h"
 #include "service/stand_in_service.h"
 #include "service/token_store.h"
+#include "support/logged_requests.h"
 #include "transcribe/app_model.h"
 #include "transcribe/app_model_fakes.h"
 #include "transcribe/standard_model_ports.h"
@@ -132,21 +133,8 @@ protected:
         return met;
     }
 
-    QList<LoggedRequest> requestsTo(const QString& path) const
-    {
-        QList<LoggedRequest> matching;
-        for (const LoggedRequest& request : api->requests()) {
-            if (request.path == path)
-                matching.append(request);
-        }
-        return matching;
-    }
-
-    QJsonObject lastBody(const QString& path) const
-    {
-        const QList<LoggedRequest> sent = requestsTo(path);
-        return sent.isEmpty() ? QJsonObject() : QJsonDocument::fromJson(sent.last().body).object();
-    }
+    QList<LoggedRequest> requestsTo(const QString& path) const { return ::requestsTo(*api, path); }
+    QJsonObject lastBody(const QString& path) const { return ::lastBody(*api, path); }
 
     // Lets whatever the service would still answer arrive.
     void drain() { QTest::qWait(200); ScreenHarness::settle(); }
