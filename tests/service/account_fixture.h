@@ -5,6 +5,7 @@
 #include "service/account_api.h"
 #include "service/stand_in_service.h"
 #include "service/token_store.h"
+#include "support/logged_requests.h"
 #include "support/qt_printers.h"
 
 #include <QJsonDocument>
@@ -92,21 +93,8 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return finished; }));
     }
 
-    QList<LoggedRequest> requestsTo(const QString& path) const
-    {
-        QList<LoggedRequest> matching;
-        for (const LoggedRequest& request : api->requests()) {
-            if (request.path == path)
-                matching.append(request);
-        }
-        return matching;
-    }
-
-    QJsonObject lastBody(const QString& path) const
-    {
-        const QList<LoggedRequest> sent = requestsTo(path);
-        return sent.isEmpty() ? QJsonObject() : QJsonDocument::fromJson(sent.last().body).object();
-    }
+    QList<LoggedRequest> requestsTo(const QString& path) const { return ::requestsTo(*api, path); }
+    QJsonObject lastBody(const QString& path) const { return ::lastBody(*api, path); }
 
     std::optional<QString> storedString(const QString& key) const { return defaults.stringValue(key); }
 

@@ -67,6 +67,7 @@ TEST_F(MainWindowTest, TheAccountGateLayerShowsItsContentOnlyWhileTheAccountCann
 
 TEST_F(MainWindowTest, TheHeaderAndScreenFollowTheMode)
 {
+    signIn();  // nothing beneath the account card can be used
     EXPECT_EQ(view->currentScreen(), view->homeView());
     EXPECT_FALSE(view->modeSwitch()->isVisible());
     saveScreen(*window, QStringLiteral("main-window"), QStringLiteral("start-screen"));
@@ -124,14 +125,15 @@ TEST_F(MainWindowTest, EditCaptionsOpensTheEditorsChooserOnlyWhenSignedIn)
 
 TEST_F(MainWindowTest, TheStartScreenCardsTransribeOrEdit)
 {
+    signIn();  // nothing beneath the account card can be used
     EXPECT_TRUE(dropFiles(view->homeView()->editCard(), {QStringLiteral("/v/a.mp4")}));
     EXPECT_EQ(model->mode(), AppMode::edit) << "a video dropped on the editing card goes to the editor";
-    EXPECT_EQ(view->pendingEdit(), QStringList{QStringLiteral("/v/a.mp4")});
+    EXPECT_EQ(view->pendingEdit(), std::nullopt) << "signed in, nothing waits";
 
     model->setMode(AppMode::home);
     trigger(QStringLiteral("Edit Captions…"));
     EXPECT_EQ(model->mode(), AppMode::edit);
-    EXPECT_EQ(view->pendingEdit(), std::nullopt) << "the chooser asked for while signed out is not held";
+    EXPECT_EQ(editorPanels->shown, QStringList{QStringLiteral("open")});
 
     model->setMode(AppMode::home);
     settle();

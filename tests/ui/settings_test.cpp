@@ -4,7 +4,6 @@
 #include "ui/kit/toggle.h"
 #include "ui/settings/account_rows.h"
 #include "ui/settings/account_settings.h"
-#include "ui/settings/minutes_text.h"
 #include "ui/settings/settings_tab_button.h"
 #include "ui/settings/settings_view.h"
 #include "ui/settings/transcript_settings.h"
@@ -159,15 +158,6 @@ TEST_F(SettingsTest, UpdatesBadgeCountsAnOfferUnlessSkipped)
     QTest::mouseClick(window.button(QStringLiteral("Skip this version")), Qt::LeftButton);
     ScreenHarness::settle();
     EXPECT_EQ(view->tabButton(SettingsView::updates)->badge(), 0);
-}
-
-TEST(MinutesText, WholeMinutesAndHours)
-{
-    const std::pair<double, const char*> cases[] = {{0, "0 min"},     {59.9, "59 min"}, {-0.5, "-1 min"},
-                                                    {60, "1 h"},      {120, "2 h"},     {125, "2 h 5 min"},
-                                                    {45, "45 min"}, {61.99, "1 h 1 min"}};
-    for (const auto& [minutes, text] : cases)
-        EXPECT_EQ(minutesText(minutes), QString::fromLatin1(text)) << minutes;
 }
 
 struct RowsCase {

@@ -5,9 +5,14 @@
 #include "platform/user_defaults.h"
 #include "service/account.h"
 #include "transcribe/app_model.h"
+#include "ui/account/account_badge.h"
+#include "ui/account/account_gate.h"
+#include "ui/account/change_password_sheet.h"
 #include "ui/editor/editor_view.h"
 #include "ui/kit/reaction_pump.h"
 #include "ui/kit/theme.h"
+#include "ui/main/app_icon.h"
+#include "ui/main/app_name.h"
 #include "ui/main/app_notifications.h"
 #include "ui/main/file_routing.h"
 #include "ui/main/home_view.h"
@@ -78,8 +83,11 @@ MainView::MainView(const Models& models, QWidget* parent)
     , notifications_(models.notifications)
 {
     setAcceptDrops(true);
-    if (model_.updates())
+    if (model_.updates()) {
         settings_ = new SettingsView(model_, defaults_, this);
+        connect(settings_, &SettingsView::changePasswordRequested, this,
+                [this] { (new ChangePasswordSheet(model_, settings_))->open(); });
+    }
 
     screens_ = new QStackedWidget(this);
     homeView_ = new HomeView(model_, notifications_, screens_);
@@ -101,6 +109,11 @@ MainView::MainView(const Models& models, QWidget* parent)
     dropHighlight_->setAttribute(Qt::WA_TransparentForMouseEvents);
     dropHighlight_->hide();
     accountGateLayer_ = new OverlayLayer(QStringLiteral("accountGateLayer"), this);
+    accountGateLayer_->setContent(new AccountGate({.model = model_,
+                                                   .defaults = defaults_,
+                                                   .appName = appName(),
+                                                   .appIcon = appIcon(104),
+                                                   .termsUrl = ServiceConfig::current().termsUrl}));
     welcomeLayer_ = makeWelcomeLayer();
     updatePromptLayer_ = new OverlayLayer(QStringLiteral("updatePromptLayer"), this);
     if (Updates* updates = model_.updates()) {
@@ -137,6 +150,7 @@ QWidget* MainView::makeHeader()
     accountBadgeSlot_->setObjectName(QStringLiteral("accountBadgeSlot"));
     new QHBoxLayout(accountBadgeSlot_);
     accountBadgeSlot_->layout()->setContentsMargins(0, 0, 0, 0);
+    accountBadgeSlot_->layout()->addWidget(new AccountBadge(model_, account_, accountBadgeSlot_));
     statusPillSlot_ = new QWidget(header);
     statusPillSlot_->setObjectName(QStringLiteral("statusPillSlot"));
     new QHBoxLayout(statusPillSlot_);
@@ -197,6 +211,9 @@ void MainView::refresh()
     engineGlowLayer_->setWanted(shown.engineGlow);
     dropHighlight_->setVisible(shown.dropHighlight);
     accountGateLayer_->setWanted(shown.accountGate);
+    // Under a card nothing of the window may be used, its shortcuts included.
+    for (QWidget* beneath : {startButton_->parentWidget(), static_cast<QWidget*>(screens_)})
+        beneath->setEnabled(!shown.accountGate);
     welcomeLayer_->setVisible(shown.welcome);
     updatePromptLayer_->setWanted(shown.updatePrompt);
     if (updatePrompt_) {

@@ -1,0 +1,89 @@
+#include "ui/account/account_badge.h"
+
+#include "service/account.h"
+#include "transcribe/app_model.h"
+#include "ui/account/account_context.h"
+#include "ui/account/minutes_text.h"
+#include "ui/kit/fonts.h"
+#include "ui/kit/reaction_pump.h"
+#include "ui/kit/symbols.h"
+#include "ui/kit/theme.h"
+
+#include <QMenu>
+#include <QPainter>
+
+namespace {
+
+constexpr int symbolSize = 15;
+constexpr int gap = 5;
+
+}  // namespace
+
+AccountBadge::AccountBadge(AppModel& model, Account& account, QWidget* parent)
+    : QAbstractButton(parent)
+    , model_(model)
+    , account_(account)
+{
+    setFont(Fonts::rounded(12, QFont::Medium));
+    setFocusPolicy(Qt::NoFocus);
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    auto& pump = ReactionPump::shared();
+    pump.attach(&account_, &Account::stateChanged, this, [this] { refresh(); });
+    pump.attach(&account_, &Account::minutesLimitChanged, this, [this] { refresh(); });
+    pump.attach(&account_, &Account::minutesUsedChanged, this, [this] { refresh(); });
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        QMenu* menu = makeMenu();
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(mapToGlobal(QPoint(0, height())));
+    });
+    refresh();
+}
+
+void AccountBadge::refresh()
+{
+    const AccountState state = account_.state();
+    const bool shown = state.kind == AccountState::Kind::signedIn && !state.text.isEmpty();
+    QString label = state.text;
+    if (const std::optional<double> left = account_.minutesLeft())
+        label += QStringLiteral(" · ") + minutesText(*left) + QStringLiteral(" left");
+    setText(shown ? label : QString());
+    setToolTip(shown ? QStringLiteral("Signed in as %1").arg(state.text) : QString());
+    setVisible(shown);
+    updateGeometry();
+    update();
+}
+
+QMenu* AccountBadge::makeMenu()
+{
+    auto* menu = new QMenu(this);
+    const std::optional<double> limit = account_.minutesLimit();
+    const QString time = limit ? minutesText(account_.minutesLeft().value_or(0)) + QStringLiteral(" left of ")
+            + minutesText(*limit)
+                               : QStringLiteral("Unlimited");
+    menu->addAction(time)->setEnabled(false);
+    menu->addSeparator();
+    menu->addAction(QStringLiteral("Sign out"), this, [this] { signOutAction(model_); });
+    return menu;
+}
+
+QSize AccountBadge::sizeHint() const
+{
+    const QFontMetrics metrics(font());
+    return {symbolSize + gap + metrics.horizontalAdvance(text()) + 4, Theme::controlHeight};
+}
+
+void AccountBadge::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QColor colour = Theme::secondaryText;
+    if (isDown())
+        colour.setAlphaF(colour.alphaF() * 0.6);
+    const QRectF symbol(0, (height() - symbolSize) / 2.0, symbolSize, symbolSize);
+    Symbols::paint(painter, symbol, u"person.crop.circle", colour, symbolSize);
+    painter.setPen(colour);
+    painter.setFont(font());
+    painter.drawText(QRectF(symbolSize + gap, 0, width() - symbolSize - gap, height()),
+                     Qt::AlignVCenter | Qt::AlignLeft, text());
+}

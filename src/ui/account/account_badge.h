@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QAbstractButton>
+
+class Account;
+class AppModel;
+class QMenu;
+
+// The header's account control while signed in: the user name and the
+// captioning time left; its menu shows the time left of the limit and
+// signs out. Empty in every other account state.
+class AccountBadge : public QAbstractButton {
+    Q_OBJECT
+public:
+    AccountBadge(AppModel& model, Account& account, QWidget* parent = nullptr);
+
+    // The menu as it is built when the badge is clicked.
+    QMenu* makeMenu();
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void refresh();
+
+    AppModel& model_;
+    Account& account_;
+};

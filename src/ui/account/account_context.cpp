@@ -1,0 +1,43 @@
+#include "ui/account/account_context.h"
+
+#include "service/account.h"
+#include "transcribe/app_model.h"
+#include "ui/account/inline_markdown.h"
+
+#include <QDesktopServices>
+#include <QTimer>
+
+Account& AccountContext::account() const
+{
+    return *model.account();
+}
+
+void AccountContext::open(const QUrl& url) const
+{
+    if (isOpenableLink(url) && openUrl)
+        openUrl(url);
+}
+
+bool afterSignIn(AppModel* model)
+{
+    if (!model || model->account()->state().kind != AccountState::Kind::signedIn)
+        return false;
+    model->warmUp();
+    QTimer::singleShot(0, model, [model] { model->checkForUpdates(); });
+    return true;
+}
+
+QString AccountContext::defaultSenderAddress()
+{
+    return QStringLiteral(KELVO_SENDER_ADDRESS);
+}
+
+void AccountContext::openInBrowser(const QUrl& url)
+{
+    QDesktopServices::openUrl(url);
+}
+
+void signOutAction(AppModel& model)
+{
+    model.signOut();
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+class QLabel;
+class WorkingButton;
+struct AccountContext;
+
+// The card of an account that may not transcribe now: the service's
+// message, the transcript that can still be saved, a sign-out and a check.
+class BlockedCard : public QWidget {
+    Q_OBJECT
+public:
+    BlockedCard(const AccountContext& context, const QString& message, QWidget* parent = nullptr);
+
+    // The account stays blocked with another message.
+    void setMessage(const QString& message);
+    void tryAgain();
+
+    WorkingButton* tryAgainButton() const { return tryAgain_; }
+    QWidget* saveRow() const { return saveRow_; }
+
+private:
+    void setChecking(bool checking);
+
+    const AccountContext& context_;
+    QLabel* message_;
+    QWidget* saveRow_;
+    WorkingButton* tryAgain_;
+};
