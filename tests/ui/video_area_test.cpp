@@ -29,6 +29,9 @@ protected:
     void SetUp() override
     {
         screenDefaults.setValue(QStringLiteral("editorAdvanced"), false);
+        // New documents start where an earlier test may have dragged captions.
+        Captions::saveDefaultPosition(Position::bottom);
+        Captions::saveDefaultHeight(std::nullopt);
         dialogs->choices.push_back(1);  // "Start With No Captions"
         model.open({QStringLiteral(KELVO_TEST_VIDEOS "/stage.mp4")}, true);
         tasks->settle();

@@ -29,25 +29,24 @@ QString rollDescription(const std::optional<RollState>& roll)
         .arg(roll->colors ? colors.join(u',') : QStringLiteral("none"));
 }
 
-// The document as the overlay shows it: with the typing in place of the
-// selected caption's text when the typing holds a word.
-Captions shownDocument(const CaptionOverlayInputs& in)
-{
-    const double hold = in.style.clearAfter;
-    if (in.typingText && in.selectedLine && !splitWords(*in.typingText).isEmpty()) {
-        Captions typed = in.captions;
-        typed.replaceText(in.selectedLine->seg, *in.typingText);
-        return typed.atOnce(in.linesAtOnce, hold);
-    }
-    return in.captions.atOnce(in.linesAtOnce, hold);
-}
-
 }  // namespace
+
+Captions captionOverlayDocument(const Captions& captions, const std::optional<QString>& typingText,
+                                const std::optional<Captions::Line>& selectedLine, const bool linesAtOnce,
+                                const double hold)
+{
+    if (typingText && selectedLine && !splitWords(*typingText).isEmpty()) {
+        Captions typed = captions;
+        typed.replaceText(selectedLine->seg, *typingText);
+        return typed.atOnce(linesAtOnce, hold);
+    }
+    return captions.atOnce(linesAtOnce, hold);
+}
 
 const std::optional<QImage>& captionOverlayPicture(CaptionImageCache& cache, const CaptionOverlayInputs& in)
 {
     const CaptionStyle& style = in.style;
-    const Captions shown = shownDocument(in);
+    const Captions& shown = in.shown;
     const bool oneLine = style.lines == 1;
     const bool roll = style.lines > 1 && style.roll.value_or(false);
     Captions::ShownText text = shown.shownText(oneLine, roll, in.playhead, style.clearAfter);

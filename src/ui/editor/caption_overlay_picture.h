@@ -9,15 +9,19 @@
 
 #include <optional>
 
+// The document as the caption overlay shows it: with the typing in place of
+// the selected caption's text when the typing holds a word, in its
+// lines-at-once form. It changes only with the document, the typing, the
+// selection, the setting or the hold, not from frame to frame.
+Captions captionOverlayDocument(const Captions& captions, const std::optional<QString>& typingText,
+                                const std::optional<Captions::Line>& selectedLine, bool linesAtOnce, double hold);
+
 // What the caption overlay draws at one moment.
 struct CaptionOverlayInputs {
-    const Captions& captions;
-    // Typed for the selected caption and not yet committed.
-    const std::optional<QString>& typingText;
-    const std::optional<Captions::Line>& selectedLine;
+    // As captionOverlayDocument gives it.
+    const Captions& shown;
     double playhead = 0;
     const CaptionStyle& style;
-    bool linesAtOnce = true;
     QSizeF videoSize;
     // A drag of the captions runs: an empty caption shows as "Captions".
     bool dragging = false;

@@ -43,13 +43,17 @@ VideoArea::VideoArea(EditorModel& editor, const StyleStore& store, const BoolSet
             [this](int value) { editor_.seek(value / stepsPerSecond); });
 
     ReactionPump& pump = ReactionPump::shared();
-    // The picture: every new frame, and every input of the caption overlay.
-    for (const auto signal : {&EditorModel::frameChanged, &EditorModel::playheadChanged,
-                              &EditorModel::videoSizeChanged, &EditorModel::captionsChanged,
-                              &EditorModel::typingTextChanged, &EditorModel::selectionChanged})
+    // The picture: every new frame; the captions it shows are worked out
+    // again only when what they are made of changed. Forgetting them at
+    // once, not through the pump, so no paint in between shows old ones.
+    for (const auto signal :
+         {&EditorModel::frameChanged, &EditorModel::playheadChanged, &EditorModel::videoSizeChanged})
         pump.attach(&editor_, signal, picture_, [this] { picture_->update(); });
-    pump.attach(&store, &StyleStore::styleChanged, picture_, [this] { picture_->update(); });
-    pump.attach(&atOnce, &BoolSetting::changed, picture_, [this] { picture_->update(); });
+    for (const auto signal :
+         {&EditorModel::captionsChanged, &EditorModel::typingTextChanged, &EditorModel::selectionChanged})
+        connect(&editor_, signal, picture_, &VideoPicture::captionsChanged);
+    connect(&store, &StyleStore::styleChanged, picture_, &VideoPicture::captionsChanged);
+    connect(&atOnce, &BoolSetting::changed, picture_, &VideoPicture::captionsChanged);
     for (const auto signal : {&EditorModel::playheadChanged, &EditorModel::durationChanged})
         pump.attach(&editor_, signal, slider_, [this] { refreshSlider(); });
     for (const auto signal :

@@ -52,16 +52,27 @@ VideoLayout VideoPicture::layout() const
     return VideoLayout::of(QSizeF(size()), video, bar, position());
 }
 
+void VideoPicture::captionsChanged()
+{
+    shown_.reset();
+    update();
+}
+
+const Captions& VideoPicture::shownDocument()
+{
+    if (!shown_) {
+        shown_ = captionOverlayDocument(editor_.captions(), editor_.typingText(), editor_.selectedLine(),
+                                        atOnce_.value(), store_.style().clearAfter);
+    }
+    return *shown_;
+}
+
 VideoPicture::Overlay VideoPicture::overlay(const VideoLayout& layout)
 {
-    const std::optional<Captions::Line> selected = editor_.selectedLine();
     const std::optional<QImage>& picture =
-        captionOverlayPicture(cache_, {.captions = editor_.captions(),
-                                       .typingText = editor_.typingText(),
-                                       .selectedLine = selected,
+        captionOverlayPicture(cache_, {.shown = shownDocument(),
                                        .playhead = editor_.playhead(),
                                        .style = store_.style(),
-                                       .linesAtOnce = atOnce_.value(),
                                        .videoSize = editor_.videoSize(),
                                        .dragging = cache_.dragFrom.has_value()});
     const double height = picture ? picture->height() * layout.scale : emptyCaptionHeight;

@@ -26,6 +26,9 @@ public:
     // The caption overlay's rectangle: its grab area.
     QRectF overlayRect();
     const CaptionImageCache& cache() const { return cache_; }
+    // The document, the typing, the selection, the lines-at-once setting or
+    // the style changed: the captions shown are worked out again.
+    void captionsChanged();
 
     QSize sizeHint() const override { return {640, 400}; }
     QSize minimumSizeHint() const override { return {200, 120}; }
@@ -46,6 +49,7 @@ private:
     };
     Overlay overlay(const VideoLayout& layout);
     Captions::Position position() const;
+    const Captions& shownDocument();
     void hover(bool over);
     void dragChanged(double translation);
     void dragEnded(double translation);
@@ -54,6 +58,8 @@ private:
     const StyleStore& store_;
     const BoolSetting& atOnce_;
     CaptionImageCache cache_;
+    // The document as the overlay shows it, kept from frame to frame.
+    std::optional<Captions> shown_;
     // Where a press on the captions began, until the mouse goes up.
     std::optional<QPointF> pressedAt_;
     bool hovering_ = false;
