@@ -7,19 +7,13 @@
 // next one painted, idle waiting not counted: the Time column.
 
 #include "screen_bench_main.h"
-#include "editor_bench_support.h"
+#include "editor_screen_support.h"
 #include "ffmpeg_program.h"
 
-#include "captions/style_store.h"
-#include "editor/editor_model.h"
-#include "platform/user_defaults.h"
-#include "ui/editor/editor_view.h"
 #include "ui/kit/reaction_pump.h"
 
 #include <QApplication>
 #include <QEventLoop>
-#include <QTemporaryDir>
-#include <QUndoStack>
 
 #include <benchmark/benchmark.h>
 
@@ -29,17 +23,8 @@
 
 namespace {
 
-constexpr double playSeconds = 6;
+constexpr double playSeconds = 6;  // the length of playbackClip()
 constexpr int wordCount = 20'000;
-
-const QString& playClip()
-{
-    static const QString path = benchClip(
-        QStringLiteral("kelvo-bench-1080p30-play.mp4"),
-        {"-v", "error", "-y", "-f", "lavfi", "-i", "testsrc2=size=1920x1080:rate=30", "-t", QString::number(playSeconds),
-         "-c:v", "libx264", "-preset", "veryfast", "-pix_fmt", "yuv420p"});
-    return path;
-}
 
 // Words 0.3 s apart with pauses now and then, sentences of a few words, and
 // two signers taking turns, each with a colour of their own.
@@ -77,14 +62,7 @@ double mainThreadSeconds()
 }
 
 // The editor screen on the clip, in Advanced mode, with two-line roll-up captions.
-struct Screen {
-    QTemporaryDir folder;
-    UserDefaults defaults{folder.filePath(QStringLiteral("defaults.json"))};
-    StyleStore styles{defaults};
-    QUndoStack stack;
-    EditorModel model{EditorModel::Ports{.dialogs = std::make_unique<NoEditorDialogs>()}, styles};
-    std::unique_ptr<EditorView> view;
-
+struct Screen : ShownEditor {
     Screen()
     {
         CaptionStyle style = styles.style();
@@ -92,16 +70,11 @@ struct Screen {
         style.roll = true;
         styles.setStyle(style);
         defaults.setValue(QStringLiteral("editorAdvanced"), true);
-        model.setVideo(playClip(), playClip());
+        model.setVideo(playbackClip(), playbackClip());
         model.setCaptions(transcript());
         model.setDuration(playSeconds);
         model.select(0, false);
-        view = std::make_unique<EditorView>(model, styles, stack, defaults);
-        view->resize(1280, 820);
-        view->show();
-        QApplication::setActiveWindow(view.get());
-        ReactionPump::shared().flush();
-        QApplication::processEvents();
+        show();
     }
 };
 
