@@ -4,12 +4,15 @@
 // signers' word colours, on a transcript of about 3,000 captions. A
 // 1080p30 H.264 clip plays at rate 1 through the real player; each
 // iteration is the main thread's processor time from one shown frame to the
-// next one painted, idle waiting not counted: the Time column.
+// next one painted, idle waiting not counted: the Time column. With
+// withList:0 the caption list is hidden, which leaves what the video area
+// itself costs.
 
 #include "screen_bench_main.h"
 #include "editor_screen_support.h"
 #include "ffmpeg_program.h"
 
+#include "ui/editor/caption_list.h"
 #include "ui/kit/reaction_pump.h"
 
 #include <QApplication>
@@ -81,6 +84,7 @@ struct Screen : ShownEditor {
 void showOnePlaybackFrame(benchmark::State& state)
 {
     Screen screen;
+    screen.view->captionList()->setVisible(state.range(0) != 0);
     EditorModel& model = screen.model;
     bool shown = false;
     QObject::connect(&model, &EditorModel::frameChanged, [&] { shown = true; });
@@ -100,7 +104,7 @@ void showOnePlaybackFrame(benchmark::State& state)
     }
     model.stop();
 }
-BENCHMARK(showOnePlaybackFrame)->UseManualTime()->Iterations(150)->Unit(benchmark::kMillisecond);
+BENCHMARK(showOnePlaybackFrame)->ArgName("withList")->Arg(1)->Arg(0)->UseManualTime()->Iterations(150)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
