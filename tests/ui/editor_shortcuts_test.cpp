@@ -135,6 +135,15 @@ TEST_F(EditorKeys, KeysAnswerPerFocusSplitAndTapAlong)
              EXPECT_EQ(stack.count(), 1);
          },
          QStringLiteral("s")},
+        {"in the box, Ctrl+D commits the typing, then splits", Focus::text, Mode::none,
+         QKeySequence(Qt::CTRL | Qt::Key_D),
+         [this] {
+             EXPECT_EQ(stepNames(), QStringList{"Split Caption"});
+             EXPECT_EQ(lineTexts(model), (QStringList{"one two", "three", "fours", "five six"}));
+         },
+         QStringLiteral("s")},
+        {"in the box, Ctrl+E zooms to the caption", Focus::text, Mode::none, QKeySequence(Qt::CTRL | Qt::Key_E),
+         [this] { EXPECT_LT(model.span(), 30); }},
         {"in the find field, Space types", Focus::find, Mode::none, QKeySequence(Qt::Key_Space),
          [this] {
              EXPECT_EQ(view->findBar()->findField()->text(), QStringLiteral("five "));
