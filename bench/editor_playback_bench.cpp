@@ -23,18 +23,9 @@
 
 namespace {
 
-constexpr double playSeconds = 6;
+constexpr double playSeconds = 6;  // the length of playbackClip()
 constexpr int thumbnailCount = 60;
 constexpr double hourSeconds = 3600;
-
-const QString& playClip()
-{
-    static const QString path = benchClip(
-        QStringLiteral("kelvo-bench-1080p30-play.mp4"),
-        {"-v", "error", "-y", "-f", "lavfi", "-i", "testsrc2=size=1920x1080:rate=30", "-t", QString::number(playSeconds),
-         "-c:v", "libx264", "-preset", "veryfast", "-pix_fmt", "yuv420p"});
-    return path;
-}
 
 // One minute encoded once, then copied sixty times over into one file.
 const QString& hourClip()
@@ -75,7 +66,7 @@ struct Editor {
 
 void playAtRateOne(benchmark::State& state)
 {
-    Editor editor(playClip(), playSeconds);
+    Editor editor(playbackClip(), playSeconds);
     int frames = 0;
     QObject::connect(&editor.model, &EditorModel::frameChanged, [&] { ++frames; });
     double cpu = 0;
@@ -140,7 +131,7 @@ int main(int argc, char** argv)
     useOwnHome(home);
     QCoreApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
-    playClip();  // made once, before anything is timed
+    playbackClip();  // made once, before anything is timed
     hourClip();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -6,22 +6,15 @@
 // Both go through real events on the offscreen window.
 
 #include "screen_bench_main.h"
-#include "editor_bench_support.h"
+#include "editor_screen_support.h"
 
-#include "captions/style_store.h"
-#include "editor/editor_model.h"
-#include "platform/user_defaults.h"
 #include "ui/editor/caption_box.h"
 #include "ui/editor/caption_list.h"
 #include "ui/editor/caption_text_edit.h"
-#include "ui/editor/editor_view.h"
-#include "ui/kit/reaction_pump.h"
 
 #include <QApplication>
 #include <QListView>
-#include <QTemporaryDir>
 #include <QTest>
-#include <QUndoStack>
 
 #include <benchmark/benchmark.h>
 
@@ -63,26 +56,8 @@ Captions longDocument()
     return captions;
 }
 
-// Runs the queued reactions and the events they cause, repaints included.
-void settle()
-{
-    for (int round = 0; round < 10; ++round) {
-        ReactionPump::shared().flush();
-        QApplication::processEvents(QEventLoop::AllEvents);
-        if (!ReactionPump::shared().pending())
-            return;
-    }
-}
-
 // The editor on the long document in Advanced mode, shown and active.
-struct Screen {
-    QTemporaryDir folder;
-    UserDefaults defaults{folder.filePath(QStringLiteral("defaults.json"))};
-    StyleStore styles{defaults};
-    QUndoStack stack;
-    EditorModel model{EditorModel::Ports{.dialogs = std::make_unique<NoEditorDialogs>()}, styles};
-    std::unique_ptr<EditorView> view;
-
+struct Screen : ShownEditor {
     Screen()
     {
         defaults.setValue(QStringLiteral("editorAdvanced"), true);
@@ -90,11 +65,7 @@ struct Screen {
         model.setCaptions(longDocument());
         model.setDuration(2.0 * captionCount + 10);
         model.select(1500, true);
-        view = std::make_unique<EditorView>(model, styles, stack, defaults);
-        view->resize(1280, 820);
-        view->show();
-        QApplication::setActiveWindow(view.get());
-        settle();
+        show();
     }
 };
 
@@ -104,12 +75,12 @@ void typeOneCharacter(benchmark::State& state)
     CaptionTextEdit* box = screen.view->captionBox()->textBox();
     QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
     box->moveCursor(QTextCursor::End);
-    settle();
+    settleScreen();
     bool adding = true;
     for (auto _ : state) {
         // A letter, then taking it back, so that the caption keeps its size.
         QTest::keyClick(box, adding ? Qt::Key_S : Qt::Key_Backspace);
-        settle();
+        settleScreen();
         adding = !adding;
     }
 }
@@ -124,7 +95,7 @@ void selectAnotherRow(benchmark::State& state)
     for (auto _ : state) {
         row = row == 1500 ? 1501 : 1500;
         QTest::mouseClick(rows, Qt::LeftButton, {}, list->rowRect(row).center());
-        settle();
+        settleScreen();
     }
     if (screen.model.selection() != row)
         state.SkipWithError("the click selected no row");

@@ -35,3 +35,13 @@ inline QString benchClip(const QString& name, const QStringList& arguments)
     }
     return file;
 }
+
+// Six seconds of 1080p30 H.264, the clip the playback benchmarks play.
+inline const QString& playbackClip()
+{
+    static const QString path = benchClip(
+        QStringLiteral("kelvo-bench-1080p30-play.mp4"),
+        {"-v", "error", "-y", "-f", "lavfi", "-i", "testsrc2=size=1920x1080:rate=30", "-t", "6", "-c:v", "libx264",
+         "-preset", "veryfast", "-pix_fmt", "yuv420p"});
+    return path;
+}

@@ -171,6 +171,8 @@ public:
     void setSplitAt(int index);
     void setSplitting(std::optional<int> caption);
     void setMessage(const QString& message);
+    // The play under way plays the selected caption (its button shows pause).
+    void setPlayingCaption(bool playingCaption);
 
     // --- Set by opening and saving -------------------------------------------
     void setVideoURL(std::optional<QString> url);
@@ -340,6 +342,8 @@ public:
     void nextTypo();
     // Forgets the cached answers, as when a caption is loaded for typing.
     void clearTypoCache();
+    // The spell checker the model judges captions with; the screens underline with it too.
+    SpellChecker& spelling() const;
 
     // --- Saving a video with captions --------------------------------------
     // Asks where, then saves a copy of the video with the captions drawn in,
@@ -387,7 +391,6 @@ private:
     void setSplitTime(std::optional<double> time);
     void setPlayhead(double time);
     void setPlaying(bool playing);
-    void setPlayingCaption(bool playingCaption);
     void setStarting(bool starting);
     void setThumbs(QHash<QString, QImage> thumbs);
     void setVideoSize(QSizeF size);
@@ -445,7 +448,6 @@ private:
     // The first line, from the one after the selection round to the
     // selected one, that matches.
     std::optional<int> firstAfterSelection(const std::function<bool(const Captions::Line&)>& matches) const;
-    SpellChecker& spelling() const;
     VideoExportPorts& exportPorts();
     void setExportProgress(std::optional<double> fraction);
     void setExportError(std::optional<QString> sentence);

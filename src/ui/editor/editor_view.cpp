@@ -4,6 +4,8 @@
 #include "editor/editor_model.h"
 #include "platform/user_defaults.h"
 #include "ui/editor/area_slot.h"
+#include "ui/editor/editor_actions.h"
+#include "ui/editor/editor_shortcuts.h"
 #include "ui/editor/caption_list.h"
 #include "ui/editor/caption_text_edit.h"
 #include "ui/editor/editor_top_bar.h"
@@ -12,7 +14,9 @@
 #include "ui/editor/look_panel.h"
 #include "ui/editor/editor_model_panels.h"
 #include "ui/editor/shift_times_panel.h"
+#include "ui/editor/spell_check_hook.h"
 #include "ui/editor/start_card.h"
+#include "ui/editor/video_area.h"
 #include "ui/kit/bool_setting.h"
 #include "ui/kit/capsule_button.h"
 #include "ui/kit/fonts.h"
@@ -27,6 +31,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QStackedWidget>
 #include <QUndoStack>
 #include <QVBoxLayout>
@@ -48,6 +53,7 @@ EditorView::EditorView(EditorModel& editor, StyleStore& store, QUndoStack& undoS
     , advanced_(new BoolSetting(QStringLiteral("editorAdvanced"), false, defaults, this))
     , atOnce_(new BoolSetting(QStringLiteral("linesAtOnce"), true, defaults, this))
     , panelEditor_(new EditorModelPanels(editor, this))
+    , actions_(std::make_unique<EditorActions>(editor, store, *this))
 {
     setFont(Fonts::rounded(Theme::bodySize));
     // The screen itself holds the keyboard while none of its fields has it,
@@ -156,9 +162,9 @@ QWidget* EditorView::makeWorkArea()
     mainRow->setSpacing(12);
     auto* videoColumn = new QVBoxLayout;
     videoColumn->setSpacing(6);
-    videoSlot_ = new AreaSlot(QStringLiteral("videoArea"), QColor(0, 0, 0), cardRadius, area);
-    videoSlot_->setMinimumWidth(460);
-    videoColumn->addWidget(videoSlot_);
+    videoArea_ = new VideoArea(editor_, store_, *atOnce_, *advanced_, *actions_, area);
+    videoArea_->setMinimumWidth(460);
+    videoColumn->addWidget(videoArea_);
     mainRow->addLayout(videoColumn, 1);
     QWidget* captionColumn = makeCaptionColumn();
     captionColumn->setMinimumWidth(520);
@@ -178,6 +184,9 @@ QWidget* EditorView::makeWorkArea()
     status_ = textLabel(QString(), Fonts::rounded(12), Theme::secondaryText, area);
     status_->setWordWrap(true);
     stack->addWidget(status_);
+
+    // The keys work while the work area is shown.
+    shortcuts_ = new EditorShortcuts(*area, editor_, *actions_, [this] { return focus().has_value(); });
     return area;
 }
 
@@ -204,6 +213,10 @@ QWidget* EditorView::makeCaptionColumn()
     connect(text, &CaptionTextEdit::returnPressed, this, &EditorView::returnInBox);
     connect(text, &CaptionTextEdit::escapePressed, this, &EditorView::escapeInBox);
     connect(text, &CaptionTextEdit::deletePressed, this, &EditorView::deleteInBox);
+    spellCheck_ = new SpellCheckHook(*text, editor_, [this] {
+        captionBox_->refreshTypos();
+        captionList_->view()->viewport()->update();
+    });
 
     auto* listStack = new QVBoxLayout;
     listStack->setSpacing(6);

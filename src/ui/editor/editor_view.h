@@ -8,9 +8,14 @@
 #include <QUrl>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 class BoolSetting;
+class EditorActions;
+class EditorShortcuts;
+class SpellCheckHook;
+class VideoArea;
 class CaptionList;
 class EditorModel;
 class EditorTopBar;
@@ -89,10 +94,13 @@ public:
     FindBar* findBar() const { return findBar_; }
     QLabel* statusLine() const { return status_; }
     QLabel* emptyMessage() const { return emptyMessage_; }
-    // The places other parts of the screen fill: the video area and the
-    // timing section.
-    QWidget* videoSlot() const { return videoSlot_; }
+    VideoArea* videoArea() const { return videoArea_; }
+    // The place the timing section fills.
     QWidget* timingSlot() const { return timingSlot_; }
+    // What the keys and the play buttons do.
+    EditorActions& actions() const { return *actions_; }
+    EditorShortcuts* shortcuts() const { return shortcuts_; }
+    SpellCheckHook* spellCheck() const { return spellCheck_; }
 
 private:
     QWidget* makeLoadingFace();
@@ -135,6 +143,7 @@ private:
     BoolSetting* advanced_;
     BoolSetting* atOnce_;
     EditorModelPanels* panelEditor_;
+    std::unique_ptr<EditorActions> actions_;
 
     // The typing: which line it was loaded from (-1 for a new caption), that
     // caption's first word then, and its text as loaded or last committed.
@@ -154,7 +163,9 @@ private:
     QWidget* emptyFace_;
     QLabel* emptyMessage_;
     EditorTopBar* topBar_;
-    QWidget* videoSlot_;
+    VideoArea* videoArea_;
+    EditorShortcuts* shortcuts_;
+    SpellCheckHook* spellCheck_;
     QWidget* timingSlot_;
     CaptionBox* captionBox_;
     CaptionList* captionList_;

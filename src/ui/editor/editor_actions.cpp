@@ -1,0 +1,237 @@
+#include "ui/editor/editor_actions.h"
+
+#include "captions/style_store.h"
+#include "editor/editor_model.h"
+#include "ui/editor/caption_box.h"
+#include "ui/editor/caption_text_edit.h"
+#include "ui/editor/editor_view.h"
+#include "ui/editor/find_bar.h"
+
+#include <QLineEdit>
+
+#include <algorithm>
+
+namespace {
+
+// What the "hear" keys play around a caption's edges.
+constexpr double halfSecond = 0.5;
+// How far the lead-in and lead-out keys move an edge.
+constexpr double nudge = 0.2;
+
+}  // namespace
+
+EditorActions::EditorActions(EditorModel& editor, const StyleStore& store, EditorView& view)
+    : editor_(editor)
+    , store_(store)
+    , view_(view)
+{
+}
+
+// --- Playing -------------------------------------------------------------------
+
+void EditorActions::playOrPause()
+{
+    if (editor_.playing())
+        editor_.stop();
+    else
+        editor_.play(std::nullopt, std::nullopt, 1);
+}
+
+void EditorActions::playCaption()
+{
+    editor_.togglePlay();
+}
+
+void EditorActions::playAgain()
+{
+    const std::optional<Captions::Line> line = editor_.selectedLine();
+    if (!line)
+        return;
+    editor_.play(std::max(line->start, 0.0), std::min(line->end, editor_.duration()), 1);
+    editor_.setPlayingCaption(true);
+}
+
+void EditorActions::playBefore()
+{
+    if (const std::optional<Captions::Line> line = editor_.selectedLine())
+        playSpan(std::max(line->start - halfSecond, 0.0), line->start);
+}
+
+void EditorActions::playAfter()
+{
+    if (const std::optional<Captions::Line> line = editor_.selectedLine())
+        playSpan(line->end, std::min(line->end + halfSecond, editor_.duration()));
+}
+
+void EditorActions::playFirstHalf()
+{
+    if (const std::optional<Captions::Line> line = editor_.selectedLine())
+        playSpan(line->start, std::min(line->start + halfSecond, line->end));
+}
+
+void EditorActions::playLastHalf()
+{
+    if (const std::optional<Captions::Line> line = editor_.selectedLine())
+        playSpan(std::max(line->start, line->end - halfSecond), line->end);
+}
+
+void EditorActions::playOn()
+{
+    if (const std::optional<Captions::Line> line = editor_.selectedLine())
+        editor_.play(line->start, std::nullopt, 1);
+}
+
+void EditorActions::playSpan(const double from, const double until)
+{
+    editor_.play(from, until, 1);
+}
+
+void EditorActions::stop()
+{
+    editor_.stop();
+}
+
+void EditorActions::tap()
+{
+    editor_.tapWord();
+}
+
+// --- Stepping --------------------------------------------------------------------
+
+void EditorActions::stepFrames(const int frames)
+{
+    editor_.seek(editor_.playhead() + frames / editor_.frameRate());
+}
+
+void EditorActions::jumpToKeyframe(const int direction)
+{
+    editor_.jumpToKeyframe(direction);
+}
+
+void EditorActions::jumpToEdge(const int direction)
+{
+    editor_.jumpToEdge(direction);
+}
+
+void EditorActions::goToStart()
+{
+    if (const std::optional<Captions::Line> line = editor_.selectedLine())
+        editor_.seek(line->start);
+}
+
+void EditorActions::goToLastFrame()
+{
+    if (const std::optional<Captions::Line> line = editor_.selectedLine())
+        editor_.seek(std::max(line->start, line->end - 1 / editor_.frameRate()));
+}
+
+void EditorActions::pageView(const int direction)
+{
+    editor_.pageView(direction);
+}
+
+// --- Captions ------------------------------------------------------------------------
+
+void EditorActions::selectAdjacent(const int step)
+{
+    editor_.selectAdjacent(step);
+}
+
+void EditorActions::newCaption()
+{
+    editor_.newCaption();
+}
+
+void EditorActions::typeText()
+{
+    view_.captionBox()->textBox()->setFocus(Qt::ShortcutFocusReason);
+}
+
+void EditorActions::setStartToPlayhead()
+{
+    // The typing and the new start are one step for the user.
+    editor_.asOneStep([this] {
+        view_.commitDraft();
+        setStart(editor_.playhead());
+    });
+}
+
+void EditorActions::setEndToPlayhead()
+{
+    editor_.asOneStep([this] {
+        view_.commitDraft();
+        editor_.setEnd(editor_.playhead());
+    });
+}
+
+void EditorActions::startEarlier()
+{
+    if (const std::optional<Captions::Line> line = editor_.selectedLine())
+        setStart(line->start - nudge);
+}
+
+void EditorActions::endLater()
+{
+    if (const std::optional<Captions::Line> line = editor_.selectedLine())
+        editor_.setEnd(line->end + nudge);
+}
+
+void EditorActions::setStart(const double start)
+{
+    const std::optional<Captions::Line> line = editor_.selectedLine();
+    if (!line)
+        return;
+    const double hold = store_.style().clearAfter;
+    editor_.editSelected(
+        QStringLiteral("Change Start"),
+        [start, hold](Captions& document, const Segment& caption) {
+            EditorModel::changeStartEdit(document, caption, start, hold);
+        },
+        *line);
+}
+
+void EditorActions::splitAtPlayhead()
+{
+    editor_.asOneStep([this] {
+        view_.commitDraft();
+        editor_.splitAtPlayhead();
+    });
+}
+
+void EditorActions::deleteCaption()
+{
+    editor_.deleteSelected();
+}
+
+void EditorActions::zoomToSelection()
+{
+    editor_.zoomToSelection();
+}
+
+// --- Panels and finding ----------------------------------------------------------------
+
+void EditorActions::showLook()
+{
+    view_.setShowLook(true);
+}
+
+void EditorActions::showShift()
+{
+    view_.setShowShift(true);
+}
+
+void EditorActions::showJump()
+{
+    view_.setShowJump(true);
+}
+
+void EditorActions::find()
+{
+    view_.setShowFind(true);
+    view_.findBar()->findField()->setFocus(Qt::ShortcutFocusReason);
+}
+
+void EditorActions::findNext()
+{
+    view_.findNext();
+}
