@@ -171,6 +171,9 @@ public:
     void setSplitAt(int index);
     void setSplitting(std::optional<int> caption);
     void setMessage(const QString& message);
+    // The timeline's window; the timeline keeps the start inside the video.
+    void setViewStart(double start);
+    void setSpan(double span);
 
     // --- Set by opening and saving -------------------------------------------
     void setVideoURL(std::optional<QString> url);
@@ -412,8 +415,6 @@ private:
     void frameRateFound(std::optional<double> rate);
     void clearUndoHistory();
     bool hasColoredWord() const;
-    void setViewStart(double start);
-    void setSpan(double span);
     void setFrame(const QImage& frame);
 
     // The frame, start and end notices of the play `generation`; they count
