@@ -254,16 +254,31 @@ TEST_F(TimelineTest, OpeningAVideoOfTheSameLengthKeepsTheWindow)
 
 TEST_F(TimelineTest, LooksRightAtThirtySecondsAndAtTheWholeVideo)
 {
-    Captions captions = numberedDocument(60);
+    // Forty captions of a 130-second video, one every three seconds, their
+    // words half a second apart; the first in a colour of its own.
+    static const char* const texts[] = {"today we build a bird house", "first measure the wood",
+                                        "cut every piece to size", "sand each edge smooth",
+                                        "then glue the sides together"};
+    Captions captions;
+    captions.offset = 0;
+    for (int c = 0; c < 40; ++c) {
+        std::vector<Word> words = caption(texts[c % 5], 3.0 * c + 0.4, 3.0 * c + 2.8);
+        for (std::size_t i = 0; i < words.size(); ++i)
+            words[i].t = 3.0 * c + 0.4 + 0.45 * double(i);
+        captions.words.insert(captions.words.end(), words.begin(), words.end());
+    }
     captions.words[0].a = LineInfo{.color = QStringLiteral("FFD60A")};
     openEditor(captions, 130);
     model.setVideoURL(QStringLiteral("/videos/Talk.mov"));
-    model.select(3, false);
+    model.select(2, false);
+    model.seek(7.3);
+    model.setPickedWords({1});
     ScreenHarness::settle();
     makeThumbnails();
     ASSERT_FALSE(model.thumbs().isEmpty());
     ScreenHarness::saveScreen(*view, QStringLiteral("editor-timeline"), QStringLiteral("30s"));
 
+    model.setPickedWords({});
     model.setSpan(model.duration());
     model.setViewStart(0);
     ScreenHarness::settle();

@@ -243,7 +243,8 @@ TimelineLanes::Hit TimelineLanes::hitAt(const QPointF point) const
             return {Target::startGrip, selected->number};
         if (QRectF(block.right() - gripWidth / 2, blockTop, gripWidth, blockHeight).contains(point))
             return {Target::endGrip, selected->number};
-        if (const std::optional<WordLayer> layer = wordLayer(); layer && !editor_.tapAlong()) {
+        const std::optional<WordLayer> layer = wordLayer();
+        if (layer && !editor_.tapAlong()) {
             for (int k = int(layer->starts.size()) - 1; k >= 1; --k)
                 if (layer->markRect(k).contains(point))
                     return {Target::mark, selected->number, k};
@@ -251,7 +252,9 @@ TimelineLanes::Hit TimelineLanes::hitAt(const QPointF point) const
                 if (layer->chipRect(k).contains(point))
                     return {Target::chip, selected->number, k};
         }
-        if (block.contains(point))
+        // Above its word layer only the caption's text line takes the press.
+        const double bodyHeight = layer ? timedTextHeight : blockHeight;
+        if (QRectF(block.left(), blockTop, block.width(), bodyHeight).contains(point))
             return {Target::block, selected->number};
     }
     const auto [first, last] = visibleLines();
@@ -458,7 +461,14 @@ void TimelineLanes::paintBlock(QPainter& painter, const Captions::Line& line, co
             const QRectF frame(block.left() + textInset, blockTop + textTop, textWidth,
                                std::min(lines, blockHeight - textTop));
             painter.setClipRect(frame, Qt::IntersectClip);
-            painter.drawText(frame, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
+            const QFontMetricsF metrics(painter.font());
+            // A block narrower than its first word would show it broken into
+            // letters: it shows the text cut short on one line instead.
+            if (metrics.horizontalAdvance(text.section(u' ', 0, 0)) > textWidth)
+                painter.drawText(frame, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                                 metrics.elidedText(text, Qt::ElideRight, textWidth));
+            else
+                painter.drawText(frame, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
         }
         painter.restore();
     }
