@@ -112,6 +112,8 @@ TimelineLanes::TimelineLanes(EditorModel& editor, StyleStore& styles, QWidget* p
                               &EditorModel::selectionChanged, &EditorModel::tapAlongChanged})
         connect(&editor, signal, this, [this] { basis_.reset(); });
     connect(&styles, &StyleStore::styleChanged, this, [this] { basis_.reset(); });
+    connect(&editor, &EditorModel::linesChanged, this, &TimelineLanes::measureLines);
+    measureLines();
     for (const auto signal : {&EditorModel::thumbsChanged, &EditorModel::videoURLChanged})
         connect(&editor, signal, this, [this] { fitted_.clear(); });
 }
@@ -144,15 +146,25 @@ QRectF TimelineLanes::blockRect(const Captions::Line& line) const
 
 std::pair<std::size_t, std::size_t> TimelineLanes::visibleLines() const
 {
-    // Lines follow each other in time: their starts and ends both ascend.
+    // Lines come in the order of their starts; one that starts before the
+    // window reaches into it only when it starts less than the longest
+    // line's length before it.
     const std::vector<Captions::Line>& lines = editor_.lines();
     const double from = editor_.viewStart();
     const double until = from + editor_.span();
-    const auto first =
-        std::partition_point(lines.begin(), lines.end(), [&](const Captions::Line& line) { return line.end < from; });
+    const auto first = std::partition_point(lines.begin(), lines.end(), [&](const Captions::Line& line) {
+        return line.start < from - longestLine_;
+    });
     const auto last =
         std::partition_point(first, lines.end(), [&](const Captions::Line& line) { return line.start <= until; });
     return {std::size_t(first - lines.begin()), std::size_t(last - lines.begin())};
+}
+
+void TimelineLanes::measureLines()
+{
+    longestLine_ = 0;
+    for (const Captions::Line& line : editor_.lines())
+        longestLine_ = std::max(longestLine_, line.end - line.start);
 }
 
 std::optional<Captions::Line> TimelineLanes::selectedShown() const
@@ -318,7 +330,7 @@ void TimelineLanes::paintEvent(QPaintEvent*)
     // thousands of captions costs one shape per run, not one per caption.
     std::optional<std::pair<double, double>> run;
     for (std::size_t i = first; i < last; ++i) {
-        if (lines[i].number == selection)
+        if (lines[i].number == selection || lines[i].end < editor_.viewStart())
             continue;
         const QRectF block = blockRect(lines[i]);
         if (block.width() > 2 * textInset) {

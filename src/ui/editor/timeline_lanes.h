@@ -123,8 +123,9 @@ private:
     bool showsWordLayer(const Captions::Line& line) const;
     std::optional<WordLayer> wordLayer() const;
     WordBasis wordBasis(const Captions::Line& line) const;
-    // The lines overlapping the window, found by halving.
+    // The lines that may overlap the window, found by halving.
     std::pair<std::size_t, std::size_t> visibleLines() const;
+    void measureLines();
     std::pair<double, double> blockTimes(const Captions::Line& line) const;
     QString helpAt(QPointF point) const;
 
@@ -152,6 +153,8 @@ private:
     std::optional<WordDrag> wordDrag_;
     std::optional<Press> press_;
     mutable std::optional<WordBasis> basis_;
+    // The longest line's length, measured whenever the lines change.
+    double longestLine_ = 0;
     // The thumbnails cut and scaled to their slots' size, made once per
     // zoom: scaling them on every paint costs more than the rest of it.
     QHash<QString, QImage> fitted_;
