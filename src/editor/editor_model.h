@@ -173,6 +173,9 @@ public:
     void setMessage(const QString& message);
     // The play under way plays the selected caption (its button shows pause).
     void setPlayingCaption(bool playingCaption);
+    // The timeline's window; the timeline keeps the start inside the video.
+    void setViewStart(double start);
+    void setSpan(double span);
 
     // --- Set by opening and saving -------------------------------------------
     void setVideoURL(std::optional<QString> url);
@@ -415,8 +418,6 @@ private:
     void frameRateFound(std::optional<double> rate);
     void clearUndoHistory();
     bool hasColoredWord() const;
-    void setViewStart(double start);
-    void setSpan(double span);
     void setFrame(const QImage& frame);
 
     // The frame, start and end notices of the play `generation`; they count

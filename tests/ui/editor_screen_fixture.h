@@ -18,8 +18,10 @@
 // behave as on a desktop.
 class EditorScreenTest : public EditorTest {
 protected:
-    EditorScreenTest()
-        : screenDefaults(settingsFolder.filePath(QStringLiteral("defaults.json")))
+    // `ports`: the model's own media and tasks; none: the scripted ones.
+    explicit EditorScreenTest(std::optional<EditorModel::Ports> ports = std::nullopt)
+        : EditorTest(std::move(ports))
+        , screenDefaults(settingsFolder.filePath(QStringLiteral("defaults.json")))
     {
     }
 

@@ -17,6 +17,7 @@
 #include "ui/editor/spell_check_hook.h"
 #include "ui/editor/start_card.h"
 #include "ui/editor/video_area.h"
+#include "ui/editor/timing_section.h"
 #include "ui/kit/bool_setting.h"
 #include "ui/kit/capsule_button.h"
 #include "ui/kit/fonts.h"
@@ -178,6 +179,10 @@ QWidget* EditorView::makeWorkArea()
     timingSlot_ = new AreaSlot(QStringLiteral("timingSection"), Qt::transparent, 0, timingCard);
     timingSlot_->setMinimumHeight(150);
     timingSlot_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    auto* timingContent = new QVBoxLayout(timingSlot_);
+    timingContent->setContentsMargins(0, 0, 0, 0);
+    timingContent->addWidget(new TimingSection(editor_, store_, *panelEditor_, *actions_, {*advanced_, *atOnce_},
+                                               [this] { commitDraft(); }, timingSlot_));
     timing->addWidget(timingSlot_);
     stack->addWidget(timingCard);
 

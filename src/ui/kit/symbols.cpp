@@ -53,6 +53,7 @@ const std::vector<std::pair<QStringView, QChar>>& table()
         {u"person.crop.circle", QChar(0xe853)},            // account_circle
         {u"play.fill", QChar(0xe037)},                     // play_arrow
         {u"play.rectangle", QChar(0xe41b)},                // slideshow
+        {u"plus", QChar(0xe145)},                          // add
         {u"plus.magnifyingglass", QChar(0xe8ff)},          // zoom_in
         {u"rectangle.split.2x1", QChar(0xe8ec)},           // view_column
         {u"scissors", QChar(0xe14e)},                      // content_cut
@@ -66,6 +67,7 @@ const std::vector<std::pair<QStringView, QChar>>& table()
         {u"text.word.spacing", QChar(0xe256)},             // space_bar
         {u"textformat", QChar(0xe165)},                    // text_format
         {u"textformat.abc.dottedunderline", QChar(0xe8ce)},  // spellcheck
+        {u"trash", QChar(0xe872)},                         // delete
         {u"wifi.exclamationmark", QChar(0xe648)},          // wifi_off
         {u"xmark", QChar(0xe5cd)},                         // close
         {u"xmark.circle.fill", QChar(0xe5c9)},             // cancel

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+class CapsuleButton;
+class EditorModel;
+class QHBoxLayout;
+class StyleStore;
+
+// The word row under the timeline: tap-along while it runs, the picked
+// word units' commands, the word-timing commands, or the caption actions
+// with a note, whichever first fits the model's state. It is built afresh
+// from the model on every refresh and keeps nothing itself.
+class WordTimingBar : public QWidget {
+    Q_OBJECT
+
+public:
+    enum class State { tapping, nothingSelected, picked, wordTiming, captions };
+
+    WordTimingBar(EditorModel& editor, StyleStore& styles, std::function<void()> commitDraft,
+                  QWidget* parent = nullptr);
+
+    State state() const { return state_; }
+    void refresh();
+    // The button with that label (or whose label starts so), for tests.
+    CapsuleButton* button(const QString& label) const;
+
+private:
+    State currentState() const;
+    CapsuleButton* addButton(const QString& label, const QString& symbol, const QString& help = {});
+    void addNote(const QString& text, int size);
+    void addCaptionActions();
+    QString tapLabel() const;
+
+    EditorModel& editor_;
+    StyleStore& styles_;
+    std::function<void()> commitDraft_;
+    QHBoxLayout* row_;
+    State state_ = State::nothingSelected;
+};

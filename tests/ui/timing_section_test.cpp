@@ -1,0 +1,132 @@
+// The timing card's word row and play buttons on the editor screen.
+
+#include "editor_screen_fixture.h"
+
+#include "ui/editor/caption_actions.h"
+#include "ui/editor/editor_timeline.h"
+#include "ui/editor/play_button_row.h"
+#include "ui/editor/split_panel.h"
+#include "ui/editor/word_timing_bar.h"
+#include "ui/kit/capsule_button.h"
+
+#include <QLabel>
+
+namespace {
+
+class TimingSectionTest : public EditorScreenTest {
+protected:
+    TimingSectionTest() { UserDefaults::standard().setValue(QStringLiteral("linesAtOnce"), false); }
+    ~TimingSectionTest() override { UserDefaults::standard().remove(QStringLiteral("linesAtOnce")); }
+
+    WordTimingBar* bar() const { return view->findChild<WordTimingBar*>(); }
+    CaptionActions* actions() const { return bar()->findChild<CaptionActions*>(); }
+    QStringList notes() const
+    {
+        QStringList texts;
+        for (const QLabel* label : bar()->findChildren<QLabel*>())
+            texts << label->text();
+        return texts;
+    }
+    void click(QAbstractButton* button)
+    {
+        ASSERT_TRUE(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+        ScreenHarness::settle();
+    }
+};
+
+TEST_F(TimingSectionTest, TheBarFollowsTheSelection)
+{
+    Captions captions = document({caption("one two three", 1, 3), caption("alone", 4, 5)});
+    captions.wordTimed = false;
+    openEditor(captions);
+    EXPECT_EQ(bar()->state(), WordTimingBar::State::captions);
+    EXPECT_TRUE(notes().contains(QStringLiteral("Captions opened from a file made elsewhere have no time for each word.")));
+    EXPECT_TRUE(actions()->join()->isEnabled());
+
+    model.select(1, false);
+    ScreenHarness::settle();
+    EXPECT_FALSE(actions()->join()->isEnabled());
+    EXPECT_FALSE(actions()->split()->isEnabled());
+    EXPECT_TRUE(actions()->remove()->isEnabled());
+
+    model.select(std::nullopt, false);
+    ScreenHarness::settle();
+    EXPECT_EQ(bar()->state(), WordTimingBar::State::nothingSelected);
+    EXPECT_TRUE(notes().contains(QStringLiteral("Click a caption to change it")));
+    EXPECT_FALSE(actions()->split()->isEnabled());
+    EXPECT_FALSE(actions()->join()->isEnabled());
+    EXPECT_FALSE(actions()->remove()->isEnabled());
+    EXPECT_TRUE(actions()->add()->isEnabled());
+}
+
+TEST_F(TimingSectionTest, PickedUnitsOfferTheirCommands)
+{
+    Captions captions = document({caption("one two three four", 1, 5)});
+    captions.words[2].j = true;  // "two three" is one unit
+    openEditor(captions);
+    ASSERT_EQ(bar()->state(), WordTimingBar::State::wordTiming);
+
+    const struct {
+        std::set<int> picked;
+        const char* shown;
+        bool enabled;
+    } cases[] = {{{0, 1, 2}, "Show together", true}, {{1}, "Show one by one", true}, {{0}, "Show together", false}};
+    for (const auto& c : cases) {
+        model.setPickedWords(c.picked);
+        ScreenHarness::settle();
+        CapsuleButton* button = bar()->button(QString::fromUtf8(c.shown));
+        ASSERT_TRUE(button) << c.shown;
+        EXPECT_EQ(button->isEnabled(), c.enabled) << c.shown;
+    }
+    // With two lines at a time there is no screen button.
+    EXPECT_FALSE(bar()->button(QStringLiteral("New screen")));
+    click(bar()->button(QStringLiteral("Cancel")));
+    EXPECT_TRUE(model.pickedWords().empty());
+    EXPECT_EQ(bar()->state(), WordTimingBar::State::wordTiming);
+}
+
+TEST_F(TimingSectionTest, TapAlongStopsWithoutAStep)
+{
+    openEditor(document({caption("one two three", 1, 3)}));
+    ASSERT_TRUE(bar()->button(QStringLiteral("Time words by signing along")));
+    // Tap-along under way (started without a play, which would end it on its own).
+    model.setTapAlong(EditorModel::TapAlong{.line = 0, .next = 0, .work = model.captions()});
+    ScreenHarness::settle();
+    ASSERT_EQ(bar()->state(), WordTimingBar::State::tapping);
+    EXPECT_TRUE(bar()->button(QStringLiteral("Tap: one")));
+    click(bar()->button(QStringLiteral("Stop")));
+    EXPECT_FALSE(model.tapAlong());
+    EXPECT_TRUE(stepNames().isEmpty());
+}
+
+TEST_F(TimingSectionTest, PlayButtonsOnlyInAdvancedModeAndTheSplitPanelAlone)
+{
+    openEditor(document({caption("one two", 0.3, 2)}), 100, false);
+    auto* section = view->findChild<EditorTimeline*>()->parentWidget();
+    EXPECT_FALSE(section->findChild<PlayButtonRow*>()->isVisible());
+
+    openEditor(document({caption("one two", 0.3, 2)}), 100, true);
+    PlayButtonRow* buttons = view->findChild<PlayButtonRow*>();
+    ASSERT_TRUE(buttons->isVisible());
+    click(bar()->findChild<CaptionActions*>()->split());
+    EXPECT_TRUE(view->findChild<SplitPanel*>()->isVisible());
+    EXPECT_FALSE(view->findChild<EditorTimeline*>()->isVisible());
+    EXPECT_FALSE(buttons->isVisible());
+    EXPECT_FALSE(bar()->isVisible());
+}
+
+TEST_F(TimingSectionTest, ANarrowRowShowsTheActionsAsSymbols)
+{
+    Captions captions = document({caption("one", 1, 3)});
+    captions.wordTimed = false;
+    openEditor(captions);
+    EXPECT_TRUE(actions()->labelled());
+    ScreenHarness::saveScreen(*view, QStringLiteral("editor-timing"), QStringLiteral("wide"));
+    actions()->resize(actions()->minimumSizeHint());
+    EXPECT_FALSE(actions()->labelled());
+    EXPECT_EQ(actions()->split()->toolTip(),
+              QStringLiteral("Split at the red line, or pick the word when the red line is outside the caption (Ctrl+D)"));
+}
+
+}  // namespace
