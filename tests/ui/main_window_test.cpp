@@ -271,6 +271,79 @@ TEST_F(MainWindowTest, UndoAndRedoEndATapAlongFirst)
     }
 }
 
+
+// The window's editor reading and playing the generated videos.
+class MainWindowOnVideo : public MainWindowTest {
+protected:
+    MainWindowOnVideo() : MainWindowTest(true, std::nullopt, EditorModel::Ports{}) {}
+};
+
+// Real keys while a real tap-along plays: Ctrl+Z takes back only the taps
+// and no step follows from the play it ended; further keys walk the history.
+// In the caption text box the keys undo and redo the typing alone.
+TEST_F(MainWindowOnVideo, UndoKeysEndAPlayingTapAlongAndLeaveTheTextBoxItsOwn)
+{
+    UserDefaults::standard().setValue(QStringLiteral("linesAtOnce"), false);
+    const auto restoreSetting =
+        qScopeGuard([] { UserDefaults::standard().remove(QStringLiteral("linesAtOnce")); });
+    Captions captions;
+    captions.offset = 0;
+    captions.wordTimed = true;
+    captions.fixedLines = true;
+    captions.words = {Word{.w = QStringLiteral("zero"), .t = 1, .e = 2}, Word{.w = QStringLiteral("a"), .t = 5},
+                      Word{.w = QStringLiteral("b"), .t = 6, .e = 7}};
+    const QString clip = QStringLiteral(KELVO_TEST_VIDEOS "/keyframes.mp4");
+    editor->setVideo(clip, clip);
+    editor->setDuration(10);
+    model->setMode(AppMode::edit);
+    editor->setCaptions(captions);
+    QUndoStack& stack = window->undoStack();
+    editor->commitText(0, QStringLiteral("nought"));
+    editor->select(1, false);
+    editor->seek(5.5);
+    window->setFocus();
+    settle();
+    const auto keys = [&](Qt::KeyboardModifiers modifiers) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, modifiers);
+        settle();
+    };
+    const Qt::KeyboardModifiers undo = Qt::ControlModifier;
+    const Qt::KeyboardModifiers redo = Qt::ControlModifier | Qt::ShiftModifier;
+
+    editor->startTapAlong();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->playing(); }, 10'000));
+    editor->tapWord();
+    const double tapped = editor->tapAlong()->work.words.at(1).t;
+    keys(undo);
+    EXPECT_FALSE(editor->tapAlong());
+    EXPECT_FALSE(editor->playing());
+    EXPECT_EQ(stack.count(), 2);
+    EXPECT_EQ(stack.text(1), QStringLiteral("Time Words"));
+    EXPECT_EQ(stack.index(), 1);
+    EXPECT_EQ(editor->captions().words.at(1).t, 5);
+    EXPECT_EQ(editor->lines().at(0).text, QStringLiteral("nought"));
+
+    keys(undo);
+    EXPECT_EQ(stack.index(), 0);
+    EXPECT_EQ(editor->lines().at(0).text, QStringLiteral("zero"));
+    keys(redo);
+    keys(redo);
+    EXPECT_EQ(stack.index(), 2);
+    EXPECT_EQ(editor->captions().words.at(1).t, tapped);
+
+    auto* box = view->editorView()->findChild<CaptionTextEdit*>();
+    QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::keyClick(box, Qt::Key_End);
+    QTest::keyClicks(box, QStringLiteral("xy"));
+    const QString typed = box->toPlainText();
+    keys(undo);
+    EXPECT_EQ(box->toPlainText(), QStringLiteral("a b"));
+    keys(redo);
+    EXPECT_EQ(box->toPlainText(), typed);
+    EXPECT_EQ(stack.index(), 2);
+    EXPECT_EQ(stack.count(), 2);
+}
+
 struct QuitCase {
     const char* name;
     bool transcript;
