@@ -207,6 +207,18 @@ TEST_F(MainWindowTest, SaveInTheEditorCommitsTheTypingFirst)
     EXPECT_EQ(window->undoStack().count(), 1) << "the typing is one step on the window's stack";
 }
 
+// "zero" from 1 to 2 s, then the word-timed caption "a b" from 5 to 7 s that
+// the tap-alongs time.
+Captions tapAlongCaptions()
+{
+    Captions captions;
+    captions.offset = 0;
+    captions.wordTimed = true;
+    captions.words = {Word{.w = QStringLiteral("zero"), .t = 1, .e = 2}, Word{.w = QStringLiteral("a"), .t = 5},
+                      Word{.w = QStringLiteral("b"), .t = 6, .e = 7}};
+    return captions;
+}
+
 // Tap-along times words on a copy of the document. Undo and Redo from the
 // window end it first, the words timed so far becoming a step of their own:
 // Undo takes back exactly the taps, and no step is undone or lost unseen.
@@ -231,11 +243,7 @@ TEST_F(MainWindowTest, UndoAndRedoEndATapAlongFirst)
     UserDefaults::standard().setValue(QStringLiteral("linesAtOnce"), false);
     const auto restoreSetting =
         qScopeGuard([] { UserDefaults::standard().remove(QStringLiteral("linesAtOnce")); });
-    Captions captions;
-    captions.offset = 0;
-    captions.wordTimed = true;
-    captions.words = {Word{.w = QStringLiteral("zero"), .t = 1, .e = 2}, Word{.w = QStringLiteral("a"), .t = 5},
-                      Word{.w = QStringLiteral("b"), .t = 6, .e = 7}};
+    const Captions captions = tapAlongCaptions();
     editor->setVideo(QStringLiteral("/v/a.mp4"), QStringLiteral("/v/a.mp4"));
     editor->setDuration(10);
     model->setMode(AppMode::edit);
@@ -286,17 +294,11 @@ TEST_F(MainWindowOnVideo, UndoKeysEndAPlayingTapAlongAndLeaveTheTextBoxItsOwn)
     UserDefaults::standard().setValue(QStringLiteral("linesAtOnce"), false);
     const auto restoreSetting =
         qScopeGuard([] { UserDefaults::standard().remove(QStringLiteral("linesAtOnce")); });
-    Captions captions;
-    captions.offset = 0;
-    captions.wordTimed = true;
-    captions.fixedLines = true;
-    captions.words = {Word{.w = QStringLiteral("zero"), .t = 1, .e = 2}, Word{.w = QStringLiteral("a"), .t = 5},
-                      Word{.w = QStringLiteral("b"), .t = 6, .e = 7}};
     const QString clip = QStringLiteral(KELVO_TEST_VIDEOS "/keyframes.mp4");
     editor->setVideo(clip, clip);
     editor->setDuration(10);
     model->setMode(AppMode::edit);
-    editor->setCaptions(captions);
+    editor->setCaptions(tapAlongCaptions());
     QUndoStack& stack = window->undoStack();
     editor->commitText(0, QStringLiteral("nought"));
     editor->select(1, false);
