@@ -45,12 +45,13 @@ TEST_F(CaptionTyping, ClickingARowAfterTypingSelectsTheCaptionClicked)
 {
     struct Case {
         const char* name;
-        std::optional<int> from;  // the caption typed in; none: a new one at the start
+        std::optional<int> from;  // the caption typed in; none: a new one at `newAt`
         QString typed;
         int clickedRow;
         QStringList steps;
         QStringList texts;
         QString selected;
+        double newAt = 0;
     };
     const Case cases[] = {
         {"clearing the first, then the second", 0, "", 1, {"Delete Caption"}, {"three four", "five six"},
@@ -61,6 +62,12 @@ TEST_F(CaptionTyping, ClickingARowAfterTypingSelectsTheCaptionClicked)
          {"one more word", "three four", "five six"}, "five six"},
         {"a new caption at the start, then the second", std::nullopt, "zero", 1, {"Add Caption"},
          {"zero", "one two", "three four", "five six"}, "three four"},
+        // The new caption cuts the one clicked in two: its first part starts
+        // where the caption clicked did.
+        {"a new caption inside the second, then the second", std::nullopt, "zero", 1, {"Add Caption"},
+         {"one two", "three", "zero", "four", "five six"}, "three", 5.1},
+        {"a new caption inside the second, then the third", std::nullopt, "zero", 2, {"Add Caption"},
+         {"one two", "three", "zero", "four", "five six"}, "five six", 5.1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -71,7 +78,7 @@ TEST_F(CaptionTyping, ClickingARowAfterTypingSelectsTheCaptionClicked)
             settle();
             typeOver(c.typed);
         } else {
-            model.seek(0);
+            model.seek(c.newAt);
             model.newAtPlayhead();
             settle();
             QTest::keyClicks(box(), c.typed);
@@ -84,6 +91,46 @@ TEST_F(CaptionTyping, ClickingARowAfterTypingSelectsTheCaptionClicked)
         EXPECT_EQ(view->draft(), c.selected);
         const QModelIndexList shown = view->captionList()->view()->selectionModel()->selectedRows();
         EXPECT_EQ(shown.size() == 1 ? std::optional<int>(shown.front().row()) : std::nullopt, model.selection());
+    }
+}
+
+// Two captions alike in times and text, told apart by their signers: the
+// one clicked is selected, whether the commit removed or added a caption
+// before them.
+TEST_F(CaptionTyping, ClickingOneOfTwoAlikeCaptionsAfterTypingSelectsThatOne)
+{
+    struct Case {
+        const char* name;
+        bool addsAtStart;  // else clears the first caption
+        int clickedRow;
+        int selection;
+        const char* signer;
+    };
+    const Case cases[] = {
+        {"clearing the first, then the first alike", false, 1, 0, "Ann"},
+        {"clearing the first, then the second alike", false, 2, 1, "Bob"},
+        {"a new caption at the start, then the first alike", true, 1, 2, "Ann"},
+        {"a new caption at the start, then the second alike", true, 2, 3, "Bob"},
+    };
+    const auto signer = [](const char* name) { return LineInfo{.speaker = QString::fromUtf8(name)}; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        stack.clear();
+        openEditor(document(
+            {caption("one two", 1, 3), caption("same", 5, 7, signer("Ann")), caption("same", 5, 7, signer("Bob"))}));
+        if (c.addsAtStart) {
+            model.seek(0);
+            model.newAtPlayhead();
+            settle();
+            QTest::keyClicks(box(), QStringLiteral("zero"));
+        } else {
+            typeOver(QString());
+        }
+        clickRow(c.clickedRow);
+        EXPECT_EQ(model.selection(), c.selection);
+        const std::optional<Captions::Line> selected = model.selectedLine();
+        ASSERT_TRUE(selected && selected->info);
+        EXPECT_EQ(selected->info->speaker, QString::fromUtf8(c.signer));
     }
 }
 

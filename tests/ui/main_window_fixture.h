@@ -50,13 +50,15 @@ struct EditorPanels final : EditorDialogs {
 // The main window over a transcription model with fake engine, media and
 // dialogs, a real account whose service never answers (so a stored token
 // counts as signed in, and none as signed out), and an editor model; the
-// quit question and the end of the process are recorded.
+// quit question and the end of the process are recorded. The editor reads
+// and plays videos through `editorPorts` when given.
 class MainWindowTest : public testing::Test {
 protected:
     // `realUpdates`: an update checker of its own (over the account) in place
     // of the stand-in, so that the window has its settings and update prompt.
     explicit MainWindowTest(bool welcomed = true, std::optional<QString> token = std::nullopt,
-                            bool realUpdates = false)
+                            bool realUpdates = false,
+                            std::optional<EditorModel::Ports> editorPorts = std::nullopt)
     {
         defaults.setValue(QStringLiteral("welcomed"), welcomed);
         auto realAccount = std::make_unique<Account>(
@@ -83,9 +85,11 @@ protected:
             defaults);
         auto ed = std::make_unique<EditorPanels>();
         editorPanels = ed.get();
-        editor = std::make_unique<EditorModel>(
-            EditorModel::Ports{.dialogs = std::move(ed), .media = media, .tasks = std::make_unique<ManualTasks>()},
-            styles);
+        EditorModel::Ports ports = editorPorts ? std::move(*editorPorts)
+                                               : EditorModel::Ports{.media = media,
+                                                                    .tasks = std::make_unique<ManualTasks>()};
+        ports.dialogs = std::move(ed);
+        editor = std::make_unique<EditorModel>(std::move(ports), styles);
         refreshAccount();
 
         window = std::make_unique<MainWindow>(*model, notifications);

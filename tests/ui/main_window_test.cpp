@@ -209,6 +209,18 @@ TEST_F(MainWindowTest, SaveInTheEditorCommitsTheTypingFirst)
     EXPECT_EQ(window->undoStack().count(), 1) << "the typing is one step on the window's stack";
 }
 
+// "zero" from 1 to 2 s, then the word-timed caption "a b" from 5 to 7 s that
+// the tap-alongs time.
+Captions tapAlongCaptions()
+{
+    Captions captions;
+    captions.offset = 0;
+    captions.wordTimed = true;
+    captions.words = {Word{.w = QStringLiteral("zero"), .t = 1, .e = 2}, Word{.w = QStringLiteral("a"), .t = 5},
+                      Word{.w = QStringLiteral("b"), .t = 6, .e = 7}};
+    return captions;
+}
+
 // Tap-along times words on a copy of the document. Undo and Redo from the
 // window end it first, the words timed so far becoming a step of their own:
 // Undo takes back exactly the taps, and no step is undone or lost unseen.
@@ -233,11 +245,7 @@ TEST_F(MainWindowTest, UndoAndRedoEndATapAlongFirst)
     UserDefaults::standard().setValue(QStringLiteral("linesAtOnce"), false);
     const auto restoreSetting =
         qScopeGuard([] { UserDefaults::standard().remove(QStringLiteral("linesAtOnce")); });
-    Captions captions;
-    captions.offset = 0;
-    captions.wordTimed = true;
-    captions.words = {Word{.w = QStringLiteral("zero"), .t = 1, .e = 2}, Word{.w = QStringLiteral("a"), .t = 5},
-                      Word{.w = QStringLiteral("b"), .t = 6, .e = 7}};
+    const Captions captions = tapAlongCaptions();
     editor->setVideo(QStringLiteral("/v/a.mp4"), QStringLiteral("/v/a.mp4"));
     editor->setDuration(10);
     model->setMode(AppMode::edit);
@@ -271,6 +279,73 @@ TEST_F(MainWindowTest, UndoAndRedoEndATapAlongFirst)
         EXPECT_EQ(editor->lines().at(0).text, QString::fromUtf8(c.firstText));
         EXPECT_DOUBLE_EQ(editor->captions().words.at(1).t, c.tappedTime);
     }
+}
+
+
+// The window's editor reading and playing the generated videos.
+class MainWindowOnVideo : public MainWindowTest {
+protected:
+    MainWindowOnVideo() : MainWindowTest(true, std::nullopt, false, EditorModel::Ports{}) {}
+};
+
+// Real keys while a real tap-along plays: Ctrl+Z takes back only the taps
+// and no step follows from the play it ended; further keys walk the history.
+// In the caption text box the keys undo and redo the typing alone.
+TEST_F(MainWindowOnVideo, UndoKeysEndAPlayingTapAlongAndLeaveTheTextBoxItsOwn)
+{
+    UserDefaults::standard().setValue(QStringLiteral("linesAtOnce"), false);
+    const auto restoreSetting =
+        qScopeGuard([] { UserDefaults::standard().remove(QStringLiteral("linesAtOnce")); });
+    const QString clip = QStringLiteral(KELVO_TEST_VIDEOS "/keyframes.mp4");
+    editor->setVideo(clip, clip);
+    editor->setDuration(10);
+    model->setMode(AppMode::edit);
+    editor->setCaptions(tapAlongCaptions());
+    QUndoStack& stack = window->undoStack();
+    editor->commitText(0, QStringLiteral("nought"));
+    editor->select(1, false);
+    editor->seek(5.5);
+    window->setFocus();
+    settle();
+    const auto keys = [&](Qt::KeyboardModifiers modifiers) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, modifiers);
+        settle();
+    };
+    const Qt::KeyboardModifiers undo = Qt::ControlModifier;
+    const Qt::KeyboardModifiers redo = Qt::ControlModifier | Qt::ShiftModifier;
+
+    editor->startTapAlong();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->playing(); }, 10'000));
+    editor->tapWord();
+    const double tapped = editor->tapAlong()->work.words.at(1).t;
+    keys(undo);
+    EXPECT_FALSE(editor->tapAlong());
+    EXPECT_FALSE(editor->playing());
+    EXPECT_EQ(stack.count(), 2);
+    EXPECT_EQ(stack.text(1), QStringLiteral("Time Words"));
+    EXPECT_EQ(stack.index(), 1);
+    EXPECT_EQ(editor->captions().words.at(1).t, 5);
+    EXPECT_EQ(editor->lines().at(0).text, QStringLiteral("nought"));
+
+    keys(undo);
+    EXPECT_EQ(stack.index(), 0);
+    EXPECT_EQ(editor->lines().at(0).text, QStringLiteral("zero"));
+    keys(redo);
+    keys(redo);
+    EXPECT_EQ(stack.index(), 2);
+    EXPECT_EQ(editor->captions().words.at(1).t, tapped);
+
+    auto* box = view->editorView()->findChild<CaptionTextEdit*>();
+    QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::keyClick(box, Qt::Key_End);
+    QTest::keyClicks(box, QStringLiteral("xy"));
+    const QString typed = box->toPlainText();
+    keys(undo);
+    EXPECT_EQ(box->toPlainText(), QStringLiteral("a b"));
+    keys(redo);
+    EXPECT_EQ(box->toPlainText(), typed);
+    EXPECT_EQ(stack.index(), 2);
+    EXPECT_EQ(stack.count(), 2);
 }
 
 struct QuitCase {
