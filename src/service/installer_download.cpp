@@ -25,9 +25,10 @@ InstallerDownload::InstallerDownload(UpdateRelease release, const QString& folde
 {
 }
 
+// \z, not $: a line break at the end of the version is no part of a name.
 std::optional<QString> InstallerDownload::fileName(const QString& version)
 {
-    static const QRegularExpression plainVersion(QStringLiteral("^[0-9]+(\\.[0-9]+)*[A-Za-z]*$"));
+    static const QRegularExpression plainVersion(QStringLiteral("\\A[0-9]+(\\.[0-9]+)*[A-Za-z]*\\z"));
     if (!plainVersion.match(version).hasMatch())
         return std::nullopt;
     return QStringLiteral("Kelvo %1.dmg").arg(version);

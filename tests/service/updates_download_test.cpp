@@ -104,6 +104,7 @@ TEST_F(UpdatesDownloadTest, VersionThatIsNoFileNameIsNotSaved)
         {"1.4.0/../../escape", "a path"},
         {"1.4.0\\x", "a backslash"},
         {"1.4.0 ", "a space"},
+        {"1.4.0\n", "a line break at the end"},
         {"1.4.0-beta", "a dash"},
         {"1.4.１", "a digit of another script"},
     };
@@ -111,7 +112,9 @@ TEST_F(UpdatesDownloadTest, VersionThatIsNoFileNameIsNotSaved)
     updateApi->setInstaller(installerOf("installer"));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        checkAnswered(offerOf(QString::fromUtf8(c.version).replace(u'\\', QStringLiteral("\\\\"))));
+        checkAnswered(offerOf(QString::fromUtf8(c.version)
+                                  .replace(u'\\', QStringLiteral("\\\\"))
+                                  .replace(u'\n', QStringLiteral("\\n"))));
         ASSERT_EQ(updates->state(), State::available(releaseOf(QString::fromUtf8(c.version))));
         updates->startDownload();
         waitUntilOver();

@@ -7,7 +7,10 @@
 #include "ui/update/update_window.h"
 
 #include <QLabel>
+#include <QPointer>
+#include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 
 namespace {
 
@@ -186,6 +189,45 @@ TEST_F(UpdateWindowTest, AWithdrawnOfferClosesTheOpenWindow)
     EXPECT_TRUE(window->buttonLabels().isEmpty());
 }
 
+// A download that moves on slowly, piece by piece, without ending soon.
+Installer slowInstaller()
+{
+    return Installer{.body = QByteArray(1 << 20, 'x'), .pieceSize = 1024, .pieceDelay = std::chrono::milliseconds(20)};
+}
+
+TEST_F(UpdateWindowTest, ProgressLeavesTheButtonsAndTheChangeLogWhereTheUserHasThem)
+{
+    QStringList many;
+    for (int i = 0; i < 40; ++i)
+        many << QStringLiteral("Change %1").arg(i);
+    offer(QStringLiteral("1.4"), {record("1.4", many)});
+    show();
+    checker->setWindowOpen(true);
+    updateApi->setInstaller(slowInstaller());
+    checker->startDownload();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return checker->state().fraction > 0; }));
+    ScreenHarness::settle();
+
+    const QPointer<QScrollArea> scroll = window->findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    const int scrolled = scroll->verticalScrollBar()->value();
+    ASSERT_GT(scrolled, 0);
+    const QPointer<CapsuleButton> hide = window->button(QStringLiteral("Hide"));
+    ASSERT_NE(hide, nullptr);
+    QTest::mousePress(hide, Qt::LeftButton);
+
+    const double before = checker->state().fraction;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return checker->state().fraction > before; }));
+    ScreenHarness::settle();
+    ASSERT_TRUE(scroll) << "the change log was made anew";
+    EXPECT_EQ(scroll->verticalScrollBar()->value(), scrolled);
+    ASSERT_TRUE(hide && hide->isVisible()) << "the pressed button was made anew";
+    QTest::mouseRelease(hide, Qt::LeftButton);
+    ScreenHarness::settle();
+    EXPECT_FALSE(checker->windowOpen());
+}
+
 struct ChangesCase {
     const char* name;
     QJsonArray changes;
@@ -295,6 +337,28 @@ TEST_F(UpdatePromptTest, ClicksAroundTheWindowDoNothingAndLaterKeepsItClosed)
     EXPECT_FALSE(showing());
     checkNow();
     EXPECT_FALSE(checker->windowOpen()) << "the same offer, put off";
+}
+
+TEST_F(UpdatePromptTest, TabKeepsTheKeysInTheUpdateWindow)
+{
+    auto* beneath = new QPushButton(QStringLiteral("Beneath"), &host);
+    beneath->show();
+    bool pressed = false;
+    QObject::connect(beneath, &QPushButton::clicked, [&] { pressed = true; });
+    prompt->raise();
+    QApplication::setActiveWindow(&host);
+    prompt->setPresent(true);
+    offer(QStringLiteral("1.4"));
+    ASSERT_TRUE(showing());
+    ASSERT_EQ(QApplication::focusWidget(), prompt->window());
+    for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+        QTest::keyClick(QApplication::focusWidget(), key);
+        ScreenHarness::settle();
+        EXPECT_EQ(QApplication::focusWidget(), prompt->window()) << key;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        ScreenHarness::settle();
+    }
+    EXPECT_FALSE(pressed) << "a button under the backdrop was pressed from the keyboard";
 }
 
 struct ButtonCase {

@@ -58,7 +58,14 @@ UpdateWindow::UpdateWindow(Updates& updates, QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    ReactionPump::shared().attach(&updates_, &Updates::stateChanged, this, [this] { rebuild(); });
+    // Made anew at every bit of progress, the buttons would drop a press
+    // and the change log its scroll position.
+    ReactionPump::shared().attach(&updates_, &Updates::stateChanged, this, [this] {
+        UpdateState state = updates_.state();
+        state.fraction = 0;
+        if (state != shown_)
+            rebuild();
+    });
     rebuild();
 }
 
@@ -71,6 +78,8 @@ void UpdateWindow::rebuild()
         content_ = nullptr;
     }
     buttons_.clear();
+    shown_ = updates_.state();
+    shown_.fraction = 0;
     const std::optional<UpdateRelease> release = updates_.offeredRelease();
     if (!release) {
         setFixedSize(0, 0);
@@ -271,4 +280,11 @@ void UpdateWindow::keyPressEvent(QKeyEvent* event)
     }
     if (CapsuleButton* pressed = keyButton(event->key()))
         pressed->click();
+}
+
+// The window has no fields to move through, and Tab must not carry the keys
+// to the screens under the backdrop.
+bool UpdateWindow::focusNextPrevChild(bool)
+{
+    return true;
 }

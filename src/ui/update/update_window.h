@@ -1,5 +1,7 @@
 #pragma once
 
+#include "service/update_state.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -7,7 +9,6 @@
 class CapsuleButton;
 class QBoxLayout;
 class Updates;
-struct UpdateRelease;
 
 // Tells the user that a newer version is available, what changed, and lets
 // them download it, skip it or put it off, follow the download and show the
@@ -33,6 +34,7 @@ public:
 protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void rebuild();
@@ -44,6 +46,9 @@ private:
     CapsuleButton* keyButton(int key) const;
 
     Updates& updates_;
+    // The state drawn now, without the download's fraction, which the
+    // progress bar follows by itself.
+    UpdateState shown_;
     QWidget* content_ = nullptr;
     QList<CapsuleButton*> buttons_;
 };
