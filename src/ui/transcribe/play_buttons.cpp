@@ -26,6 +26,8 @@ PlayButtons::PlayButtons(AppModel& model, QWidget* parent)
     startAgain_->setSize(CapsuleButton::Size::large);
     start_ = runButton(QStringLiteral("Start"), QStringLiteral("play.fill"));
 
+    // As tall as the run label in every state, so the bar never jumps.
+    setMinimumHeight(start_->minimumHeight());
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);

@@ -39,8 +39,10 @@ TranscribeView::TranscribeView(AppModel& model, EditorModel& editor, UserDefault
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(faces_);
 
+    // Every change, not only the last of a turn: an opening may begin and
+    // fail before the screen's reactions run.
+    connect(&model_, &AppModel::loadingVideoChanged, this, &TranscribeView::followOpening);
     auto& pump = ReactionPump::shared();
-    pump.attach(&model_, &AppModel::loadingVideoChanged, this, [this] { followOpening(); });
     for (auto changed : {&AppModel::videoChanged, &AppModel::loadingVideoChanged, &AppModel::statusChanged,
                          &AppModel::busyChanged, &AppModel::runChanged, &AppModel::signersChanged,
                          &AppModel::linesChanged, &AppModel::inProgressChanged})
@@ -68,7 +70,7 @@ QWidget* TranscribeView::makeEmptyFace()
     failureLine_ = textLabel(QString(), Fonts::rounded(14, QFont::Medium), Theme::orange, face);
     failureLine_->setWordWrap(true);
     failureLine_->setAlignment(Qt::AlignCenter);
-    failureLine_->setMaximumWidth(cardWidth);
+    failureLine_->setFixedWidth(cardWidth);
 
     auto* column = new QVBoxLayout(face);
     column->setContentsMargins(0, 0, 0, 0);
@@ -147,15 +149,17 @@ void TranscribeView::dropOnCard(const QStringList& paths)
         model_.openVideo(paths.first());
 }
 
-// An opening that ends without a video has failed, and the model's status
-// says why; the card keeps saying so until the next opening.
+// An opening that ends without a video has failed; the status the model
+// sets once the operation is over says why.
 void TranscribeView::followOpening()
 {
     const bool opening = model_.loadingVideo().has_value();
-    if (opening)
+    if (opening) {
         openingFailure_.clear();
-    else if (opening_ && !model_.video())
-        openingFailure_ = model_.status();
+        openingFailed_ = false;
+    } else if (opening_ && !model_.video()) {
+        openingFailed_ = true;
+    }
     opening_ = opening;
 }
 
@@ -163,6 +167,10 @@ void TranscribeView::refresh()
 {
     const bool empty = !model_.video() && !model_.loadingVideo();
     faces_->setCurrentWidget(empty ? emptyFace_ : workingFace_);
+    if (openingFailed_) {
+        openingFailure_ = model_.status();
+        openingFailed_ = false;
+    }
     if (model_.video())
         openingFailure_.clear();
     failureLine_->setText(openingFailure_);

@@ -54,10 +54,12 @@ private:
     void refresh();
 
     AppModel& model_;
-    // Why the last opening of a first video failed; the status line that
-    // says so is part of the working face, which such a failure leaves.
+    // Why the last opening failed, which the card keeps saying until the next
+    // opening: the status line that told it is part of the working face,
+    // which such a failure leaves.
     QString openingFailure_;
     bool opening_ = false;
+    bool openingFailed_ = false;
 
     QStackedWidget* faces_;
     QWidget* emptyFace_;
