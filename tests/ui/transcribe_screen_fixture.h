@@ -4,8 +4,6 @@
 
 #include "ui/transcribe/transcribe_view.h"
 
-#include <QMimeData>
-
 // The main window in transcription mode, its screen at hand, over the fake
 // engine, media and dialogs of the window's tests.
 class TranscribeScreenTest : public MainWindowTest {
@@ -33,24 +31,6 @@ protected:
         model->receiveText(QStringLiteral("Hello there. And"), QStringLiteral("Hello there."));
         model->setRun(ending);
         ScreenHarness::settle();
-    }
-
-    // Drags the files over the widget and drops them, as the window system
-    // would; whether the drop was taken.
-    static bool dropFiles(QWidget* target, const QStringList& paths)
-    {
-        QMimeData data;
-        QList<QUrl> urls;
-        for (const QString& path : paths)
-            urls << QUrl::fromLocalFile(path);
-        data.setUrls(urls);
-        const QPoint centre = target->rect().center();
-        QDragEnterEvent enter(centre, Qt::CopyAction, &data, Qt::LeftButton, {});
-        QApplication::sendEvent(target, &enter);
-        QDropEvent drop(QPointF(centre), Qt::CopyAction, &data, Qt::LeftButton, {});
-        QApplication::sendEvent(target, &drop);
-        ScreenHarness::settle();
-        return drop.isAccepted();
     }
 
     TranscribeView* screen = nullptr;

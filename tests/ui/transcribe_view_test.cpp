@@ -11,6 +11,7 @@
 
 namespace {
 
+using ScreenHarness::dropFiles;
 using ScreenHarness::saveScreen;
 using ScreenHarness::settle;
 
