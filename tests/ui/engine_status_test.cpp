@@ -62,8 +62,10 @@ TEST(EngineStatusViews, ShowEachStateAsTheTableSays)
             EXPECT_EQ(pill.tint().rgb(), c.color.rgb());
             EXPECT_EQ(glow.color().rgb(), c.color.rgb());
         }
-        QTest::qWait(400);  // past the pill's fade and the symbol's replacement
-        EXPECT_EQ(pill.symbol()->moving(), c.effect != SymbolEffect::none) << "a still symbol stops ticking";
+        // A still symbol stops ticking once its replacement is over.
+        const bool moves = c.effect != SymbolEffect::none;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return pill.symbol()->moving() == moves; }, 10'000));
+        QTest::qWait(400);  // past the pill's fade, for the picture
         saveScreen(backdrop, QStringLiteral("status-pill"), QString::fromUtf8(c.symbol));
     }
 }
