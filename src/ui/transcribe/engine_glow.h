@@ -3,8 +3,11 @@
 #include "transcribe/engine_display.h"
 
 #include <QColor>
+#include <QPixmap>
 #include <QVariantAnimation>
 #include <QWidget>
+
+#include <map>
 
 // A glowing frame in the state's colour along the edge of the whole window
 // while a run is under way; invisible otherwise. It fades in, out and from
@@ -24,6 +27,12 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    QRect band(int edge) const;
+    void repaintBands();
+    const QPixmap& frame(QRgb hue);
+
     EngineDisplay engine_;
     QVariantAnimation color_;
+    std::map<QRgb, QPixmap> frames_;
+    QSize framesSize_;
 };
