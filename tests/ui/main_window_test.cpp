@@ -6,31 +6,13 @@
 #include "ui/editor/start_card.h"
 #include "ui/kit/capsule_button.h"
 
-#include <QMimeData>
 #include <QScopeGuard>
 
 namespace {
 
+using ScreenHarness::dropFiles;
 using ScreenHarness::saveScreen;
 using ScreenHarness::settle;
-
-// Drags the files over the widget and drops them, as the window system
-// would; whether the drop was taken.
-bool dropFiles(QWidget* target, const QStringList& paths)
-{
-    QMimeData data;
-    QList<QUrl> urls;
-    for (const QString& path : paths)
-        urls << QUrl::fromLocalFile(path);
-    data.setUrls(urls);
-    const QPoint centre = target->rect().center();
-    QDragEnterEvent enter(centre, Qt::CopyAction, &data, Qt::LeftButton, {});
-    QApplication::sendEvent(target, &enter);
-    QDropEvent drop(QPointF(centre), Qt::CopyAction, &data, Qt::LeftButton, {});
-    QApplication::sendEvent(target, &drop);
-    settle();
-    return drop.isAccepted();
-}
 
 class FirstStart : public MainWindowTest {
 protected:

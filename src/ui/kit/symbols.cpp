@@ -55,6 +55,7 @@ const std::vector<std::pair<QStringView, QChar>>& table()
         {u"play.rectangle", QChar(0xe41b)},                // slideshow
         {u"plus", QChar(0xe145)},                          // add
         {u"plus.magnifyingglass", QChar(0xe8ff)},          // zoom_in
+        {u"power", QChar(0xe8ac)},                         // power_settings_new
         {u"rectangle.split.2x1", QChar(0xe8ec)},           // view_column
         {u"scissors", QChar(0xe14e)},                      // content_cut
         {u"slider.horizontal.below.rectangle", QChar(0xe429)},  // tune

@@ -23,6 +23,10 @@
 #include "ui/settings/settings_button.h"
 #include "ui/settings/settings_view.h"
 #include "ui/update/update_prompt.h"
+#include "ui/transcribe/engine_glow.h"
+#include "ui/transcribe/follow_engine.h"
+#include "ui/transcribe/status_pill.h"
+#include "ui/transcribe/transcribe_view.h"
 
 #include <QDragEnterEvent>
 #include <QHBoxLayout>
@@ -120,6 +124,18 @@ MainView::MainView(const Models& models, QWidget* parent)
         updatePrompt_ = new UpdatePrompt(*updates);
         updatePromptLayer_->setContent(updatePrompt_);
     }
+
+    (new QVBoxLayout(transcriptionScreen_))->setContentsMargins(0, 0, 0, 0);
+    transcriptionScreen_->layout()->addWidget(new TranscribeView(model_, editor_, defaults_));
+    auto* pill = new StatusPill(model_.engine());
+    statusPillSlot_->layout()->addWidget(pill);
+    auto* glow = new EngineGlow(model_.engine());
+    engineGlowLayer_->setContent(glow);
+    engineGlowLayer_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    followEngine(model_, this, [pill, glow](EngineDisplay engine) {
+        pill->setEngine(engine);
+        glow->setEngine(engine);
+    });
 
     signedIn_ = account_.state().kind == AccountState::Kind::signedIn;
     auto& pump = ReactionPump::shared();
