@@ -5,6 +5,9 @@
 #include "ui/transcribe/transcript_lines.h"
 #include "ui/transcribe/transcript_panel.h"
 
+#include "captions/style_store.h"
+#include "editor/editor_model.h"
+
 #include "editor_panels.h"
 #include "transcribe_fixture.h"
 

@@ -8,15 +8,62 @@
 #include "ui/kit/theme.h"
 
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <optional>
+
 namespace {
 
 constexpr int timeWidth = 44;
 const QColor inProgressText{0x8e, 0x8e, 0x93};
+
+// A wrapping label that remembers its measures until its text or font
+// changes: laying out a long transcript asks every row again whenever one of
+// them changes, and a selectable label lays its text out anew for each
+// question.
+class WrappedText : public QLabel {
+public:
+    explicit WrappedText(QWidget* parent)
+        : QLabel(parent)
+    {
+        setWordWrap(true);
+    }
+
+    QSize sizeHint() const override { return measured().sizeHint; }
+    QSize minimumSizeHint() const override { return measured().minimumSizeHint; }
+    int heightForWidth(int width) const override
+    {
+        // Layouts ask for a few widths in turn (with and without the scroll
+        // bar, say): each is remembered.
+        QHash<int, int>& heights = measured().heights;
+        const auto found = heights.constFind(width);
+        if (found != heights.cend())
+            return *found;
+        return heights[width] = QLabel::heightForWidth(width);
+    }
+
+private:
+    struct Measures {
+        QString text;
+        QFont font;
+        QSize sizeHint;
+        QSize minimumSizeHint;
+        QHash<int, int> heights;
+    };
+
+    Measures& measured() const
+    {
+        if (!measures_ || measures_->text != text() || measures_->font != font())
+            measures_ = Measures{text(), font(), QLabel::sizeHint(), QLabel::minimumSizeHint(), {}};
+        return *measures_;
+    }
+
+    mutable std::optional<Measures> measures_;
+};
 
 }  // namespace
 
@@ -27,14 +74,13 @@ public:
     explicit Row(QWidget* parent)
         : QWidget(parent)
         , time_(textLabel(QString(), Fonts::mono(12, QFont::Medium), Theme::secondaryText, this))
-        , text_(textLabel(QString(), QFont(), Theme::primaryText, this))
+        , text_(new WrappedText(this))
     {
         auto* cells = new QHBoxLayout(this);
         cells->setContentsMargins(0, 0, 0, 0);
         cells->setSpacing(10);
         time_->setFixedWidth(timeWidth);
         time_->setAlignment(Qt::AlignRight | Qt::AlignTop);
-        text_->setWordWrap(true);
         text_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         text_->setTextInteractionFlags(Qt::TextSelectableByMouse);
         text_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -44,11 +90,18 @@ public:
 
     void fill(const QString& time, const QString& text, bool settled, bool showTimes, double textSize)
     {
+        // Most rows are unchanged when the transcript grows: leave them be,
+        // so that only the changed ones are laid out again.
+        if (time == time_->text() && text == text_->text() && settled == settled_ && showTimes == showTimes_ &&
+            textSize == textSize_)
+            return;
+        settled_ = settled;
+        showTimes_ = showTimes;
         time_->setVisible(showTimes);
-        if (time_->text() != time)
-            time_->setText(time);
-        const QFont font = Fonts::rounded(int(textSize), QFont::DemiBold);
-        if (text_->font() != font) {
+        time_->setText(time);
+        if (textSize != textSize_) {
+            textSize_ = textSize;
+            const QFont font = Fonts::rounded(int(textSize), QFont::DemiBold);
             text_->setFont(font);
             // The time's baseline on the text's first one.
             const int drop = QFontMetrics(font).ascent() - time_->fontMetrics().ascent();
@@ -57,12 +110,14 @@ public:
         QPalette palette = text_->palette();
         palette.setColor(QPalette::WindowText, settled ? Theme::primaryText : inProgressText);
         text_->setPalette(palette);
-        if (text_->text() != text)
-            text_->setText(text);
+        text_->setText(text);
     }
 
     QLabel* time_;
     QLabel* text_;
+    bool settled_ = true;
+    bool showTimes_ = true;
+    double textSize_ = 0;
 };
 
 TranscriptLines::TranscriptLines(AppModel& model, double textSize, QWidget* parent)

@@ -157,12 +157,22 @@ void VideoStage::paintEvent(QPaintEvent*)
     painter.fillRect(rect(), Qt::black);
     if (showsPicture()) {
         const QRectF picture = pictureRect();
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(picture, model_.frame());
+        painter.drawImage(picture.topLeft(), scaledFrame(picture.size().toSize()));
         paintBoxLayer(painter, picture);
     }
     painter.restore();
     paintBorder(painter);
+}
+
+const QImage& VideoStage::scaledFrame(const QSize& size) const
+{
+    // Scaled once per frame and stage size, not at every repaint of a drag.
+    const QImage& frame = model_.frame();
+    if (scaled_.size() != size || scaledFrom_ != frame.cacheKey()) {
+        scaled_ = frame.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        scaledFrom_ = frame.cacheKey();
+    }
+    return scaled_;
 }
 
 void VideoStage::paintBoxLayer(QPainter& painter, const QRectF& picture) const
@@ -178,7 +188,11 @@ void VideoStage::paintBoxLayer(QPainter& painter, const QRectF& picture) const
     dim.setFillRule(Qt::OddEvenFill);
     dim.addRect(picture);
     dim.addRect(box);
+    // Straight edges need no antialiasing, and the large fill is much
+    // quicker without it.
+    painter.setRenderHint(QPainter::Antialiasing, false);
     painter.fillPath(dim, withAlpha(Qt::black, 0.55));
+    painter.setRenderHint(QPainter::Antialiasing, true);
 
     // A soft green glow, then the 2-point line inside the box's edge.
     for (const auto& [spread, alpha] : {std::pair{6.0, 0.12}, std::pair{3.0, 0.25}}) {

@@ -3,6 +3,7 @@
 #include "ui/transcribe/signer_box.h"
 
 #include <QColor>
+#include <QImage>
 #include <QPointF>
 #include <QVariantAnimation>
 #include <QWidget>
@@ -53,6 +54,7 @@ private:
     void place();
     void clearBox();
     bool showsPicture() const;
+    const QImage& scaledFrame(const QSize& size) const;
     void paintBoxLayer(QPainter& painter, const QRectF& picture) const;
     void paintHint(QPainter& painter, const QRectF& picture) const;
     void paintBorder(QPainter& painter) const;
@@ -67,4 +69,6 @@ private:
     QWidget* loading_;
     QLabel* loadingText_;
     QVariantAnimation border_;
+    mutable QImage scaled_;
+    mutable qint64 scaledFrom_ = 0;
 };
