@@ -38,6 +38,55 @@ TEST_F(CaptionTyping, TypingThenClickingAnotherRowMakesOneEditTextStep)
     EXPECT_EQ(model.playhead(), 5);
 }
 
+// The click's press takes the focus from the box, and the commit that follows
+// may remove or add captions before the row clicked: the caption clicked is
+// the one selected all the same.
+TEST_F(CaptionTyping, ClickingARowAfterTypingSelectsTheCaptionClicked)
+{
+    struct Case {
+        const char* name;
+        std::optional<int> from;  // the caption typed in; none: a new one at the start
+        QString typed;
+        int clickedRow;
+        QStringList steps;
+        QStringList texts;
+        QString selected;
+    };
+    const Case cases[] = {
+        {"clearing the first, then the second", 0, "", 1, {"Delete Caption"}, {"three four", "five six"},
+         "three four"},
+        {"clearing the first, then the third", 0, "", 2, {"Delete Caption"}, {"three four", "five six"}, "five six"},
+        {"clearing the last, then the first", 2, "", 0, {"Delete Caption"}, {"one two", "three four"}, "one two"},
+        {"an edit, then the third", 0, "one more word", 2, {"Edit Text"},
+         {"one more word", "three four", "five six"}, "five six"},
+        {"a new caption at the start, then the second", std::nullopt, "zero", 1, {"Add Caption"},
+         {"zero", "one two", "three four", "five six"}, "three four"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        stack.clear();
+        openEditor(threeCaptions());
+        if (c.from) {
+            model.select(*c.from, false);
+            settle();
+            typeOver(c.typed);
+        } else {
+            model.seek(0);
+            model.newAtPlayhead();
+            settle();
+            QTest::keyClicks(box(), c.typed);
+        }
+        clickRow(c.clickedRow);
+        EXPECT_EQ(stepNames(), c.steps);
+        EXPECT_EQ(lineTexts(model), c.texts);
+        const std::optional<Captions::Line> selected = model.selectedLine();
+        EXPECT_EQ(selected ? selected->text : QString(), c.selected);
+        EXPECT_EQ(view->draft(), c.selected);
+        const QModelIndexList shown = view->captionList()->view()->selectionModel()->selectedRows();
+        EXPECT_EQ(shown.size() == 1 ? std::optional<int>(shown.front().row()) : std::nullopt, model.selection());
+    }
+}
+
 TEST_F(CaptionTyping, KeysInTheBox)
 {
     struct Case {

@@ -6,30 +6,13 @@
 #include "ui/editor/start_card.h"
 #include "ui/kit/capsule_button.h"
 
-#include <QMimeData>
+#include <QScopeGuard>
 
 namespace {
 
+using ScreenHarness::dropFiles;
 using ScreenHarness::saveScreen;
 using ScreenHarness::settle;
-
-// Drags the files over the widget and drops them, as the window system
-// would; whether the drop was taken.
-bool dropFiles(QWidget* target, const QStringList& paths)
-{
-    QMimeData data;
-    QList<QUrl> urls;
-    for (const QString& path : paths)
-        urls << QUrl::fromLocalFile(path);
-    data.setUrls(urls);
-    const QPoint centre = target->rect().center();
-    QDragEnterEvent enter(centre, Qt::CopyAction, &data, Qt::LeftButton, {});
-    QApplication::sendEvent(target, &enter);
-    QDropEvent drop(QPointF(centre), Qt::CopyAction, &data, Qt::LeftButton, {});
-    QApplication::sendEvent(target, &drop);
-    settle();
-    return drop.isAccepted();
-}
 
 class FirstStart : public MainWindowTest {
 protected:
@@ -204,6 +187,70 @@ TEST_F(MainWindowTest, SaveInTheEditorCommitsTheTypingFirst)
     trigger(QStringLiteral("Save"));
     EXPECT_EQ(editor->lines().at(0).text, QStringLiteral("one three"));
     EXPECT_EQ(window->undoStack().count(), 1) << "the typing is one step on the window's stack";
+}
+
+// Tap-along times words on a copy of the document. Undo and Redo from the
+// window end it first, the words timed so far becoming a step of their own:
+// Undo takes back exactly the taps, and no step is undone or lost unseen.
+TEST_F(MainWindowTest, UndoAndRedoEndATapAlongFirst)
+{
+    struct Case {
+        const char* name;
+        const char* item;
+        bool editUndone;  // the text edit made before is undone when the tap-along starts
+        int taps;
+        QStringList steps;
+        int index;
+        const char* firstText;
+        double tappedTime;  // of the first word of the caption tapped along
+    };
+    const Case cases[] = {
+        {"Undo takes back the taps", "Undo", false, 1, {"Edit Text", "Time Words"}, 1, "nought", 5},
+        {"Undo without taps takes back the edit", "Undo", false, 0, {"Edit Text"}, 0, "zero", 5},
+        {"Redo without taps redoes the edit", "Redo", true, 0, {"Edit Text"}, 1, "nought", 5},
+        {"Redo keeps the taps, which end what was to redo", "Redo", true, 1, {"Time Words"}, 1, "zero", 5.5},
+    };
+    UserDefaults::standard().setValue(QStringLiteral("linesAtOnce"), false);
+    const auto restoreSetting =
+        qScopeGuard([] { UserDefaults::standard().remove(QStringLiteral("linesAtOnce")); });
+    Captions captions;
+    captions.offset = 0;
+    captions.wordTimed = true;
+    captions.words = {Word{.w = QStringLiteral("zero"), .t = 1, .e = 2}, Word{.w = QStringLiteral("a"), .t = 5},
+                      Word{.w = QStringLiteral("b"), .t = 6, .e = 7}};
+    editor->setVideo(QStringLiteral("/v/a.mp4"), QStringLiteral("/v/a.mp4"));
+    editor->setDuration(10);
+    model->setMode(AppMode::edit);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QUndoStack& stack = window->undoStack();
+        stack.clear();
+        editor->setCaptions(captions);
+        editor->commitText(0, QStringLiteral("nought"));
+        if (c.editUndone)
+            stack.undo();
+        editor->select(1, false);
+        editor->seek(5.5);
+        settle();
+        // No turn of the event loop until the item: the play of the missing
+        // video would end the tap-along.
+        editor->startTapAlong();
+        for (int i = 0; i < c.taps; ++i)
+            editor->tapWord();
+        ASSERT_TRUE(editor->tapAlong());
+        // The items name the step they take back or make again.
+        const QString item = QString::fromUtf8(c.item);
+        trigger(item + u' ' + (item == u"Undo" ? stack.undoText() : stack.redoText()));
+
+        EXPECT_FALSE(editor->tapAlong());
+        QStringList steps;
+        for (int i = 0; i < stack.count(); ++i)
+            steps << stack.text(i);
+        EXPECT_EQ(steps, c.steps);
+        EXPECT_EQ(stack.index(), c.index);
+        EXPECT_EQ(editor->lines().at(0).text, QString::fromUtf8(c.firstText));
+        EXPECT_DOUBLE_EQ(editor->captions().words.at(1).t, c.tappedTime);
+    }
 }
 
 struct QuitCase {

@@ -1,7 +1,9 @@
+#include "ui/main/copy_messages.h"
 #include "ui/main/single_copy.h"
 
 #include <QDateTime>
 #include <QFile>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QDir>
@@ -33,7 +35,8 @@ protected:
         }
     }
 
-    QProcess* start(const QStringList& files = {})
+    // `readErrors`: the copy's error output is kept for the test to read.
+    QProcess* start(const QStringList& files = {}, const bool readErrors = false)
     {
         auto* copy = new QProcess;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -42,7 +45,7 @@ protected:
         environment.insert(QStringLiteral("KELVO_BASE_URL"), QStringLiteral("http://127.0.0.1:1/"));
         environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
         copy->setProcessEnvironment(environment);
-        copy->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        copy->setProcessChannelMode(readErrors ? QProcess::SeparateChannels : QProcess::ForwardedErrorChannel);
         copy->start(program, files);
         copy->waitForStarted();
         copies.push_back(copy);
@@ -92,6 +95,25 @@ TEST_F(RunningCopyTest, ASecondCopyHandsItsFilesOverAndAChangedOneTakesOver)
     EXPECT_EQ(changed->state(), QProcess::Running);
 }
 
+TEST_F(RunningCopyTest, ACopyThatCannotBeReachedIsLeftRunning)
+{
+    QProcess* first = start();
+    ASSERT_TRUE(listening());
+    // As when it could not listen: it runs, holds the lock, and nobody can reach it.
+    ASSERT_TRUE(QFile::remove(runtime.filePath(QStringLiteral("kelvo.socket"))));
+
+    QProcess* second = start({}, true);
+    QByteArray said;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            said += second->readAllStandardError();
+            return said.contains("running copy");
+        },
+        30'000));
+    EXPECT_FALSE(said.contains("ending it")) << said.toStdString();
+    EXPECT_EQ(first->state(), QProcess::Running) << "its unsaved work would be lost";
+}
+
 // This test process plays the running copy, so that it can say what the
 // real new copy asked of it and answer as a copy in any state would.
 class NewCopyTest : public RunningCopyTest {
@@ -130,6 +152,23 @@ TEST_F(NewCopyTest, ACopyAskingItsUserStaysAndTheNewCopyEnds)
     EXPECT_EQ(copy->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(copy->exitCode(), 0);
     EXPECT_EQ(quits, 1);
+}
+
+// A line longer than the limit ends the connection: no piece of it is read
+// as a command, wherever the limit cuts it.
+TEST_F(NewCopyTest, AnOverlongLineIsNeverReadAsACommand)
+{
+    const auto here = runningHere(QDateTime::currentMSecsSinceEpoch());
+    for (const qsizetype padding : {CopyMessages::maxLineLength - 1, CopyMessages::maxLineLength,
+                                    CopyMessages::maxLineLength + 1}) {
+        SCOPED_TRACE(padding);
+        QLocalSocket peer;
+        peer.connectToServer(runtime.filePath(QStringLiteral("kelvo.socket")));
+        ASSERT_TRUE(peer.waitForConnected(30'000));
+        peer.write(QByteArray(padding, 'x') + CopyMessages::hello(0));
+        QTest::qWaitFor([&] { return peer.state() != QLocalSocket::ConnectedState || peer.canReadLine(); }, 30'000);
+        EXPECT_FALSE(peer.canReadLine()) << peer.readLine().toStdString();
+    }
 }
 
 TEST_F(NewCopyTest, ACopyThatQuitsMakesWayForTheNewOne)

@@ -5,6 +5,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QEvent>
 #include <QVBoxLayout>
 
@@ -52,6 +55,22 @@ Backdrop::Backdrop(QWidget* panel, int margin)
         resize(width(), layout->totalHeightForWidth(width()));
         settle();
     }
+}
+
+bool dropFiles(QWidget* target, const QStringList& paths)
+{
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const QString& path : paths)
+        urls << QUrl::fromLocalFile(path);
+    data.setUrls(urls);
+    const QPoint centre = target->rect().center();
+    QDragEnterEvent enter(centre, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(target, &enter);
+    QDropEvent drop(QPointF(centre), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(target, &drop);
+    settle();
+    return drop.isAccepted();
 }
 
 void saveScreen(QWidget& widget, const QString& screen, const QString& state)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 // What every screen test stands on: the program's look on an offscreen
@@ -18,6 +19,10 @@ class Backdrop : public QWidget {
 public:
     explicit Backdrop(QWidget* panel, int margin = 20);
 };
+
+// Drags the files over the widget and drops them, as the window system
+// would; whether the drop was taken.
+bool dropFiles(QWidget* target, const QStringList& paths);
 
 // Grabs the widget's window as the user sees it.
 void saveScreen(QWidget& widget, const QString& screen, const QString& state);

@@ -3,6 +3,7 @@
 #include "editor/editor_model.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 CaptionListModel::CaptionListModel(const EditorModel& editor, QObject* parent)
     : QAbstractListModel(parent)
@@ -66,6 +67,25 @@ void CaptionListModel::linesChanged()
     const int last = std::min(changedEnd, int(lines.size())) - 1;
     if (first <= last)
         emit dataChanged(index(first), index(last));
+}
+
+std::optional<int> CaptionListModel::lineNow(const int row) const
+{
+    if (row < 0 || row >= rowCount())
+        return std::nullopt;
+    // A caption's own words, their times and text, say which it is; its
+    // number, its first word's index and its end on screen follow from the
+    // captions around it. Of two alike, the one nearer the row is meant.
+    const Segment& shown = shown_[std::size_t(row)].seg;
+    const std::vector<Captions::Line>& lines = editor_.lines();
+    std::optional<int> found;
+    for (int i = 0; i < int(lines.size()); ++i) {
+        const Segment& caption = lines[std::size_t(i)].seg;
+        const bool same = caption.start == shown.start && caption.end == shown.end && caption.text == shown.text;
+        if (same && (!found || std::abs(i - row) < std::abs(*found - row)))
+            found = i;
+    }
+    return found;
 }
 
 void CaptionListModel::rowChanged(int row)

@@ -4,6 +4,7 @@
 
 #include <QAbstractListModel>
 
+#include <optional>
 #include <vector>
 
 class EditorModel;
@@ -24,6 +25,11 @@ public:
 
     // The line a row shows, as last taken from the model.
     const Captions::Line& line(int row) const { return shown_[std::size_t(row)]; }
+    // Where the caption a row shows is among the model's lines now, if it is
+    // still there. The rows follow the model only after an operation, so a
+    // click's row may count captions that the commit of the typing has just
+    // removed or added before it.
+    std::optional<int> lineNow(int row) const;
 
     // Takes the model's current lines; signals what differs from the last:
     // rows that show something else, rows inserted or removed.

@@ -5,6 +5,8 @@
 #include "editor/editor_model.h"
 #include "platform/time_texts.h"
 #include "platform/white_space.h"
+#include "ui/editor/caption_list.h"
+#include "ui/editor/caption_list_model.h"
 #include "ui/editor/caption_text_edit.h"
 
 #include <QLineEdit>
@@ -195,6 +197,8 @@ void EditorView::nextTypo()
 
 void EditorView::userSelected(std::optional<int> row)
 {
+    // The click's press has already taken the focus from the box, and either
+    // commit may have removed or added captions before the row clicked.
     commitDraft();
-    editor_.select(row, true);
+    editor_.select(row ? captionList_->rows()->lineNow(*row) : std::nullopt, true);
 }

@@ -53,6 +53,7 @@ const std::vector<std::pair<QStringView, QChar>>& table()
         {u"person.crop.circle", QChar(0xe853)},            // account_circle
         {u"play.fill", QChar(0xe037)},                     // play_arrow
         {u"play.rectangle", QChar(0xe41b)},                // slideshow
+        {u"power", QChar(0xe8ac)},                         // power_settings_new
         {u"plus.magnifyingglass", QChar(0xe8ff)},          // zoom_in
         {u"rectangle.split.2x1", QChar(0xe8ec)},           // view_column
         {u"scissors", QChar(0xe14e)},                      // content_cut

@@ -15,6 +15,10 @@
 #include "ui/main/overlay_layer.h"
 #include "ui/main/start_screen_button.h"
 #include "ui/main/welcome_card.h"
+#include "ui/transcribe/engine_glow.h"
+#include "ui/transcribe/follow_engine.h"
+#include "ui/transcribe/status_pill.h"
+#include "ui/transcribe/transcribe_view.h"
 
 #include <QDragEnterEvent>
 #include <QHBoxLayout>
@@ -98,6 +102,18 @@ MainView::MainView(const Models& models, QWidget* parent)
     accountGateLayer_ = new OverlayLayer(QStringLiteral("accountGateLayer"), this);
     welcomeLayer_ = makeWelcomeLayer();
     updatePromptLayer_ = new OverlayLayer(QStringLiteral("updatePromptLayer"), this);
+
+    (new QVBoxLayout(transcriptionScreen_))->setContentsMargins(0, 0, 0, 0);
+    transcriptionScreen_->layout()->addWidget(new TranscribeView(model_, editor_, defaults_));
+    auto* pill = new StatusPill(model_.engine());
+    statusPillSlot_->layout()->addWidget(pill);
+    auto* glow = new EngineGlow(model_.engine());
+    engineGlowLayer_->setContent(glow);
+    engineGlowLayer_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    followEngine(model_, this, [pill, glow](EngineDisplay engine) {
+        pill->setEngine(engine);
+        glow->setEngine(engine);
+    });
 
     signedIn_ = account_.state().kind == AccountState::Kind::signedIn;
     auto& pump = ReactionPump::shared();

@@ -53,6 +53,7 @@ public:
 
     HomeView* homeView() const { return homeView_; }
     EditorView* editorView() const { return editorView_; }
+    EditorModel& editor() const { return editor_; }
     ModeSwitch* modeSwitch() const { return modeSwitch_; }
     QWidget* startScreenButton() const { return startButton_; }
     QWidget* welcomeLayer() const { return welcomeLayer_; }

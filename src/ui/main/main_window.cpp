@@ -1,5 +1,6 @@
 #include "ui/main/main_window.h"
 
+#include "editor/editor_model.h"
 #include "transcribe/app_model.h"
 #include "ui/editor/editor_view.h"
 #include "ui/main/about_panel.h"
@@ -72,6 +73,11 @@ void MainWindow::buildMenus()
     undo->setShortcut(QKeySequence::Undo);
     QAction* redo = undoStack_.createRedoAction(edit, QStringLiteral("Redo"));
     redo->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    // The items keep the stack's names and states but step through stepHistory.
+    for (const auto& [action, step] : {std::pair{undo, &QUndoStack::undo}, std::pair{redo, &QUndoStack::redo}}) {
+        disconnect(action, &QAction::triggered, &undoStack_, step);
+        connect(action, &QAction::triggered, this, [this, step] { stepHistory(step); });
+    }
     edit->addAction(undo);
     edit->addAction(redo);
 
@@ -90,6 +96,15 @@ void MainWindow::buildMenus()
     QMenu* help = bar->addMenu(QStringLiteral("&Help"));
     item(help, QStringLiteral("Welcome to ") + appName(), {}, [this] { notifications_.postShowWelcome(); });
     item(help, QStringLiteral("About ") + appName(), {}, [this] { showAbout(); });
+}
+
+void MainWindow::stepHistory(void (QUndoStack::*step)())
+{
+    // Tap-along times words on a copy of the document, which an undo or redo
+    // would leave behind. Ended first, the words timed so far become a step
+    // of their own, and Undo takes back exactly those.
+    view_->editor().finishTapAlong();
+    (undoStack_.*step)();
 }
 
 void MainWindow::saveItem(const SaveFormat transcript, const std::optional<CaptionFile::Format> captions)

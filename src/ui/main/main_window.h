@@ -38,6 +38,8 @@ protected:
 
 private:
     void buildMenus();
+    // Undo or Redo (`step`) from the window's items.
+    void stepHistory(void (QUndoStack::*step)());
 
     AppModel& model_;
     AppNotifications& notifications_;

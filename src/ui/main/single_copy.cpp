@@ -100,12 +100,12 @@ bool SingleCopy::claim(const qint64 executableDate, const QStringList& files)
         // The running copy may have just ended.
         if (lock_.tryLock(0))
             return listen();
+        // The running copy holds the lock but can't be reached (it could not
+        // listen): it is not stuck, and may hold unsaved work, so it stays
+        // and this copy starts alone.
         if (answerBy.hasExpired()) {
-            qint64 pid = 0;
-            QString host;
-            QString application;
-            lock_.getLockInfo(&pid, &host, &application);
-            return takeOver(pid);
+            std::fprintf(stderr, "kelvo: the running copy can't be reached; starting beside it.\n");
+            return true;
         }
         QThread::msleep(timing_.slice.count());
     }
@@ -188,8 +188,15 @@ void SingleCopy::serve(QLocalSocket* socket)
         return;
     }
     connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-        while (socket->canReadLine())
-            answer(socket, socket->readLine(CopyMessages::maxLineLength + 1));
+        while (socket->canReadLine()) {
+            const QByteArray line = socket->readLine(CopyMessages::maxLineLength + 1);
+            // A longer line comes in pieces: its tail must never pass for a command.
+            if (!line.endsWith('\n')) {
+                socket->abort();
+                return;
+            }
+            answer(socket, line);
+        }
         if (socket->bytesAvailable() > CopyMessages::maxLineLength)
             socket->abort();
     });

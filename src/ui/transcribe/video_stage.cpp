@@ -8,7 +8,7 @@
 #include "ui/kit/symbols.h"
 #include "ui/kit/text_label.h"
 #include "ui/kit/theme.h"
-#include "ui/transcribe/engine_colors.h"
+#include "ui/transcribe/engine_look.h"
 #include "ui/transcribe/zoom_inset.h"
 
 #include <QLabel>
@@ -91,8 +91,8 @@ QRectF VideoStage::pictureRect() const
 
 QColor VideoStage::borderTarget() const
 {
-    const EngineDisplay engine = model_.engine();
-    return withAlpha(engineColor(engine), engineActive(engine) ? 0.9 : 0.25);
+    const EngineLook look = engineLook(model_.engine());
+    return withAlpha(look.color, look.active ? 0.9 : 0.25);
 }
 
 bool VideoStage::showsPicture() const
