@@ -22,8 +22,9 @@ protected:
 
     QPoint onTrack(double fraction) const
     {
+        // The track leaves 8 points at either end for the knob.
         QWidget* track = timeline->track();
-        return QPoint(int(fraction * track->width()), track->height() / 2);
+        return QPoint(8 + int(fraction * (track->width() - 16)), track->height() / 2);
     }
 
     Timeline* timeline = nullptr;

@@ -17,6 +17,10 @@
 
 namespace {
 
+// The knob reaches half its width past either end of the track: the track
+// row keeps that room so that the knob is never cut off.
+constexpr int knobRoom = 8;
+
 QColor withAlpha(QColor color, qreal alpha)
 {
     color.setAlphaF(alpha);
@@ -39,8 +43,8 @@ public:
     TimelineTrack geometry() const
     {
         const auto& video = model_.video();
-        return {video ? std::optional(video->duration) : std::nullopt, double(width()), model_.trimStart(),
-                model_.trimEnd()};
+        return {video ? std::optional(video->duration) : std::nullopt, double(width() - 2 * knobRoom),
+                model_.trimStart(), model_.trimEnd()};
     }
 
 protected:
@@ -49,13 +53,14 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
+        painter.translate(knobRoom, 0);
         const TimelineTrack track = geometry();
         const qreal top = (height() - 8) / 2.0;
         const auto capsule = [&](double left, double width, const QColor& colour) {
             painter.setBrush(colour);
             painter.drawRoundedRect(QRectF(left, top, width, 8), 4, 4);
         };
-        capsule(0, width(), withAlpha(Qt::white, 0.12));
+        capsule(0, track.width, withAlpha(Qt::white, 0.12));
         const bool chosen = model_.trimStart() > 0 || model_.trimEnd();
         const auto [partLeft, partWidth] = track.chosenPart();
         capsule(partLeft, partWidth, chosen ? withAlpha(Theme::accent, 0.45) : withAlpha(Qt::white, 0.18));
@@ -80,7 +85,7 @@ private:
     void scrub(QMouseEvent* event)
     {
         if (event->buttons() & Qt::LeftButton)
-            model_.seek(geometry().scrubTime(event->position().x()));
+            model_.seek(geometry().scrubTime(event->position().x() - knobRoom));
     }
 
     AppModel& model_;
@@ -97,11 +102,12 @@ Timeline::Timeline(AppModel& model, QWidget* parent)
     , wholeVideo_(new CapsuleButton(QStringLiteral("Whole video"), this))
 {
     auto* stack = new QVBoxLayout(this);
-    stack->setContentsMargins(4, 0, 4, 0);
+    stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(8);
     stack->addWidget(track_);
 
     auto* controls = new QHBoxLayout;
+    controls->setContentsMargins(4, 0, 4, 0);
     controls->setSpacing(10);
     controls->addWidget(position_);
     controls->addWidget(range_);
