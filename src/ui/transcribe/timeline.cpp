@@ -21,12 +21,6 @@ namespace {
 // row keeps that room so that the knob is never cut off.
 constexpr int knobRoom = 8;
 
-QColor withAlpha(QColor color, qreal alpha)
-{
-    color.setAlphaF(alpha);
-    return color;
-}
-
 }  // namespace
 
 // The track row: painted from the model, scrubbed with the left button.
@@ -60,19 +54,19 @@ protected:
             painter.setBrush(colour);
             painter.drawRoundedRect(QRectF(left, top, width, 8), 4, 4);
         };
-        capsule(0, track.width, withAlpha(Qt::white, 0.12));
+        capsule(0, track.width, Theme::withAlpha(Qt::white, 0.12));
         const bool chosen = model_.trimStart() > 0 || model_.trimEnd();
         const auto [partLeft, partWidth] = track.chosenPart();
-        capsule(partLeft, partWidth, chosen ? withAlpha(Theme::accent, 0.45) : withAlpha(Qt::white, 0.18));
+        capsule(partLeft, partWidth, chosen ? Theme::withAlpha(Theme::accent, 0.45) : Theme::withAlpha(Qt::white, 0.18));
         if (model_.run() != RunState::idle) {
             const auto [left, width] = track.progress(model_.playhead());
             if (width > 0)
                 capsule(left, width, Theme::accent);
         }
         const QRectF knob(track.knobLeft(model_.playhead()), (height() - 16) / 2.0, 16, 16);
-        painter.setBrush(withAlpha(Qt::black, 0.12));
+        painter.setBrush(Theme::withAlpha(Qt::black, 0.12));
         painter.drawEllipse(knob.adjusted(-1.5, -1.5, 1.5, 1.5));
-        painter.setBrush(withAlpha(Qt::black, 0.2));
+        painter.setBrush(Theme::withAlpha(Qt::black, 0.2));
         painter.drawEllipse(knob.adjusted(-0.5, -0.5, 0.5, 0.5));
         painter.setBrush(Qt::white);
         painter.drawEllipse(knob);

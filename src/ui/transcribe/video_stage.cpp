@@ -26,12 +26,6 @@ constexpr int padding = 12;
 constexpr qreal dragStart = 2;
 const QString hintText = QStringLiteral("Drag across the person signing");
 
-QColor withAlpha(QColor color, qreal alpha)
-{
-    color.setAlphaF(alpha);
-    return color;
-}
-
 QPainterPath stageShape(const QRectF& rect, qreal inset)
 {
     QPainterPath shape;
@@ -92,7 +86,7 @@ QRectF VideoStage::pictureRect() const
 QColor VideoStage::borderTarget() const
 {
     const EngineLook look = engineLook(model_.engine());
-    return withAlpha(look.color, look.active ? 0.9 : 0.25);
+    return Theme::withAlpha(look.color, look.active ? 0.9 : 0.25);
 }
 
 bool VideoStage::showsPicture() const
@@ -191,12 +185,12 @@ void VideoStage::paintBoxLayer(QPainter& painter, const QRectF& picture) const
     // Straight edges need no antialiasing, and the large fill is much
     // quicker without it.
     painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.fillPath(dim, withAlpha(Qt::black, 0.55));
+    painter.fillPath(dim, Theme::withAlpha(Qt::black, 0.55));
     painter.setRenderHint(QPainter::Antialiasing, true);
 
     // A soft green glow, then the 2-point line inside the box's edge.
     for (const auto& [spread, alpha] : {std::pair{6.0, 0.12}, std::pair{3.0, 0.25}}) {
-        painter.setPen(QPen(withAlpha(Theme::green, alpha), spread, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+        painter.setPen(QPen(Theme::withAlpha(Theme::green, alpha), spread, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
         painter.drawRect(box);
     }
     QPen outline(Theme::green, 2, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
@@ -206,7 +200,7 @@ void VideoStage::paintBoxLayer(QPainter& painter, const QRectF& picture) const
     painter.drawRect(box.adjusted(1, 1, -1, -1));
 
     painter.setBrush(Theme::green);
-    painter.setPen(QPen(withAlpha(Qt::black, 0.5), 1));
+    painter.setPen(QPen(Theme::withAlpha(Qt::black, 0.5), 1));
     for (const SignerBox::Corner corner : SignerBox::corners) {
         const QPointF centre = SignerBox::cornerPoint(box, corner);
         painter.drawEllipse(QRectF(centre - QPointF(5.5, 5.5), QSizeF(11, 11)));
