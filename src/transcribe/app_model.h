@@ -103,6 +103,9 @@ public:
     void setMode(AppMode mode);
     void setSignerName(const QString& name);
     void setArea(const QRectF& area);
+    // Plain values: the part chooser's "Whole video" sets 0 and none.
+    void setTrimStart(double seconds);
+    void setTrimEnd(std::optional<double> seconds);
     void setLagSeconds(double seconds);
     void setShowOffensive(bool show);
     void setShowTimes(bool show);
@@ -122,6 +125,9 @@ public:
     void checkMinutes();
     void checkForUpdates(std::function<void()> done = {});
     bool hasTranscript() const;
+    // The non-empty pieces between spaces over the sentences and the text in
+    // progress; tabs and line breaks part no words.
+    int wordCount() const;
     QString nextSignerName() const;
     QString nextSignerColor() const;
     EngineDisplay engine() const;

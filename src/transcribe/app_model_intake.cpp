@@ -222,6 +222,16 @@ void AppModel::seek(const double time)
     showFrame(scrubDelay, playhead_);
 }
 
+void AppModel::setTrimStart(double seconds)
+{
+    assign(trimStart_, seconds, &AppModel::trimStartChanged);
+}
+
+void AppModel::setTrimEnd(std::optional<double> seconds)
+{
+    assign(trimEnd_, seconds, &AppModel::trimEndChanged);
+}
+
 void AppModel::markTrimStart()
 {
     if (!video_)

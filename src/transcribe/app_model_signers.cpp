@@ -7,12 +7,20 @@
 
 namespace {
 
-int wordCount(const QString& text)
+int words(const QString& text)
 {
     return int(text.split(u' ', Qt::SkipEmptyParts).size());
 }
 
 }  // namespace
+
+int AppModel::wordCount() const
+{
+    int count = words(inProgress_);
+    for (const TranscriptLine& line : lines_)
+        count += words(line.text);
+    return count;
+}
 
 Captions AppModel::captionsDocument() const
 {
@@ -42,10 +50,6 @@ void AppModel::nextSigner()
 {
     if (!hasTranscript() || isActive(run_) || !video_)
         return;
-    int words = wordCount(inProgress_);
-    for (const TranscriptLine& line : lines_)
-        words += wordCount(line.text);
-
     SignerRun signer;
     signer.name = nextSignerName();
     signer.color = nextSignerColor();
@@ -53,7 +57,7 @@ void AppModel::nextSigner()
     signer.lag = lagSeconds_;
     signer.end = endedAt_.value_or(transcriptEnd());
     signer.spans = signingSpans_;
-    signer.words = words;
+    signer.words = wordCount();
     std::vector<SignerRun> signers = signers_;
     signers.push_back(std::move(signer));
     setSigners(std::move(signers));

@@ -17,6 +17,7 @@
 #include "ui/main/overlay_layer.h"
 #include "ui/main/quit_flow.h"
 
+#include "editor_panels.h"
 #include "screen_harness.h"
 
 #include <QApplication>
@@ -24,28 +25,6 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
-
-// The caption editor's panels as the window's tests see them: every open
-// and save panel is noted and cancelled.
-struct EditorPanels final : EditorDialogs {
-    QStringList shown;  // "open" or the extension of a save panel, in order
-
-    std::optional<QString> chooseVideo(const QString&, const QString&) override { return std::nullopt; }
-    bool confirm(const QString&, const QString&, const QString&) override { return true; }
-    std::optional<QString> chooseSaveFile(const QString&, const std::optional<QString>&,
-                                          const QString& extension) override
-    {
-        shown << extension;
-        return std::nullopt;
-    }
-    bool askReplace(const CaptionFile::ReplaceQuestion&) override { return false; }
-    QStringList openFiles(const OpenPanel&) override
-    {
-        shown << QStringLiteral("open");
-        return {};
-    }
-    std::optional<int> choose(const Alert&) override { return std::nullopt; }
-};
 
 // The main window over a transcription model with fake engine, media and
 // dialogs, a real account whose service never answers (so a stored token

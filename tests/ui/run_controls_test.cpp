@@ -125,6 +125,8 @@ TEST_F(RunButtons, KeysPressTheButtonsOfTheRunState)
         if (c.text)
             runWithText();
         model->setRun(c.run);
+        // A stop restarts the engine, which this fake never makes ready.
+        model->setModelReady(true);
         settle();
         std::map<std::string, std::unique_ptr<QSignalSpy>> spies;
         for (const auto& [name, button] : named)

@@ -4,11 +4,13 @@
 
 #include "ui/transcribe/transcribe_view.h"
 
-// The main window in transcription mode, its screen at hand, over the fake
-// engine, media and dialogs of the window's tests.
+// The main window in transcription mode, signed in (so no account card
+// covers it), its screen at hand, over the fake engine, media and dialogs of
+// the window's tests.
 class TranscribeScreenTest : public MainWindowTest {
 protected:
     TranscribeScreenTest()
+        : MainWindowTest(true, QStringLiteral("token"))
     {
         model->setMode(AppMode::transcribe);
         ScreenHarness::settle();

@@ -3,11 +3,11 @@
 #include "transcribe/app_model.h"
 #include "ui/account/account_context.h"
 #include "ui/account/form_parts.h"
-#include "ui/account/save_menu.h"
 #include "ui/account/working_button.h"
 #include "ui/kit/capsule_button.h"
 #include "ui/kit/symbol_icon.h"
 #include "ui/kit/theme.h"
+#include "ui/transcribe/save_menu.h"
 
 #include <QHBoxLayout>
 #include <QPointer>

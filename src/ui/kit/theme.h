@@ -31,6 +31,13 @@ inline const QColor green{0x30, 0xd1, 0x58};
 inline const QColor purple{0xbf, 0x5a, 0xf2};
 inline const QColor gray{0x8e, 0x8e, 0x93};
 
+// A colour at an opacity (0…1).
+inline QColor withAlpha(QColor color, qreal alpha)
+{
+    color.setAlphaF(float(alpha));
+    return color;
+}
+
 // Corner radii.
 inline constexpr int cardRadius = 16;
 inline constexpr int popoverRadius = 12;

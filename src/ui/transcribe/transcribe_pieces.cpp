@@ -1,39 +1,38 @@
 #include "ui/transcribe/transcribe_pieces.h"
 
-#include "ui/editor/area_slot.h"
-#include "ui/kit/theme.h"
+#include "platform/user_defaults.h"
+#include "ui/transcribe/signer_name_field.h"
+#include "ui/transcribe/signers_list.h"
+#include "ui/transcribe/timeline.h"
+#include "ui/transcribe/transcript_panel.h"
+#include "ui/transcribe/video_stage.h"
 
 namespace TranscribePieces {
 
-QWidget* videoStage(AppModel&, QWidget* parent)
+QWidget* videoStage(AppModel& model, QWidget* parent)
 {
-    return new AreaSlot(QStringLiteral("videoStage"), QColor(0, 0, 0), Theme::cardRadius, parent);
+    return new VideoStage(model, parent);
 }
 
-QWidget* timeline(AppModel&, QWidget* parent)
+QWidget* timeline(AppModel& model, QWidget* parent)
 {
-    auto* place = new AreaSlot(QStringLiteral("timeline"), Theme::card, Theme::cardRadius, parent);
-    place->setFixedHeight(64);
-    return place;
+    return new Timeline(model, parent);
 }
 
-QWidget* transcriptPanel(AppModel&, EditorModel&, UserDefaults&, QWidget* parent)
+QWidget* transcriptPanel(AppModel& model, EditorModel& editor, UserDefaults& defaults, QWidget* parent)
 {
-    return new AreaSlot(QStringLiteral("transcriptPanel"), Theme::card, 18, parent);
+    const double textSize = defaults.doubleValue(QStringLiteral("transcriptTextSize")).value_or(17);
+    return new TranscriptPanel(model, editor, textSize, parent);
 }
 
-QWidget* signerNameField(AppModel&, QWidget* parent)
+QWidget* signerNameField(AppModel& model, QWidget* parent)
 {
-    auto* place = new AreaSlot(QStringLiteral("signerNameField"), Theme::field, Theme::fieldRadius, parent);
-    place->setFixedHeight(Theme::largeControlHeight);
-    return place;
+    return new SignerNameField(model, parent);
 }
 
-QWidget* signersList(AppModel&, QWidget* parent)
+QWidget* signersList(AppModel& model, QWidget* parent)
 {
-    auto* place = new AreaSlot(QStringLiteral("signersList"), Qt::transparent, 0, parent);
-    place->setFixedHeight(0);
-    return place;
+    return new SignersList(model, parent);
 }
 
 }  // namespace TranscribePieces
