@@ -138,6 +138,26 @@ TEST_F(VideoStageTest, TheBoxIsClearedByTheButtonEscapeAndADoubleClick)
     EXPECT_EQ(model->area(), QRectF(0, 0, 1, 1));
 }
 
+// The stage is off screen while the window shows another mode, and the model
+// goes on changing meanwhile (the engine, the run): back on screen, Escape
+// still clears the box that the button offers to clear.
+TEST_F(VideoStageTest, EscapeClearsTheBoxAfterTheStageWasAway)
+{
+    open();
+    model->setArea({0.2, 0.2, 0.4, 0.4});
+    settle();
+    stage->hide();
+    model->setRun(RunState::stopped);
+    settle();
+    stage->show();
+    QApplication::setActiveWindow(stage.get());
+    settle();
+    ASSERT_TRUE(stage->clearButton()->isVisible());
+    QTest::keyClick(stage.get(), Qt::Key_Escape);
+    settle();
+    EXPECT_EQ(model->area(), QRectF(0, 0, 1, 1));
+}
+
 TEST_F(VideoStageTest, WithoutAVideoThereIsNoBoxGesture)
 {
     QTest::mouseDClick(stage.get(), Qt::LeftButton, {}, QPoint(400, 250));

@@ -98,8 +98,11 @@ void VideoStage::refresh()
 {
     const bool video = model_.video().has_value();
     const bool box = !SignerBox::isWholePicture(model_.area());
-    clear_->setVisible(video && box && !drag_);
-    escape_->setEnabled(clear_->isVisible());
+    // Escape follows the button's offer, not whether it is on screen now: the
+    // stage may be away while the model changes.
+    const bool clearOffered = video && box && !drag_;
+    clear_->setVisible(clearOffered);
+    escape_->setEnabled(clearOffered);
     inset_->setVisible(video && box && !model_.frame().isNull());
     if (inset_->isVisible())
         inset_->setPicture(model_.frame(), model_.area());
