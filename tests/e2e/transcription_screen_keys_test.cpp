@@ -6,24 +6,21 @@
 
 #include "captions/caption_file.h"
 #include "e2e/transcription_stack.h"
+#include "e2e/transcription_window.h"
 #include "service/motion_recogniser.h"
-#include "ui/main_window_fixture.h"
 #include "ui/kit/capsule_button.h"
 #include "ui/editor/start_card.h"
 #include "ui/transcribe/next_steps.h"
 #include "ui/transcribe/play_buttons.h"
-#include "ui/transcribe/save_menu.h"
 #include "ui/transcribe/signer_name_field.h"
 #include "ui/transcribe/signers_list.h"
 #include "ui/transcribe/timeline.h"
-#include "ui/transcribe/transcribe_view.h"
 #include "ui/transcribe/transcript_panel.h"
 #include "ui/transcribe/video_stage.h"
 
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 
 #include <gtest/gtest.h>
 
@@ -31,79 +28,12 @@ namespace {
 
 using ScreenHarness::settle;
 
-QAction* menuItem(SaveMenu& menu, const QString& title)
-{
-    for (QAction* action : menu.menu()->actions())
-        if (action->text() == title)
-            return action;
-    return nullptr;
-}
-
-// The application's window over the stack, in transcription mode.
-struct Screen {
-    explicit Screen(TranscriptionStack& stack)
-        : model(*stack.model)
-        , styles(stack.defaults)
-        , editor(EditorModel::Ports{.dialogs = std::make_unique<EditorPanels>(),
-                                    .media = std::make_shared<FakeMedia>(),
-                                    .tasks = std::make_unique<ManualTasks>()},
-                 styles)
-        , window(model, notifications)
-        , quit(model, {.captionChanges = [] { return false; },
-                       .ask = [](const QString&, const QString&) { return true; },
-                       .terminate = [] {}})
-    {
-        stack.defaults.setValue(QStringLiteral("welcomed"), true);
-        main = new MainView({.model = model,
-                             .account = *model.account(),
-                             .editor = editor,
-                             .styles = styles,
-                             .undoStack = window.undoStack(),
-                             .defaults = stack.defaults,
-                             .notifications = notifications});
-        window.setUp(main, quit);
-        window.resize(1180, 800);
-        window.show();
-        window.activateWindow();
-        model.setMode(AppMode::transcribe);
-        settle();
-        view = main->transcriptionScreen()->findChild<TranscribeView*>();
-    }
-
-    // A key pressed with nothing in the window holding the focus.
-    void key(const QKeyCombination keys)
-    {
-        if (QWidget* focus = window.focusWidget())
-            focus->clearFocus();
-        QTest::keyClick(&window, keys.key(), keys.keyboardModifiers());
-        settle();
-    }
-
-    void drag(QWidget* target, QPointF from, QPointF to)
-    {
-        QTest::mousePress(target, Qt::LeftButton, {}, from.toPoint());
-        for (int step = 1; step <= 4; ++step)
-            QTest::mouseMove(target, (from + (to - from) * step / 4.0).toPoint());
-        QTest::mouseRelease(target, Qt::LeftButton, {}, to.toPoint());
-        settle();
-    }
-
-    AppModel& model;
-    StyleStore styles;
-    EditorModel editor;
-    AppNotifications notifications;
-    MainWindow window;
-    QuitFlow quit;
-    MainView* main = nullptr;
-    TranscribeView* view = nullptr;
-};
-
 TEST(TranscriptionScreenByHand, RunsWithKeysSavesEveryFormatAndHandsOnToTheEditor)
 {
     TranscriptionStack stack(QStringLiteral(KELVO_SIGN_ENGINE_PATH));
     ASSERT_TRUE(stack.listening);
     stack.service.setRecogniserFactory([] { return std::make_unique<MotionRecogniser>(); });
-    Screen screen(stack);
+    TranscriptionWindow screen(stack);
     AppModel& model = screen.model;
     ASSERT_NE(screen.view, nullptr);
     ASSERT_TRUE(stack.openAndGetReady(QStringLiteral(KELVO_E2E_VIDEOS "/long.mp4")));
@@ -218,7 +148,7 @@ TEST(TranscriptionScreenByHand, RunsWithKeysSavesEveryFormatAndHandsOnToTheEdito
 TEST(TranscriptionScreenByHand, ACaptionFileDroppedOnTheCardSaysWhyItDidNotOpen)
 {
     TranscriptionStack stack(QStringLiteral(KELVO_SIGN_ENGINE_PATH));
-    Screen screen(stack);
+    TranscriptionWindow screen(stack);
     ASSERT_TRUE(screen.view->emptyFace()->isVisible());
     const QString captions = stack.folder.filePath(QStringLiteral("talk.srt"));
     QFile file(captions);

@@ -6,14 +6,10 @@
 
 #include "captions/caption_file.h"
 #include "e2e/transcription_stack.h"
+#include "e2e/transcription_window.h"
 #include "service/motion_recogniser.h"
-#include "ui/main_window_fixture.h"
 #include "ui/transcribe/play_buttons.h"
-#include "ui/transcribe/save_menu.h"
-#include "ui/transcribe/transcribe_view.h"
 #include "ui/kit/capsule_button.h"
-
-#include <QMenu>
 
 #include <gtest/gtest.h>
 
@@ -22,44 +18,15 @@ namespace {
 using ScreenHarness::saveScreen;
 using ScreenHarness::settle;
 
-QAction* menuItem(SaveMenu& menu, const QString& title)
-{
-    for (QAction* action : menu.menu()->actions())
-        if (action->text() == title)
-            return action;
-    return nullptr;
-}
-
 TEST(TranscriptionScreen, RunsAVideoFromStartToSavedCaptions)
 {
     TranscriptionStack stack(QStringLiteral(KELVO_SIGN_ENGINE_PATH));
     ASSERT_TRUE(stack.listening);
     stack.service.setRecogniserFactory([] { return std::make_unique<MotionRecogniser>(); });
-    AppModel& model = *stack.model;
-    StyleStore styles{stack.defaults};
-    EditorModel editor(EditorModel::Ports{.dialogs = std::make_unique<EditorPanels>(),
-                                          .media = std::make_shared<FakeMedia>(),
-                                          .tasks = std::make_unique<ManualTasks>()},
-                       styles);
-    stack.defaults.setValue(QStringLiteral("welcomed"), true);
-    AppNotifications notifications;
-    MainWindow window(model, notifications);
-    auto* main = new MainView({.model = model,
-                               .account = *model.account(),
-                               .editor = editor,
-                               .styles = styles,
-                               .undoStack = window.undoStack(),
-                               .defaults = stack.defaults,
-                               .notifications = notifications});
-    QuitFlow quit(model, {.captionChanges = [] { return false; },
-                          .ask = [](const QString&, const QString&) { return true; },
-                          .terminate = [] {}});
-    window.setUp(main, quit);
-    window.resize(1180, 800);
-    window.show();
-    model.setMode(AppMode::transcribe);
-    settle();
-    auto* view = main->transcriptionScreen()->findChild<TranscribeView*>();
+    TranscriptionWindow screen(stack);
+    AppModel& model = screen.model;
+    MainWindow& window = screen.window;
+    TranscribeView* view = screen.view;
     ASSERT_NE(view, nullptr);
 
     ASSERT_TRUE(stack.openAndGetReady(QStringLiteral(KELVO_E2E_VIDEOS "/long.mp4")));
