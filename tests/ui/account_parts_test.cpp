@@ -10,6 +10,7 @@
 #include "ui/kit/capsule_button.h"
 
 #include <QMenu>
+#include <QTextDocument>
 
 #include <cmath>
 #include <limits>
@@ -105,6 +106,23 @@ TEST_F(AccountScreenTest, TheBadgeIsEmptyUnlessSignedInWithAName)
         ScreenHarness::settle();
         EXPECT_FALSE(badge->isVisible()) << reason.toStdString();
     }
+}
+
+TEST_F(AccountScreenTest, TheBadgeTooltipShowsAMarkupLikeNameAsItIs)
+{
+    addUser(QStringLiteral("<b>ana</b>"));
+    account->saveToken(api->signInToken(QStringLiteral("<b>ana</b>")));
+    auto* badge = new AccountBadge(*model, *account);
+    refresh();
+    ScreenHarness::Backdrop backdrop(badge);
+    // As the tooltip draws it: as markup when it looks like markup.
+    const QString tip = badge->toolTip();
+    QTextDocument shown;
+    if (Qt::mightBeRichText(tip))
+        shown.setHtml(tip);
+    else
+        shown.setPlainText(tip);
+    EXPECT_EQ(shown.toPlainText(), QStringLiteral("Signed in as <b>ana</b>"));
 }
 
 class ChangePasswordTest : public AccountScreenTest {
