@@ -179,6 +179,17 @@ TEST_F(ChangePasswordTest, TheButtonWaitsForAValidFormAndReturnDoesTheSame)
     EXPECT_EQ(finished, QDialog::Rejected);
 }
 
+TEST_F(ChangePasswordTest, ReturnInAnyFieldOfACompleteFormChanges)
+{
+    type(sheet->newField(), QStringLiteral("brand-new-pass"));
+    type(sheet->confirmField(), QStringLiteral("brand-new-pass"));
+    type(sheet->currentField(), password);
+    pressReturn(sheet->currentField());
+    pressReturn(sheet->currentField());
+    ASSERT_TRUE(waitFor([&] { return sheet->done(); }));
+    EXPECT_EQ(requestsTo(QStringLiteral("password/change")).size(), 1);
+}
+
 TEST_F(ChangePasswordTest, ASuccessShowsDoneWhichReturnCloses)
 {
     type(sheet->currentField(), password);
