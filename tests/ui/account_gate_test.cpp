@@ -111,6 +111,20 @@ TEST_F(AccountScreenTest, CardsTakeTheirSizesAndABlockedAccountShowsItsMessage)
     EXPECT_FALSE(screen<SignInForm>()->reasonBanner()->isVisible());
 }
 
+TEST_F(AccountScreenTest, TheBlockedCardOffersTheSaveRowOnceATranscriptArrives)
+{
+    showGate();
+    account->apply(QStringLiteral("blocked"), QStringLiteral("Your minutes are used up."));
+    auto* blocked = screen<BlockedCard>();
+    ASSERT_NE(blocked, nullptr);
+    EXPECT_FALSE(blocked->saveRow()->isVisible());
+    model->setRun(RunState::running);
+    model->receiveText(QStringLiteral("Hello"), QString());
+    model->setRun(RunState::finished);
+    ScreenHarness::settle();
+    EXPECT_TRUE(blocked->saveRow()->isVisible());
+}
+
 TEST_F(AccountScreenTest, ANewReasonKeepsTheScreenAndWhatWasTyped)
 {
     showGate();

@@ -10,6 +10,7 @@
 #include "ui/kit/capsule_button.h"
 
 #include <QMenu>
+#include <QTextDocument>
 
 #include <cmath>
 #include <limits>
@@ -107,6 +108,23 @@ TEST_F(AccountScreenTest, TheBadgeIsEmptyUnlessSignedInWithAName)
     }
 }
 
+TEST_F(AccountScreenTest, TheBadgeTooltipShowsAMarkupLikeNameAsItIs)
+{
+    addUser(QStringLiteral("<b>ana</b>"));
+    account->saveToken(api->signInToken(QStringLiteral("<b>ana</b>")));
+    auto* badge = new AccountBadge(*model, *account);
+    refresh();
+    ScreenHarness::Backdrop backdrop(badge);
+    // As the tooltip draws it: as markup when it looks like markup.
+    const QString tip = badge->toolTip();
+    QTextDocument shown;
+    if (Qt::mightBeRichText(tip))
+        shown.setHtml(tip);
+    else
+        shown.setPlainText(tip);
+    EXPECT_EQ(shown.toPlainText(), QStringLiteral("Signed in as <b>ana</b>"));
+}
+
 class ChangePasswordTest : public AccountScreenTest {
 protected:
     void SetUp() override
@@ -159,6 +177,17 @@ TEST_F(ChangePasswordTest, TheButtonWaitsForAValidFormAndReturnDoesTheSame)
     QTest::keyClick(sheet, Qt::Key_Escape);
     ScreenHarness::settle();
     EXPECT_EQ(finished, QDialog::Rejected);
+}
+
+TEST_F(ChangePasswordTest, ReturnInAnyFieldOfACompleteFormChanges)
+{
+    type(sheet->newField(), QStringLiteral("brand-new-pass"));
+    type(sheet->confirmField(), QStringLiteral("brand-new-pass"));
+    type(sheet->currentField(), password);
+    pressReturn(sheet->currentField());
+    pressReturn(sheet->currentField());
+    ASSERT_TRUE(waitFor([&] { return sheet->done(); }));
+    EXPECT_EQ(requestsTo(QStringLiteral("password/change")).size(), 1);
 }
 
 TEST_F(ChangePasswordTest, ASuccessShowsDoneWhichReturnCloses)

@@ -11,6 +11,7 @@
 
 #include <QMenu>
 #include <QPainter>
+#include <QTextDocument>
 
 namespace {
 
@@ -48,7 +49,9 @@ void AccountBadge::refresh()
     if (const std::optional<double> left = account_.minutesLeft())
         label += QStringLiteral(" · ") + minutesText(*left) + QStringLiteral(" left");
     setText(shown ? label : QString());
-    setToolTip(shown ? QStringLiteral("Signed in as %1").arg(state.text) : QString());
+    // A tooltip that looks like markup is drawn as markup; the name must show as it is.
+    const QString tip = shown ? QStringLiteral("Signed in as %1").arg(state.text) : QString();
+    setToolTip(Qt::mightBeRichText(tip) ? Qt::convertFromPlainText(tip, Qt::WhiteSpaceNoWrap) : tip);
     setVisible(shown);
     updateGeometry();
     update();

@@ -5,6 +5,7 @@
 #include "ui/account/form_parts.h"
 #include "ui/account/working_button.h"
 #include "ui/kit/capsule_button.h"
+#include "ui/kit/reaction_pump.h"
 #include "ui/kit/symbol_icon.h"
 #include "ui/kit/theme.h"
 #include "ui/transcribe/save_menu.h"
@@ -48,6 +49,10 @@ BlockedCard::BlockedCard(const AccountContext& context, const QString& message, 
 
     connect(signOut, &QAbstractButton::clicked, this, [&context] { signOutAction(context.model); });
     connect(tryAgain_, &QAbstractButton::clicked, this, [this] { tryAgain(); });
+    // The last words of a run stopped by the block may arrive after the card.
+    for (auto changed : {&AppModel::linesChanged, &AppModel::inProgressChanged})
+        ReactionPump::shared().attach(&context.model, changed, this,
+                                      [this] { saveRow_->setVisible(context_.model.hasTranscript()); });
 }
 
 void BlockedCard::setMessage(const QString& message)

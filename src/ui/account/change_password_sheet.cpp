@@ -64,7 +64,6 @@ ChangePasswordSheet::ChangePasswordSheet(AppModel& model, QWidget* parent)
 
     for (QLineEdit* edit : {current_, new_, confirm_})
         connect(edit, &QLineEdit::textChanged, this, [this] { refresh(); });
-    connect(confirm_, &QLineEdit::returnPressed, this, [this] { change(); });
     connect(change_, &QAbstractButton::clicked, this, [this] { change(); });
     connect(cancel_, &QAbstractButton::clicked, this, &QDialog::reject);
     connect(doneButton_, &QAbstractButton::clicked, this, &QDialog::accept);
@@ -79,14 +78,16 @@ void ChangePasswordSheet::paintEvent(QPaintEvent*)
 
 void ChangePasswordSheet::keyPressEvent(QKeyEvent* event)
 {
-    // Return belongs to the fields' own handling in the form, to "Done" after
-    // the change; Escape cancels either way (the dialog's own handling).
-    if (done_ && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
-        accept();
+    // Return is the default action from any field: "Change password" in the
+    // form, "Done" after the change; Escape cancels either way (the dialog's
+    // own handling).
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (done_)
+            accept();
+        else
+            change();
         return;
     }
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-        return;
     QDialog::keyPressEvent(event);
 }
 
