@@ -24,11 +24,7 @@ constexpr int typoSize = 11;
 // The row backgrounds stand this far inside the list's edges.
 constexpr int backgroundInset = 6;
 
-const QColor playheadFill = [] {
-    QColor fill = Theme::yellow;
-    fill.setAlphaF(0.22);
-    return fill;
-}();
+const QColor playheadFill = Theme::withAlpha(Theme::yellow, 0.22);
 
 }  // namespace
 
