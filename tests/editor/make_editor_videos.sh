@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Generates the videos the editor's tests read, into the build tree.
+# Generates the videos the editor's tests and its video area read, into the build tree.
 # Usage: make_editor_videos.sh <output folder>
 set -euo pipefail
 out=$1
@@ -14,3 +14,6 @@ ffmpeg -nostdin -v error -y -f lavfi -i "testsrc2=size=160x120:rate=24" -t 3 \
 # played, searched for key frames and made into thumbnails.
 ffmpeg -nostdin -v error -y -f lavfi -i "testsrc2=size=320x240:rate=30" -t 10 \
   -c:v libx264 -pix_fmt yuv420p -g 60 -keyint_min 60 -sc_threshold 0 -bf 2 "$out/keyframes.mp4"
+# 4 s of 1280×720 pictures at 30 fps: the video area draws captions on it.
+ffmpeg -nostdin -v error -y -f lavfi -i "testsrc2=size=1280x720:rate=30" -t 4 \
+  -c:v libx264 -pix_fmt yuv420p "$out/stage.mp4"

@@ -8,7 +8,10 @@
 #include "ui/kit/theme.h"
 
 #include <QAbstractItemModelTester>
+#include <QPaintEvent>
 #include <QSignalSpy>
+
+#include <set>
 
 namespace {
 
@@ -90,6 +93,50 @@ TEST(LineAtPlayhead, TheLastStartedLineThatHasNotEnded)
 }
 
 using CaptionListScreen = EditorScreenTest;
+
+// What of a widget has been painted since it was last cleared.
+class PaintSpy : public QObject {
+public:
+    explicit PaintSpy(QWidget* widget) { widget->installEventFilter(this); }
+
+    QRegion painted;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+};
+
+// During playback the playhead moves with every frame: only the rows whose
+// look it changes (the row at the playhead, the bold text of a line it goes
+// into or out of) are painted again.
+TEST_F(CaptionListScreen, APlayheadMoveRepaintsOnlyTheRowsItChanges)
+{
+    openEditor(numberedDocument(6));
+    settle();
+    PaintSpy spy(view->captionList()->view()->viewport());
+    struct Case {
+        double playhead;
+        std::set<int> repainted;
+    };
+    // The captions last from 2i to 2i + 1.5; the playhead starts in the first.
+    const Case cases[] = {
+        {0.7, {}}, {1.7, {0}}, {2.2, {1}}, {4.2, {1, 2}}, {10.2, {2, 5}}, {10.9, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.playhead);
+        spy.painted = {};
+        model.seek(c.playhead);
+        settle();
+        for (int row = 0; row < 6; ++row) {
+            const QRect inside = view->captionList()->rowRect(row).adjusted(0, 2, 0, -2);
+            EXPECT_EQ(spy.painted.intersects(inside), c.repainted.contains(row)) << "row " << row;
+        }
+    }
+}
 
 TEST_F(CaptionListScreen, UpdatesRowsInPlaceAndKeepsTheSelection)
 {

@@ -1,8 +1,11 @@
 #include "main_window_fixture.h"
 
 #include "ui/kit/capsule_button.h"
+#include "ui/kit/glass_card.h"
 #include "ui/settings/settings_button.h"
 #include "ui/settings/settings_view.h"
+#include "ui/transcribe/save_menu.h"
+#include "ui/transcribe/transcribe_view.h"
 #include "ui/update/update_prompt.h"
 #include "ui/update/update_window.h"
 
@@ -19,31 +22,57 @@ protected:
     }
 };
 
-TEST_F(WindowSettingsTest, TheGearAndCtrlCommaOpenTheSettingsWhichSignOutFollows)
+TEST_F(WindowSettingsTest, TheGearEndsTheControlBarAndOpensTheSettings)
 {
     SettingsView* settings = view->settingsView();
     ASSERT_NE(settings, nullptr);
     EXPECT_FALSE(settings->isVisible());
-    auto* gear = view->findChild<SettingsButton*>();
+    EXPECT_EQ(view->findChildren<SettingsButton*>().size(), 1) << "none in the header";
+
+    model->setMode(AppMode::transcribe);
+    media->videos[QStringLiteral("/videos/signing.mp4")];
+    model->openVideo(QStringLiteral("/videos/signing.mp4"));
+    tasks->settle();
+    ScreenHarness::settle();
+    auto* screen = view->transcriptionScreen()->findChild<TranscribeView*>();
+    ASSERT_NE(screen, nullptr);
+    auto* gear = screen->controlBar()->findChild<SettingsButton*>();
     ASSERT_NE(gear, nullptr);
+    ASSERT_TRUE(gear->isVisible());
+    const QRect bar = screen->controlBar()->rect();
+    const QRect place(gear->mapTo(screen->controlBar(), QPoint()), gear->size());
+    EXPECT_GE(place.right(), bar.right() - 16) << "at the right end";
+    EXPECT_GT(place.left(), screen->saveMenu()->geometry().right());
+    ScreenHarness::saveScreen(*window, QStringLiteral("transcribe"), QStringLiteral("settings-button"));
+
     QTest::mouseClick(gear->button(), Qt::LeftButton);
     ScreenHarness::settle();
     EXPECT_TRUE(settings->isVisible());
     settings->hide();
+}
 
+TEST_F(WindowSettingsTest, CtrlCommaOpensTheSettingsInEveryModeAndSignOutFollowsIt)
+{
+    SettingsView* settings = view->settingsView();
+    ASSERT_NE(settings, nullptr);
     QAction* item = window->action(QStringLiteral("Settings…"));
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Comma));
-    trigger(QStringLiteral("Settings…"));
-    EXPECT_TRUE(settings->isVisible());
-    EXPECT_EQ(settings->tab(), SettingsView::transcript);
+    for (const AppMode mode : {AppMode::home, AppMode::transcribe, AppMode::edit}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        model->setMode(mode);
+        ScreenHarness::settle();
+        trigger(QStringLiteral("Settings…"));
+        EXPECT_TRUE(settings->isVisible());
+        EXPECT_EQ(settings->tab(), SettingsView::transcript);
+        settings->hide();
+    }
 
     const QList<QAction*> file = window->menuBar()->actions().first()->menu()->actions();
     const qsizetype at = file.indexOf(item);
     ASSERT_GE(at, 0);
     ASSERT_LT(at + 1, file.size());
     EXPECT_EQ(file[at + 1]->text(), QStringLiteral("Sign Out"));
-    ScreenHarness::saveScreen(*window, QStringLiteral("main-window"), QStringLiteral("settings-button"));
 }
 
 TEST_F(WindowSettingsTest, TheUpdateLayerStandsInTheWayOnlyWhileTheWindowShows)

@@ -130,13 +130,30 @@ void CaptionList::selectionChanged()
 
 void CaptionList::playheadChanged()
 {
-    const std::optional<int> before = delegate_->look().lineAtPlayhead;
+    const CaptionRowDelegate::Look before = delegate_->look();
     updateLook();
     const std::optional<int> now = delegate_->look().lineAtPlayhead;
-    if (now != before && now && editor_.playing())
+    if (now != before.lineAtPlayhead && now && editor_.playing())
         view_->scrollTo(rows_->index(*now), QAbstractItemView::PositionAtCenter);
-    // Bold text follows every line the playhead is in.
-    view_->viewport()->update();
+    repaintChangedRows(before);
+}
+
+// The playhead moves with every frame of playback; repainting the whole list
+// each time would cost more than the frame itself. Rows scrolled into view
+// are painted by the scroll.
+void CaptionList::repaintChangedRows(const CaptionRowDelegate::Look& before)
+{
+    const int count = rows_->rowCount();
+    if (count == 0)
+        return;
+    const QRect shown = view_->viewport()->rect();
+    const QModelIndex top = view_->indexAt(shown.topLeft());
+    const QModelIndex bottom = view_->indexAt(shown.bottomLeft());
+    const int last = bottom.isValid() ? bottom.row() : count - 1;
+    for (int row = top.isValid() ? top.row() : 0; row <= last; ++row) {
+        if (delegate_->rowLookChanged(before, row))
+            view_->update(rows_->index(row));
+    }
 }
 
 void CaptionList::typingChanged()

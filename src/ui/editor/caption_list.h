@@ -1,12 +1,12 @@
 #pragma once
 
+#include "ui/editor/caption_row_delegate.h"
 #include "ui/kit/glass_card.h"
 
 #include <functional>
 #include <optional>
 
 class CaptionListModel;
-class CaptionRowDelegate;
 class EditorModel;
 class QListView;
 class QWidget;
@@ -40,6 +40,7 @@ public:
 private:
     void showSelection();
     void updateLook();
+    void repaintChangedRows(const CaptionRowDelegate::Look& before);
 
     EditorModel& editor_;
     const StyleStore& store_;

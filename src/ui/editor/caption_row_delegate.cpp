@@ -24,11 +24,14 @@ constexpr int typoSize = 11;
 // The row backgrounds stand this far inside the list's edges.
 constexpr int backgroundInset = 6;
 
-const QColor playheadFill = [] {
-    QColor fill = Theme::yellow;
-    fill.setAlphaF(0.22);
-    return fill;
-}();
+const QColor playheadFill = Theme::withAlpha(Theme::yellow, 0.22);
+
+// The text of every line the playhead is in is bold, not only the one line
+// at the playhead.
+bool playsAt(const Captions::Line& line, const double playhead)
+{
+    return playhead >= line.start && line.end > playhead;
+}
 
 }  // namespace
 
@@ -42,6 +45,15 @@ CaptionRowDelegate::CaptionRowDelegate(EditorModel& editor, const CaptionListMod
     , boldText_(Fonts::rounded(13, QFont::Bold))
     , symbol_(Fonts::symbols(typoSize))
 {
+}
+
+bool CaptionRowDelegate::rowLookChanged(const Look& before, const int row) const
+{
+    if (before.advanced != look_.advanced || before.styleTextColor != look_.styleTextColor)
+        return true;
+    const Captions::Line& line = rows_.line(row);
+    return (before.lineAtPlayhead == row) != (look_.lineAtPlayhead == row)
+           || playsAt(line, before.playhead) != playsAt(line, look_.playhead);
 }
 
 QSize CaptionRowDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const
@@ -113,8 +125,7 @@ void CaptionRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     // The misspelling mark follows the text, which gives up room for it.
     const bool typo = editor_.isTypo(line.text);
     const int room = std::max(0, row.right() - padding - x - (typo ? typoSize + spacing : 0));
-    const bool atPlayhead = look_.playhead >= line.start && line.end > look_.playhead;
-    const QFont& font = atPlayhead ? boldText_ : text_;
+    const QFont& font = playsAt(line, look_.playhead) ? boldText_ : text_;
     QString text = editor_.displayText(line);
     text.replace(u'\n', QStringLiteral(" ↵ "));
     const QFontMetrics metrics(font);

@@ -35,6 +35,9 @@ public:
 
     void setLook(const Look& look) { look_ = look; }
     const Look& look() const { return look_; }
+    // Whether a row is painted otherwise with the current look than with
+    // `before`, so that a move of the playhead repaints only those rows.
+    bool rowLookChanged(const Look& before, int row) const;
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;

@@ -58,27 +58,6 @@ constexpr double smallestPointsPerSecond = 0.000000001;
 // A notch of a wheel without pixel deltas counts as this many points.
 constexpr double pointsPerNotch = 30;
 
-QColor white(double alpha)
-{
-    QColor colour(Qt::white);
-    colour.setAlphaF(float(alpha));
-    return colour;
-}
-
-QColor black(double alpha)
-{
-    QColor colour(Qt::black);
-    colour.setAlphaF(float(alpha));
-    return colour;
-}
-
-QColor accentBlock()
-{
-    QColor colour = Theme::accent;
-    colour.setAlphaF(0.85f);
-    return colour;
-}
-
 // The picture filling `size` with its proportions kept, cut to it.
 QImage fittedPicture(const QImage& picture, const QSize size)
 {
@@ -315,9 +294,9 @@ void TimelineLanes::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setClipRect(rect());
-    painter.fillRect(QRectF(0, rulerTop, width(), 20), white(0.04));
-    painter.fillRect(QRectF(0, signingTop, width(), signingHeight), white(0.04));
-    painter.fillRect(QRectF(0, captionTop, width(), height - captionTop), white(0.04));
+    painter.fillRect(QRectF(0, rulerTop, width(), 20), Theme::withAlpha(Qt::white, 0.04));
+    painter.fillRect(QRectF(0, signingTop, width(), signingHeight), Theme::withAlpha(Qt::white, 0.04));
+    painter.fillRect(QRectF(0, captionTop, width(), height - captionTop), Theme::withAlpha(Qt::white, 0.04));
     painter.setRenderHint(QPainter::Antialiasing);
     paintRuler(painter);
     paintThumbs(painter);
@@ -366,7 +345,7 @@ void TimelineLanes::paintRuler(QPainter& painter) const
     const double baseline = rulerTop + 7 + painter.fontMetrics().ascent();
     for (const double time : TimelineScale::ticks(editor_.viewStart(), editor_.span())) {
         const double x = xForTime(time);
-        painter.fillRect(QRectF(x, rulerTop, 1, 6), white(0.35));
+        painter.fillRect(QRectF(x, rulerTop, 1, 6), Theme::withAlpha(Qt::white, 0.35));
         painter.setPen(Theme::secondaryText);
         painter.drawText(QPointF(x, baseline), TimelineScale::tickLabel(time, step));
     }
@@ -379,7 +358,7 @@ void TimelineLanes::paintThumbs(QPainter& painter)
     shape.addRoundedRect(strip, 4, 4);
     painter.save();
     painter.setClipPath(shape, Qt::IntersectClip);
-    painter.fillRect(strip, black(0.4));
+    painter.fillRect(strip, Theme::withAlpha(Qt::black, 0.4));
     const double pointsPerSecond = this->pointsPerSecond();
     const TimelineScale::Slots slotRange =
         TimelineScale::thumbSlots(editor_.viewStart(), editor_.span(), pointsPerSecond);
@@ -435,14 +414,14 @@ void TimelineLanes::paintNarrowRun(QPainter& painter, const double left, const d
     const QRectF block(left, blockTop, right - left, blockHeight);
     QPainterPath shape;
     shape.addRoundedRect(block, blockRadius, blockRadius);
-    painter.fillPath(shape, white(0.16));
+    painter.fillPath(shape, Theme::withAlpha(Qt::white, 0.16));
     paintBlockBorder(painter, block, false);
 }
 
 void TimelineLanes::paintBlockBorder(QPainter& painter, const QRectF& block, const bool selected) const
 {
     const double border = selected ? 2 : 1;
-    painter.setPen(QPen(selected ? QColor(Qt::white) : white(0.3), border));
+    painter.setPen(QPen(selected ? QColor(Qt::white) : Theme::withAlpha(Qt::white, 0.3), border));
     painter.setBrush(Qt::NoBrush);
     const double inset = border / 2;
     painter.drawRoundedRect(block.adjusted(inset, inset, -inset, -inset), blockRadius - inset, blockRadius - inset);
@@ -453,7 +432,7 @@ void TimelineLanes::paintBlock(QPainter& painter, const Captions::Line& line, co
     const QRectF block = blockRect(line);
     QPainterPath shape;
     shape.addRoundedRect(block, blockRadius, blockRadius);
-    painter.fillPath(shape, selected ? accentBlock() : white(0.16));
+    painter.fillPath(shape, selected ? Theme::withAlpha(Theme::accent, 0.85) : Theme::withAlpha(Qt::white, 0.16));
 
     const bool timed = selected && showsWordLayer(line);
     const double textWidth = block.width() - 2 * textInset;
@@ -496,7 +475,7 @@ void TimelineLanes::paintGrips(QPainter& painter, const QRectF& block) const
     painter.setPen(Qt::NoPen);
     for (const double edge : {block.left(), block.right()}) {
         const QRectF handle(edge - 3.5, block.center().y() - 15, 7, 30);
-        painter.setBrush(black(0.25));
+        painter.setBrush(Theme::withAlpha(Qt::black, 0.25));
         painter.drawRoundedRect(handle.adjusted(-2, -2, 2, 2), 5, 5);
         painter.setBrush(Theme::yellow);
         painter.drawRoundedRect(handle, 3, 3);
@@ -517,14 +496,14 @@ void TimelineLanes::paintWordLayer(QPainter& painter, const WordLayer& layer) co
         const Captions::WordRange unit = layer.units[std::size_t(k)];
         const bool several = unit.to - unit.from >= 2;
         QColor fill = highlighted                        ? Theme::yellow
-                      : layer.starts[std::size_t(k)].spread ? black(0.15)
-                      : several                          ? black(0.45)
-                                                         : black(0.3);
+                      : layer.starts[std::size_t(k)].spread ? Theme::withAlpha(Qt::black, 0.15)
+                      : several                          ? Theme::withAlpha(Qt::black, 0.45)
+                                                         : Theme::withAlpha(Qt::black, 0.3);
         QPainterPath shape;
         shape.addRoundedRect(chip, 5, 5);
         painter.fillPath(shape, fill);
         if (several) {
-            painter.setPen(QPen(white(0.7), 1));
+            painter.setPen(QPen(Theme::withAlpha(Qt::white, 0.7), 1));
             painter.setBrush(Qt::NoBrush);
             painter.drawRoundedRect(chip.adjusted(0.5, 0.5, -0.5, -0.5), 4.5, 4.5);
         }

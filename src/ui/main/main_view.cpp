@@ -126,7 +126,9 @@ MainView::MainView(const Models& models, QWidget* parent)
     }
 
     (new QVBoxLayout(transcriptionScreen_))->setContentsMargins(0, 0, 0, 0);
-    transcriptionScreen_->layout()->addWidget(new TranscribeView(model_, editor_, defaults_));
+    auto* transcribeView = new TranscribeView(model_, editor_, defaults_);
+    transcriptionScreen_->layout()->addWidget(transcribeView);
+    placeSettingsButton(transcribeView->settingsButtonSlot());
     auto* pill = new StatusPill(model_.engine());
     statusPillSlot_->layout()->addWidget(pill);
     auto* glow = new EngineGlow(model_.engine());
@@ -180,12 +182,20 @@ QWidget* MainView::makeHeader()
     row->addStretch(1);
     row->addWidget(accountBadgeSlot_);
     row->addWidget(statusPillSlot_);
-    if (Updates* updates = model_.updates()) {
-        auto* settingsButton = new SettingsButton(*updates, header);
-        connect(settingsButton, &SettingsButton::clicked, this, [this] { showSettings(); });
-        row->addWidget(settingsButton);
-    }
     return header;
+}
+
+// The gear lives at the end of the transcription screen's control bar but
+// opens the window's settings; without an update checker there is neither.
+void MainView::placeSettingsButton(QWidget* slot)
+{
+    Updates* updates = model_.updates();
+    slot->setVisible(updates != nullptr);
+    if (!updates)
+        return;
+    auto* settingsButton = new SettingsButton(*updates, slot);
+    connect(settingsButton, &SettingsButton::clicked, this, [this] { showSettings(); });
+    slot->layout()->addWidget(settingsButton);
 }
 
 QWidget* MainView::makeWelcomeLayer()

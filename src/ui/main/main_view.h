@@ -83,6 +83,7 @@ protected:
 private:
     QWidget* makeHeader();
     QWidget* makeWelcomeLayer();
+    void placeSettingsButton(QWidget* slot);
     void goHome();
     void handleEditFiles(const std::optional<QStringList>& paths);
     void accountChanged();

@@ -1,5 +1,6 @@
 #include "ui/transcribe/engine_glow.h"
 
+#include "ui/kit/theme.h"
 #include "ui/transcribe/engine_look.h"
 
 #include <QPainter>
@@ -18,15 +19,7 @@ constexpr int bandWidth = 18;
 QColor frameColor(const EngineDisplay engine)
 {
     const EngineLook look = engineLook(engine);
-    QColor color = look.color;
-    color.setAlphaF(look.active ? 1 : 0);
-    return color;
-}
-
-QColor withAlpha(QColor color, const qreal alpha)
-{
-    color.setAlphaF(color.alphaF() * alpha);
-    return color;
+    return Theme::withAlpha(look.color, look.active ? 1 : 0);
 }
 
 void strokeInside(QPainter& painter, const QRectF& bounds, const qreal inset, const qreal width, const QColor& color)
@@ -66,9 +59,9 @@ void EngineGlow::setEngine(const EngineDisplay engine)
     QColor to = frameColor(engine);
     // A frame that fades in or out keeps its hue.
     if (from.alpha() == 0)
-        from = withAlpha(to, 0);
+        from = Theme::withAlpha(to, 0);
     if (to.alpha() == 0)
-        to = withAlpha(from, 0);
+        to = Theme::withAlpha(from, 0);
     color_.stop();
     color_.setStartValue(from);
     color_.setEndValue(to);
@@ -116,11 +109,11 @@ const QPixmap& EngineGlow::frame(const QRgb hue)
     // The shadow falls inwards, fading with the distance from the line.
     for (int step = 1; step <= shadowRadius; ++step) {
         const qreal fade = 1.0 - qreal(step) / (shadowRadius + 1);
-        strokeInside(painter, bounds, lineWidth + step - 0.5, 1, withAlpha(solid, 0.6 * 0.35 * fade * fade));
+        strokeInside(painter, bounds, lineWidth + step - 0.5, 1, Theme::withAlpha(solid, 0.6 * 0.35 * fade * fade));
     }
     // The line, softened at its edges by the blur.
-    strokeInside(painter, bounds, lineWidth / 2, lineWidth + 2, withAlpha(solid, 0.85 * 0.3));
-    strokeInside(painter, bounds, lineWidth / 2, lineWidth, withAlpha(solid, 0.85));
+    strokeInside(painter, bounds, lineWidth / 2, lineWidth + 2, Theme::withAlpha(solid, 0.85 * 0.3));
+    strokeInside(painter, bounds, lineWidth / 2, lineWidth, Theme::withAlpha(solid, 0.85));
     return drawn;
 }
 
