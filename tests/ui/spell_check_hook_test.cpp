@@ -4,6 +4,7 @@
 #include "ui/editor/spelling_highlighter.h"
 #include "ui/kit/capsule_button.h"
 
+#include <QContextMenuEvent>
 #include <QMenu>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -84,6 +85,25 @@ TEST_F(SpellCheckInTheBox, ASuggestionReplacesTheWord)
     EXPECT_EQ(view->draft(), QStringLiteral("the cat sat"));
     // Only the typing changed: it becomes an edit when committed.
     EXPECT_TRUE(stepNames().isEmpty());
+}
+
+// A right click on the misspelt word, as the platform delivers it, opens the
+// menu there; clicking a suggestion in it puts the suggestion in the box.
+TEST_F(SpellCheckInTheBox, ARightClickOnATypoOffersItsSuggestions)
+{
+    QTextCursor cursor(box()->document());
+    cursor.setPosition(5);
+    const QPoint at = box()->cursorRect(cursor).center();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, box()->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(box()->viewport(), &click);
+    settle();
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    QAction* cat = item(*menu, QStringLiteral("cat"));
+    ASSERT_NE(cat, nullptr);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(cat).center());
+    settle();
+    EXPECT_EQ(box()->toPlainText(), QStringLiteral("the cat sat"));
 }
 
 TEST_F(SpellCheckInTheBox, AWordSpeltRightGetsTheUsualMenuOnly)

@@ -5,6 +5,7 @@
 #include "ui/kit/reaction_pump.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QShortcut>
 #include <QWidget>
 
@@ -101,6 +102,7 @@ bool EditorShortcuts::isEnabled(const Group group, const bool fieldFocused, cons
 EditorShortcuts::EditorShortcuts(QWidget& host, EditorModel& editor, EditorActions& actions,
                                  std::function<bool()> fieldFocused)
     : QObject(&host)
+    , host_(host)
     , editor_(editor)
     , fieldFocused_(std::move(fieldFocused))
 {
@@ -116,6 +118,22 @@ EditorShortcuts::EditorShortcuts(QWidget& host, EditorModel& editor, EditorActio
     for (const auto signal : {&EditorModel::splittingChanged, &EditorModel::tapAlongChanged})
         pump.attach(&editor_, signal, this, [this] { refresh(); });
     refresh();
+    qApp->installEventFilter(this);
+}
+
+bool EditorShortcuts::eventFilter(QObject* watched, QEvent* event)
+{
+    // A text field claims Space for itself before any shortcut sees it;
+    // during a tap-along Space times the next word wherever the keyboard is.
+    if (event->type() != QEvent::ShortcutOverride || !editor_.tapAlong())
+        return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const auto* widget = qobject_cast<QWidget*>(watched);
+    if (key->key() != Qt::Key_Space || key->modifiers() != Qt::NoModifier || !widget ||
+        widget->window() != host_.window() || !host_.isVisible())
+        return false;
+    event->ignore();
+    return true;
 }
 
 void EditorShortcuts::focusChanged(QWidget* now)

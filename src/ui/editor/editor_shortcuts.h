@@ -43,9 +43,13 @@ public:
     void refresh();
     bool isEnabled(Group group) const;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void focusChanged(QWidget* now);
 
+    QWidget& host_;
     EditorModel& editor_;
     std::function<bool()> fieldFocused_;
     std::vector<std::pair<QShortcut*, Group>> shortcuts_;
