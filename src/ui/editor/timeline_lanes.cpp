@@ -268,6 +268,11 @@ TimelineLanes::Hit TimelineLanes::hitAt(const QPointF point) const
         const double bodyHeight = layer ? timedTextHeight : blockHeight;
         if (QRectF(block.left(), blockTop, block.width(), bodyHeight).contains(point))
             return {Target::block, selected->number};
+        // Below its text the block is its word layer: a press there neither
+        // moves the caption nor reaches what lies behind it (a seek would end
+        // a tap-along).
+        if (layer && block.contains(point))
+            return {Target::layer, selected->number};
     }
     const auto [first, last] = visibleLines();
     const std::vector<Captions::Line>& lines = editor_.lines();
@@ -608,6 +613,7 @@ void TimelineLanes::pressed(const Hit& hit, const QPointF point)
         }
         return;
     case Target::chip:
+    case Target::layer:
         return;
     }
 }
@@ -639,6 +645,7 @@ void TimelineLanes::mouseMoveEvent(QMouseEvent* event)
             wordDragChanged(moved.x());
         return;
     case Target::chip:
+    case Target::layer:
         return;
     }
 }
@@ -664,6 +671,7 @@ void TimelineLanes::mouseReleaseEvent(QMouseEvent* event)
             editor_.togglePick(press.hit.unit);
         return;
     }
+    case Target::layer:
     case Target::background:
         return;
     }
