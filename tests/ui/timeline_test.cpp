@@ -3,6 +3,7 @@
 // of its reactions, and its look at two zooms.
 
 #include "editor_screen_fixture.h"
+#include "lanes_drag.h"
 #include "painted_video.h"
 
 #include "support/manual_tasks.h"
@@ -56,16 +57,7 @@ protected:
 
     QPointF at(const double time, const double y) const { return {lanes()->xForTime(time), y}; }
 
-    // A press, one move and a release of the left button.
-    void drag(const QPointF from, const QPointF to)
-    {
-        QTest::mousePress(lanes(), Qt::LeftButton, {}, from.toPoint());
-        QMouseEvent move(QEvent::MouseMove, to, lanes()->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, {});
-        QApplication::sendEvent(lanes(), &move);
-        ScreenHarness::settle();
-        QTest::mouseRelease(lanes(), Qt::LeftButton, {}, to.toPoint());
-        ScreenHarness::settle();
-    }
+    void drag(const QPointF from, const QPointF to) { dragOnLanes(lanes(), from, to); }
 
     void wheel(const QPoint angle, const Qt::KeyboardModifiers modifiers = {})
     {

@@ -3,6 +3,7 @@
 // limits, the window following a real play, and the caption actions.
 
 #include "editor_screen_fixture.h"
+#include "lanes_drag.h"
 
 #include "ui/editor/caption_actions.h"
 #include "ui/editor/editor_timeline.h"
@@ -49,15 +50,7 @@ protected:
 
     QPointF at(const double time, const double y) const { return {lanes()->xForTime(time), y}; }
 
-    void drag(const QPointF from, const QPointF to)
-    {
-        QTest::mousePress(lanes(), Qt::LeftButton, {}, from.toPoint());
-        QMouseEvent move(QEvent::MouseMove, to, lanes()->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, {});
-        QApplication::sendEvent(lanes(), &move);
-        ScreenHarness::settle();
-        QTest::mouseRelease(lanes(), Qt::LeftButton, {}, to.toPoint());
-        ScreenHarness::settle();
-    }
+    void drag(const QPointF from, const QPointF to) { dragOnLanes(lanes(), from, to); }
 
     void click(QAbstractButton* button)
     {
@@ -81,6 +74,9 @@ TEST_F(TimelineVideoTest, DragsOnARealVideoClampToItAndNameTheirSteps)
     EXPECT_EQ(model.duration(), 10);
     EXPECT_EQ(model.span(), 10);
     EXPECT_EQ(model.viewStart(), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return model.thumbs().size() >= 5; }, 20000));
+    ScreenHarness::settle();
+    ScreenHarness::saveScreen(*view, QStringLiteral("editor-timeline"), QStringLiteral("real-video"));
     const double far = 20 * lanes()->pointsPerSecond();
 
     // The start grip far to the left stops at 0.
