@@ -121,6 +121,30 @@ TEST_F(TimelineTest, GripAndBodyDragsAreOneNamedStepEach)
     }
 }
 
+TEST_F(TimelineTest, BothGripsOfANarrowBlockStayWithinReach)
+{
+    // A 0.3-second caption of a 2-hour video seen whole: its block is 4 points wide.
+    openEditor(document({caption("tiny", 50, 50.3)}), 7200);
+    model.setSpan(7200);
+    model.setViewStart(0);
+    ScreenHarness::settle();
+    const QRectF block = lanes()->blockRect(model.lines()[0]);
+    ASSERT_LT(block.width(), 5);
+    const struct {
+        const char* name;
+        double x;
+        double by;
+        const char* step;
+    } cases[] = {{"end grip", block.right() + 1, 100, "Change End"},
+                 {"start grip", block.left() - 1, -50, "Change Start"}};
+    for (const auto& c : cases) {
+        const QPointF from(c.x, blockMiddle);
+        drag(from, from + QPointF(c.by, 0));
+        ASSERT_FALSE(stepNames().isEmpty()) << c.name;
+        EXPECT_EQ(stepNames().last(), QString::fromUtf8(c.step)) << c.name;
+    }
+}
+
 TEST_F(TimelineTest, ALittleMovementOrAnotherCaptionRecordsNothing)
 {
     openTwo();

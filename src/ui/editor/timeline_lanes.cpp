@@ -251,9 +251,13 @@ TimelineLanes::Hit TimelineLanes::hitAt(const QPointF point) const
         return {};
     if (const std::optional<Captions::Line> selected = selectedShown()) {
         const QRectF block = blockRect(*selected);
-        if (QRectF(block.left() - gripWidth / 2, blockTop, gripWidth, blockHeight).contains(point))
+        const bool onStart = QRectF(block.left() - gripWidth / 2, blockTop, gripWidth, blockHeight).contains(point);
+        const bool onEnd = QRectF(block.right() - gripWidth / 2, blockTop, gripWidth, blockHeight).contains(point);
+        // The grips of a block narrower than a grip overlap: the nearer edge's
+        // takes the press, so that both stay within reach.
+        if (onStart && (!onEnd || std::abs(point.x() - block.left()) <= std::abs(point.x() - block.right())))
             return {Target::startGrip, selected->number};
-        if (QRectF(block.right() - gripWidth / 2, blockTop, gripWidth, blockHeight).contains(point))
+        if (onEnd)
             return {Target::endGrip, selected->number};
         const std::optional<WordLayer> layer = wordLayer();
         if (layer && !editor_.tapAlong()) {
