@@ -3,6 +3,7 @@
 // of its reactions, and its look at two zooms.
 
 #include "editor_screen_fixture.h"
+#include "lanes_drag.h"
 #include "painted_video.h"
 
 #include "support/manual_tasks.h"
@@ -56,16 +57,7 @@ protected:
 
     QPointF at(const double time, const double y) const { return {lanes()->xForTime(time), y}; }
 
-    // A press, one move and a release of the left button.
-    void drag(const QPointF from, const QPointF to)
-    {
-        QTest::mousePress(lanes(), Qt::LeftButton, {}, from.toPoint());
-        QMouseEvent move(QEvent::MouseMove, to, lanes()->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, {});
-        QApplication::sendEvent(lanes(), &move);
-        ScreenHarness::settle();
-        QTest::mouseRelease(lanes(), Qt::LeftButton, {}, to.toPoint());
-        ScreenHarness::settle();
-    }
+    void drag(const QPointF from, const QPointF to) { dragOnLanes(lanes(), from, to); }
 
     void wheel(const QPoint angle, const Qt::KeyboardModifiers modifiers = {})
     {
@@ -126,6 +118,30 @@ TEST_F(TimelineTest, GripAndBodyDragsAreOneNamedStepEach)
         EXPECT_NEAR(model.lines()[0].end, c.end, slack) << c.name;
         EXPECT_NEAR(model.playhead(), c.playhead, slack) << c.name;
         EXPECT_FALSE(lanes()->drag()) << c.name;
+    }
+}
+
+TEST_F(TimelineTest, BothGripsOfANarrowBlockStayWithinReach)
+{
+    // A 0.3-second caption of a 2-hour video seen whole: its block is 4 points wide.
+    openEditor(document({caption("tiny", 50, 50.3)}), 7200);
+    model.setSpan(7200);
+    model.setViewStart(0);
+    ScreenHarness::settle();
+    const QRectF block = lanes()->blockRect(model.lines()[0]);
+    ASSERT_LT(block.width(), 5);
+    const struct {
+        const char* name;
+        double x;
+        double by;
+        const char* step;
+    } cases[] = {{"end grip", block.right() + 1, 100, "Change End"},
+                 {"start grip", block.left() - 1, -50, "Change Start"}};
+    for (const auto& c : cases) {
+        const QPointF from(c.x, blockMiddle);
+        drag(from, from + QPointF(c.by, 0));
+        ASSERT_FALSE(stepNames().isEmpty()) << c.name;
+        EXPECT_EQ(stepNames().last(), QString::fromUtf8(c.step)) << c.name;
     }
 }
 

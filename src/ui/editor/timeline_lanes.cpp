@@ -230,9 +230,13 @@ TimelineLanes::Hit TimelineLanes::hitAt(const QPointF point) const
         return {};
     if (const std::optional<Captions::Line> selected = selectedShown()) {
         const QRectF block = blockRect(*selected);
-        if (QRectF(block.left() - gripWidth / 2, blockTop, gripWidth, blockHeight).contains(point))
+        const bool onStart = QRectF(block.left() - gripWidth / 2, blockTop, gripWidth, blockHeight).contains(point);
+        const bool onEnd = QRectF(block.right() - gripWidth / 2, blockTop, gripWidth, blockHeight).contains(point);
+        // The grips of a block narrower than a grip overlap: the nearer edge's
+        // takes the press, so that both stay within reach.
+        if (onStart && (!onEnd || std::abs(point.x() - block.left()) <= std::abs(point.x() - block.right())))
             return {Target::startGrip, selected->number};
-        if (QRectF(block.right() - gripWidth / 2, blockTop, gripWidth, blockHeight).contains(point))
+        if (onEnd)
             return {Target::endGrip, selected->number};
         const std::optional<WordLayer> layer = wordLayer();
         if (layer && !editor_.tapAlong()) {
@@ -247,6 +251,11 @@ TimelineLanes::Hit TimelineLanes::hitAt(const QPointF point) const
         const double bodyHeight = layer ? timedTextHeight : blockHeight;
         if (QRectF(block.left(), blockTop, block.width(), bodyHeight).contains(point))
             return {Target::block, selected->number};
+        // Below its text the block is its word layer: a press there neither
+        // moves the caption nor reaches what lies behind it (a seek would end
+        // a tap-along).
+        if (layer && block.contains(point))
+            return {Target::layer, selected->number};
     }
     const auto [first, last] = visibleLines();
     const std::vector<Captions::Line>& lines = editor_.lines();
@@ -587,6 +596,7 @@ void TimelineLanes::pressed(const Hit& hit, const QPointF point)
         }
         return;
     case Target::chip:
+    case Target::layer:
         return;
     }
 }
@@ -618,6 +628,7 @@ void TimelineLanes::mouseMoveEvent(QMouseEvent* event)
             wordDragChanged(moved.x());
         return;
     case Target::chip:
+    case Target::layer:
         return;
     }
 }
@@ -643,6 +654,7 @@ void TimelineLanes::mouseReleaseEvent(QMouseEvent* event)
             editor_.togglePick(press.hit.unit);
         return;
     }
+    case Target::layer:
     case Target::background:
         return;
     }

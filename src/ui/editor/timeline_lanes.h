@@ -44,7 +44,9 @@ public:
     };
 
     // What the pointer is over, in the order the lanes ask.
-    enum class Target { startGrip, endGrip, mark, chip, block, background };
+    // `layer`: the selected block's word layer outside its chips and marks,
+    // which takes the press and does nothing with it.
+    enum class Target { startGrip, endGrip, mark, chip, layer, block, background };
     struct Hit {
         Target target = Target::background;
         int line = -1;  // the line's number for grips, marks, chips and blocks
