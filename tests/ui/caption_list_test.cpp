@@ -1,4 +1,5 @@
 #include "editor_screen_fixture.h"
+#include "paint_spy.h"
 
 #include "ui/editor/caption_list_model.h"
 #include "ui/editor/clock_text.h"
@@ -93,22 +94,6 @@ TEST(LineAtPlayhead, TheLastStartedLineThatHasNotEnded)
 }
 
 using CaptionListScreen = EditorScreenTest;
-
-// What of a widget has been painted since it was last cleared.
-class PaintSpy : public QObject {
-public:
-    explicit PaintSpy(QWidget* widget) { widget->installEventFilter(this); }
-
-    QRegion painted;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            painted += static_cast<QPaintEvent*>(event)->region();
-        return false;
-    }
-};
 
 // During playback the playhead moves with every frame: only the rows whose
 // look it changes (the row at the playhead, the bold text of a line it goes

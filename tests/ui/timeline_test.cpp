@@ -4,6 +4,7 @@
 
 #include "editor_screen_fixture.h"
 #include "lanes_drag.h"
+#include "paint_spy.h"
 #include "painted_video.h"
 
 #include "support/manual_tasks.h"
@@ -199,6 +200,31 @@ TEST_F(TimelineTest, PressesAndRightClicksMoveThePlayhead)
     }
     EXPECT_EQ(model.selection(), 0);
     EXPECT_TRUE(stepNames().isEmpty());
+}
+
+// During playback the playhead moves every frame: within the window only the
+// strips it leaves and enters are painted again; a move that pages the
+// window paints it all.
+TEST_F(TimelineTest, APlayheadMoveRepaintsOnlyWhereThePlayheadWas)
+{
+    openTwo();
+    model.seek(2);
+    ScreenHarness::settle();
+    const double span = model.span();
+    PaintSpy spy(lanes());
+    const QPoint farBlock = at(21, blockMiddle).toPoint();
+
+    model.seek(10);
+    ScreenHarness::settle();
+    EXPECT_TRUE(spy.painted.contains(at(2, blockMiddle).toPoint()));
+    EXPECT_TRUE(spy.painted.contains(at(10, blockMiddle).toPoint()));
+    EXPECT_FALSE(spy.painted.contains(farBlock));
+
+    spy.painted = {};
+    model.seek(span * 0.95);
+    ScreenHarness::settle();
+    ASSERT_GT(model.viewStart(), 0) << "the move should have paged the window";
+    EXPECT_TRUE(spy.painted.contains(lanes()->rect()));
 }
 
 TEST_F(TimelineTest, ScrollingPansAndCtrlScrollingOrPinchingZooms)

@@ -79,10 +79,11 @@ EditorTimeline::EditorTimeline(EditorModel& editor, StyleStore& styles, BoolSett
         pump.attach(&editor, signal, this, [this] { refreshHeader(); });
     for (const auto signal :
          {&EditorModel::viewStartChanged, &EditorModel::spanChanged, &EditorModel::durationChanged,
-          &EditorModel::playheadChanged, &EditorModel::selectionChanged, &EditorModel::linesChanged,
+          &EditorModel::selectionChanged, &EditorModel::linesChanged,
           &EditorModel::captionsChanged, &EditorModel::signingChanged, &EditorModel::thumbsChanged,
           &EditorModel::tapAlongChanged, &EditorModel::pickedWordsChanged, &EditorModel::typingTextChanged})
         pump.attach(&editor, signal, lanes_, [this] { lanes_->update(); });
+    pump.attach(&editor, &EditorModel::playheadChanged, lanes_, [this] { lanes_->playheadMoved(); });
     pump.attach(&atOnce, &BoolSetting::changed, lanes_, [this] { lanes_->update(); });
     pump.attach(&styles, &StyleStore::styleChanged, lanes_, [this] { lanes_->update(); });
     refreshHeader();

@@ -12,6 +12,7 @@
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPinchGesture>
@@ -299,10 +300,20 @@ QString TimelineLanes::helpAt(const QPointF point) const
 
 // --- Painting ---------------------------------------------------------------
 
-void TimelineLanes::paintEvent(QPaintEvent*)
+void TimelineLanes::playheadMoved()
+{
+    const double x = xForTime(editor_.playhead());
+    if (x == paintedPlayheadX_)
+        return;
+    for (const double at : {paintedPlayheadX_, x})
+        update(QRectF(at - 2, 0, 4, height).toAlignedRect());
+}
+
+void TimelineLanes::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     painter.setClipRect(rect());
+    const QRectF exposed = event->rect();
     painter.fillRect(QRectF(0, rulerTop, width(), 20), Theme::withAlpha(Qt::white, 0.04));
     painter.fillRect(QRectF(0, signingTop, width(), signingHeight), Theme::withAlpha(Qt::white, 0.04));
     painter.fillRect(QRectF(0, captionTop, width(), height - captionTop), Theme::withAlpha(Qt::white, 0.04));
@@ -322,7 +333,10 @@ void TimelineLanes::paintEvent(QPaintEvent*)
             continue;
         const QRectF block = blockRect(lines[i]);
         if (block.width() > 2 * textInset) {
-            paintBlock(painter, lines[i], false);
+            // Runs of narrow blocks are gathered whole, or a run cut by the
+            // exposed edge would show a rounded end that isn't there.
+            if (block.intersects(exposed))
+                paintBlock(painter, lines[i], false);
             continue;
         }
         if (run && block.left() <= run->second) {
@@ -343,8 +357,8 @@ void TimelineLanes::paintEvent(QPaintEvent*)
         }
     }
 
-    const double playhead = xForTime(editor_.playhead());
-    painter.fillRect(QRectF(playhead - 1, 0, 2, height), Theme::red);
+    paintedPlayheadX_ = xForTime(editor_.playhead());
+    painter.fillRect(QRectF(paintedPlayheadX_ - 1, 0, 2, height), Theme::red);
 }
 
 void TimelineLanes::paintRuler(QPainter& painter) const

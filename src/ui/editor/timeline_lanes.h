@@ -58,6 +58,10 @@ public:
     TimelineLanes(EditorModel& editor, StyleStore& styles, QWidget* parent = nullptr);
 
     const std::optional<BlockDrag>& drag() const { return drag_; }
+
+    // Repaints only the strips the playhead leaves and enters: during
+    // playback it moves every frame while the rest stays as it was.
+    void playheadMoved();
     const std::optional<WordDrag>& wordDrag() const { return wordDrag_; }
 
     // Points per second and the place of a time, for the current window.
@@ -161,4 +165,6 @@ private:
     // zoom: scaling them on every paint costs more than the rest of it.
     QHash<QString, QImage> fitted_;
     QSize fittedSize_;
+    // Where the playhead was last drawn, so that a move repaints only there.
+    double paintedPlayheadX_ = 0;
 };
