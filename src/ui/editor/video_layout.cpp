@@ -1,5 +1,7 @@
 #include "ui/editor/video_layout.h"
 
+#include "ui/kit/fit_rect.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -19,12 +21,7 @@ VideoLayout VideoLayout::of(const QSizeF space, const QSizeF video, const double
     const double height = video.height();
     const double total = height + bar;
     VideoLayout layout;
-    if (width > 0 && total > 0) {
-        const double s = std::min(space.height() / total, space.width() / width);
-        layout.rect = QRectF((space.width() - s * width) / 2, (space.height() - s * total) / 2, s * width, s * total);
-    } else {
-        layout.rect = QRectF(QPointF(0, 0), space);
-    }
+    layout.rect = fitRect(space, QSizeF(width, total));
     // A video narrower than a pixel still divides by one.
     layout.scale = layout.rect.width() / std::max(width, 1.0);
     const double top = position == Captions::Position::top ? (total - height) * layout.scale : 0;

@@ -62,16 +62,6 @@ bool isWholePicture(const QRectF& area)
     return area == wholePicture;
 }
 
-QRectF fitRect(const QSizeF& stage, const QSizeF& picture)
-{
-    const double w = picture.width();
-    const double h = picture.height();
-    if (!(w > 0) || !(h > 0))
-        return {QPointF(0, 0), stage};
-    const double scale = std::min(stage.width() / w, stage.height() / h);
-    return {(stage.width() - w * scale) / 2, (stage.height() - h * scale) / 2, w * scale, h * scale};
-}
-
 QPointF normalized(const QPointF& point, const QRectF& picture)
 {
     // A picture a point wide or less is not divided by, so nothing becomes

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/kit/fit_rect.h"
+
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
@@ -39,9 +41,6 @@ using DragMode = std::variant<Draw, Move, Resize>;
 
 bool isWholePicture(const QRectF& area);
 
-// The picture fitted into the stage with black bars; the whole stage when the
-// picture size is unknown (a side of 0).
-QRectF fitRect(const QSizeF& stage, const QSizeF& picture);
 // A stage point on the picture, clamped to it.
 QPointF normalized(const QPointF& point, const QRectF& picture);
 // The box in stage points.

@@ -80,7 +80,7 @@ VideoStage::VideoStage(AppModel& model, QWidget* parent)
 QRectF VideoStage::pictureRect() const
 {
     const auto& video = model_.video();
-    return SignerBox::fitRect(size(), video ? video->size : QSizeF());
+    return fitRect(size(), video ? video->size : QSizeF());
 }
 
 QColor VideoStage::borderTarget() const
