@@ -1,5 +1,6 @@
 #include "captions/sidecar_files.h"
 
+#include "platform/atomic_file.h"
 #include "platform/folders.h"
 #include "platform/json.h"
 
@@ -9,7 +10,6 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QSaveFile>
 
 #include <sys/stat.h>
 
@@ -99,11 +99,9 @@ void writeSigning(const std::vector<SigningSpan>& spans, const QString& videoPat
         list.append(QJsonArray{span.start, span.end});
     if (!hasOnlyFiniteNumbers(list))
         return;
-    QSaveFile file(*path);
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(QJsonDocument(list).toJson(QJsonDocument::Compact));
-        file.commit();
-    }
+    // Nobody waits for these spans: a failure only costs the activity display.
+    if (const std::optional<QString> failure = writeFileAtomically(*path, QJsonDocument(list).toJson(QJsonDocument::Compact)))
+        qWarning("Signing spans could not be saved to %s: %s", qPrintable(*path), qPrintable(*failure));
 }
 
 std::vector<SigningSpan> readSigning(const QString& videoPath)

@@ -85,15 +85,18 @@ bool EditorModel::write(const Format format, const QString& path)
         setMessage(QStringLiteral("Couldn't save: ") + *failure);
         return false;
     }
+    const QFileInfo file(path);
+    QString notice = QStringLiteral("Saved ") + file.fileName() + u'.';
     if (format != Format::txt) {
         setDirty(false);
         // Opening the file again gets the word times back from this record;
-        // without it the words are built from the captions alone.
+        // without it the words are built from the captions alone, so the
+        // user hears when it could not be kept.
         if (const std::optional<QByteArray> data = captions_.toJsonData())
-            writeFileAtomically(CaptionFile::wordTimingURL(text), *data);
+            if (const std::optional<QString> failure = writeFileAtomically(CaptionFile::wordTimingURL(text), *data))
+                notice += QStringLiteral(" Couldn't save the word timing: ") + *failure;
     }
-    const QFileInfo file(path);
-    setMessage(QStringLiteral("Saved ") + file.fileName() + u'.');
+    setMessage(notice);
     log(QStringLiteral("Saved ") + file.absoluteFilePath() + QStringLiteral(" (") + QString::number(lines_.size())
         + QStringLiteral(" lines)"));
     if (onSaved)

@@ -1,13 +1,13 @@
 #include "editor/spell_checker.h"
 
 #include "editor/dictionary_text.h"
+#include "platform/atomic_file.h"
 #include "platform/folders.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QSaveFile>
 
 #include <hunspell.hxx>
 
@@ -204,9 +204,7 @@ void SpellChecker::loadLearned()
 void SpellChecker::saveLearned() const
 {
     QDir().mkpath(QFileInfo(learnedWordsPath_).absolutePath());
-    QSaveFile file(learnedWordsPath_);
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    file.write(learnedInOrder_.join(u'\n').toUtf8() + '\n');
-    file.commit();
+    if (const std::optional<QString> failure
+        = writeFileAtomically(learnedWordsPath_, learnedInOrder_.join(u'\n').toUtf8() + '\n'))
+        qWarning("Learned words could not be saved to %s: %s", qPrintable(learnedWordsPath_), qPrintable(*failure));
 }

@@ -1,5 +1,6 @@
 #include "platform/user_defaults.h"
 
+#include "platform/atomic_file.h"
 #include "platform/folders.h"
 #include "platform/json.h"
 
@@ -7,7 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
-#include <QSaveFile>
 #include <QtDebug>
 
 namespace {
@@ -84,11 +84,7 @@ void UserDefaults::remove(const QString& key)
 void UserDefaults::write() const
 {
     QDir().mkpath(QFileInfo(path_).absolutePath());
-    QSaveFile file(path_);
-    if (!file.open(QIODevice::WriteOnly)
-        || file.write(QJsonDocument(values_).toJson(QJsonDocument::Indented)) < 0
-        || !file.commit()) {
-        qWarning("Settings could not be saved to %s: %s", qPrintable(path_),
-                 qPrintable(file.errorString()));
-    }
+    if (const std::optional<QString> failure
+        = writeFileAtomically(path_, QJsonDocument(values_).toJson(QJsonDocument::Indented)))
+        qWarning("Settings could not be saved to %s: %s", qPrintable(path_), qPrintable(*failure));
 }

@@ -1,4 +1,5 @@
 #include "editor_files_fixture.h"
+#include "support/full_disk.h"
 
 namespace {
 
@@ -262,6 +263,56 @@ TEST_F(EditorSave, AFailedWriteLeavesTheEditorAsItWas)
         EXPECT_TRUE(model.dirty());
         EXPECT_EQ(saves, savesBefore);
         EXPECT_TRUE(savedEntries().isEmpty());
+    }
+}
+
+// The captions are saved; only their word times would be lost on reopening,
+// which the user is told.
+TEST_F(EditorSave, AWordTimingRecordThatCantBeWrittenIsReported)
+{
+    openCaptioned(QStringLiteral("talk.mp4"), QStringLiteral("talk.srt"), srtText({{0.5, 1.5, "Hello there"}}));
+    model.commitText(0, QStringLiteral("Hello again"));
+    const QString folder = QFileInfo(CaptionFile::wordTimingURL(QStringLiteral("x"))).absolutePath();
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    QFile(folder).open(QIODevice::WriteOnly);
+
+    model.save();
+
+    EXPECT_EQ(model.message(), QStringLiteral("Saved talk.srt. Couldn't save the word timing: ")
+                                   + QString::fromLocal8Bit(std::strerror(ENOTDIR)));
+    EXPECT_FALSE(model.dirty());
+    EXPECT_EQ(saves, 1);
+    QFile::remove(folder);
+}
+
+TEST_F(EditorSave, ASaveOnAFullDiskKeepsTheFileAndTheUnsavedMark)
+{
+    SmallDisk disk;
+    SKIP_WITHOUT_SMALL_DISK(disk);
+    const QByteArray original = srtText({{0.5, 1.5, "Hello there"}});
+    const QString file = disk.path(QStringLiteral("talk.srt"));
+    placeVideo(QStringLiteral("talk.mp4"));
+    for (const int words : {1, 300, 800}) {
+        SCOPED_TRACE(testing::Message() << words << " words");
+        disk.unfill();
+        {
+            QFile out(file);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(original) == original.size());
+        }
+        model.open({path(QStringLiteral("talk.mp4")), file}, true);
+        tasks->settle();
+        ASSERT_EQ(model.fileURL(), file);
+        model.commitText(0, QStringLiteral("Hello again ").repeated(words).trimmed());
+        QFile::remove(logPath());
+        disk.fill(0);
+
+        model.save();
+
+        EXPECT_EQ(readFile(file), original);
+        EXPECT_TRUE(model.dirty()) << "still Not saved";
+        EXPECT_EQ(model.message(), QStringLiteral("Couldn't save: ") + QString::fromLocal8Bit(std::strerror(ENOSPC)));
+        EXPECT_TRUE(savedEntries().isEmpty());
+        EXPECT_EQ(saves, 0);
     }
 }
 

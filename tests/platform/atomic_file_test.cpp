@@ -1,0 +1,80 @@
+#include "platform/atomic_file.h"
+#include "support/full_disk.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <sys/stat.h>
+
+namespace {
+
+QByteArray contents(const QString& file)
+{
+    QFile in(file);
+    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray("(unreadable)");
+}
+
+TEST(AtomicFile, AFullDiskEitherKeepsTheOldFileOrWritesTheNewOneWhole)
+{
+    SmallDisk disk;
+    SKIP_WITHOUT_SMALL_DISK(disk);
+    const QString target = disk.path(QStringLiteral("talk.srt"));
+    const QByteArray old(620, 'o');
+    const qint64 rooms[] = {0, 4096, 3 * 4096};
+    const qsizetype sizes[] = {100, 3000, 5000, 9000};
+    int failures = 0;
+    for (const qint64 room : rooms) {
+        for (const qsizetype size : sizes) {
+            SCOPED_TRACE(testing::Message() << size << " bytes with " << room << " bytes free");
+            disk.unfill();
+            ASSERT_EQ(writeFileAtomically(target, old), std::nullopt);
+            disk.fill(room);
+            const QByteArray fresh(size, 'n');
+
+            const std::optional<QString> failure = writeFileAtomically(target, fresh);
+
+            EXPECT_EQ(contents(target), failure ? old : fresh);
+            EXPECT_EQ(disk.entries(), QStringList{QStringLiteral("talk.srt")}) << "no temporary file is left behind";
+            if (failure) {
+                ++failures;
+                EXPECT_EQ(*failure, QString::fromLocal8Bit(std::strerror(ENOSPC)));
+            }
+        }
+    }
+    EXPECT_GT(failures, 0) << "the disk was never full";
+}
+
+TEST(AtomicFile, ReplacesTheFileWithItsPermissionsAndWritesThroughALink)
+{
+    QTemporaryDir folder;
+    const QString target = folder.filePath(QStringLiteral("defaults.json"));
+    ASSERT_EQ(writeFileAtomically(target, "one"), std::nullopt);
+    ASSERT_TRUE(QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner));
+    const QString link = folder.filePath(QStringLiteral("link.json"));
+    ASSERT_TRUE(QFile::link(target, link));
+
+    EXPECT_EQ(writeFileAtomically(link, "two"), std::nullopt);
+
+    EXPECT_EQ(contents(target), "two");
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    struct stat written {};
+    ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &written), 0);
+    EXPECT_EQ(written.st_mode & 0777, 0600u);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 2);
+}
+
+TEST(AtomicFile, AFolderThatCantBeWrittenInIsAFailure)
+{
+    QTemporaryDir folder;
+    const QString blocked = folder.filePath(QStringLiteral("blocked"));
+    QFile file(blocked);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    const std::optional<QString> failure = writeFileAtomically(blocked + QStringLiteral("/talk.srt"), "text");
+
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(*failure, QString::fromLocal8Bit(std::strerror(ENOTDIR)));
+}
+
+}  // namespace
