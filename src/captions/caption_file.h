@@ -59,6 +59,12 @@ struct Loaded {
 // first) or has another extension. Bad cues are skipped, never an error.
 Loaded load(const QString& path);
 
+// Whether a file with something in it gave no cue that becomes a caption.
+// Such a file was not understood (another encoding, or not a caption file at
+// all) and must not be taken for an empty one, which a save would write back
+// empty. A script whose events section holds no event is truly empty.
+bool readsAsEmpty(const Loaded& loaded);
+
 // The same for a file's contents, `extension` without its dot.
 Loaded fromData(const QByteArray& data, QStringView extension);
 

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <cmath>
 
 namespace CaptionFile {
@@ -108,6 +109,29 @@ Loaded fromData(const QByteArray& data, QStringView extension)
         throw Failure::wrongKind();
     }
     return loaded;
+}
+
+bool readsAsEmpty(const Loaded& loaded)
+{
+    if (std::ranges::any_of(loaded.cues, isImportable))
+        return false;
+    const QString text = textForReading(loaded.text);
+    if (text.trimmed().isEmpty())
+        return false;
+    if (!loaded.assHeader)
+        return true;
+    // A script keeps everything but its events in the header: what it held
+    // besides that was events that gave nothing, and a script without an
+    // events section was not read as a script at all.
+    const QStringList lines = text.split(u'\n');
+    const bool events = std::ranges::any_of(lines, [](const QString& line) {
+        return trimmedSpacesAndTabs(line).startsWith(QStringLiteral("[events]"), Qt::CaseInsensitive);
+    });
+    const bool unread = std::ranges::any_of(lines, [](const QString& line) {
+        const QStringView trimmed = trimmedSpacesAndTabs(line);
+        return trimmed.startsWith(u"Dialogue:") || trimmed.startsWith(u"Comment:");
+    });
+    return unread || !events;
 }
 
 std::optional<double> parseTime(QStringView text)

@@ -205,6 +205,12 @@ void sortCuesByStart(std::vector<Captions::ImportedCue>& cues)
     cues = std::move(sorted);
 }
 
+bool isImportable(const Captions::ImportedCue& cue)
+{
+    return std::isfinite(cue.start) && std::isfinite(cue.end) && cue.end - cue.start >= minCueLength
+           && hasWords(cue.text);
+}
+
 ImportedCaptions Captions::fromImported(const std::vector<ImportedCue>& cues)
 {
     // A time that is not a finite number cannot be shown or saved: such a cue
@@ -212,8 +218,7 @@ ImportedCaptions Captions::fromImported(const std::vector<ImportedCue>& cues)
     std::vector<ImportedCue> kept;
     kept.reserve(cues.size());
     for (const ImportedCue& cue : cues) {
-        if (std::isfinite(cue.start) && std::isfinite(cue.end) && cue.end - cue.start >= minCueLength
-            && hasWords(cue.text))
+        if (isImportable(cue))
             kept.push_back(cue);
     }
     sortCuesByStart(kept);

@@ -19,5 +19,9 @@ struct ImportedCaptions {
     int cutOverlaps = 0;
 };
 
+// Whether the cue becomes a caption: it has words and lasts long enough to be
+// seen. Captions::fromImported drops every other cue.
+bool isImportable(const Captions::ImportedCue& cue);
+
 // Ascending by start; cues that start together keep their order.
 void sortCuesByStart(std::vector<Captions::ImportedCue>& cues);

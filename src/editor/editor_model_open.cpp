@@ -170,6 +170,11 @@ void EditorModel::load(const QString& video, const std::optional<QString>& capti
             setMessage(failure.description());
             return;
         }
+        // Bound to such a file, the editor would save it back empty.
+        if (CaptionFile::readsAsEmpty(*loaded)) {
+            setMessage(QStringLiteral("No captions could be read from ") + fileName(*captionFile) + u'.');
+            return;
+        }
     }
     stop();
     setLoading(QStringLiteral("Opening ") + fileName(video) + QStringLiteral("…"));

@@ -290,6 +290,52 @@ TEST_F(EditorOpen, AFailedOpenLeavesTheEditorAsItWas)
     }
 }
 
+QByteArray utf16(const QByteArray& text)
+{
+    QByteArray bytes("\xFF\xFE");
+    for (const char c : text)
+        bytes += QByteArray(1, c) + QByteArray(1, '\0');
+    return bytes;
+}
+
+// Bound to a file that it could not read, the editor would save it back
+// empty; a file that is empty, or a script with no events, is simply empty.
+TEST_F(EditorOpen, AFileWithTextButNoCaptionIsNeverBound)
+{
+    const QByteArray script = assText("Script", "Hello").replace("Dialogue: 0,0:00:00.50,0:00:01.50,Default,,0,0,0,,Hello\n", "");
+    const struct {
+        const char* name;
+        const char* file;
+        QByteArray contents;
+        bool bound;
+    } cases[] = {
+        {"a UTF-16 file", "talk.srt", utf16(srtText({{0.5, 1.5, "Hello there"}})), false},
+        {"cues too short to be seen", "talk.srt", srtText({{0.5, 0.51, "Hi"}, {1, 1.005, "there"}}), false},
+        {"text without any cue", "talk.srt", "These are notes, not captions.\n", false},
+        {"a script of comments", "talk.ass", QByteArray(script).append("Comment: 0,0:00:00.50,0:00:01.50,Default,,0,0,0,,note\n"), false},
+        {"a script without events", "talk.ass", "[Script Info]\nTitle: x\n", false},
+        {"a UTF-16 script", "talk.ass", utf16(assText("Script", "Hello")), false},
+        {"an empty file", "talk.srt", "\n\n", true},
+        {"a script with no events", "talk.ass", script, true},
+    };
+    placeVideo(QStringLiteral("talk.mp4"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = placeFile(QString::fromUtf8(c.file), c.contents);
+
+        openFiles({QString::fromUtf8(c.file)});
+        model.save();
+
+        if (c.bound) {
+            EXPECT_EQ(model.fileURL(), file);
+            continue;
+        }
+        EXPECT_EQ(model.message(), QStringLiteral("No captions could be read from ") + QString::fromUtf8(c.file) + u'.');
+        EXPECT_EQ(model.fileURL(), std::nullopt);
+        EXPECT_EQ(readFile(file), c.contents) << "Save asks for a file instead of writing over it";
+    }
+}
+
 TEST_F(EditorOpen, AVideoThatNeedsConvertingPlaysItsCopy)
 {
     placeVideo(QStringLiteral("talk.mkv"));
