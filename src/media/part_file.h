@@ -6,6 +6,9 @@
 // which takes the destination's place only once it is complete, so that a
 // failed or stopped write leaves an earlier file of that name untouched.
 // Without a call to replaceDestination() the part is removed when this goes.
+// A process that is killed can't remove its part: the part holds a lock
+// while its process lives, and the next part made in the same folder removes
+// the parts nobody holds any more.
 class PartFile {
 public:
     // Creates the empty part; check error() afterwards.
@@ -27,5 +30,6 @@ private:
     QString destination_;
     QString path_;
     QString error_;
+    int lock_ = -1;  // the open part, locked while this lives
     bool placed_ = false;
 };
