@@ -372,21 +372,30 @@ TEST_F(MainWindowTest, QuittingAsksOnlyAboutUnsavedWork)
     EXPECT_TRUE(engine->calls().contains(QStringLiteral("stop waiting")));
 }
 
-TEST_F(MainWindowTest, ANewerCopyIsToldWhetherThisOneQuitsOrAsks)
+TEST_F(MainWindowTest, ANewerCopyIsToldThatThisOneQuits)
 {
-    EXPECT_TRUE(quit->requestFromPeer()) << "nothing unsaved: it quits";
+    std::vector<bool> answers;
+    quit->requestFromPeer([&](const bool quitting) { answers.push_back(quitting); });
     EXPECT_TRUE(QTest::qWaitFor([&] { return terminations == 1; }, 30'000));
+    EXPECT_EQ(answers, std::vector{true}) << "nothing unsaved: it quits without asking";
     EXPECT_TRUE(asked.isEmpty());
 }
 
-TEST_F(MainWindowTest, ANewerCopyLeavesAUserWithUnsavedWorkBe)
+// The newer copy waits for the user's answer, whatever it is.
+TEST_F(MainWindowTest, ANewerCopyLearnsWhatTheUserWithUnsavedWorkAnswered)
 {
     transcribeSomething();
-    answer = false;
-    EXPECT_FALSE(quit->requestFromPeer());
-    settle();
-    EXPECT_EQ(asked.size(), 1);
-    EXPECT_FALSE(quit->shuttingDown());
+    for (const bool quits : {false, true}) {
+        SCOPED_TRACE(quits ? "Quit" : "Cancel");
+        answer = quits;
+        asked.clear();
+        std::vector<bool> answers;
+        quit->requestFromPeer([&](const bool quitting) { answers.push_back(quitting); });
+        settle();
+        EXPECT_EQ(asked.size(), 1);
+        EXPECT_EQ(answers, std::vector{quits});
+        EXPECT_EQ(quit->shuttingDown(), quits);
+    }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <sys/stat.h>
 
 namespace {
@@ -44,6 +45,7 @@ protected:
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         environment.insert(QStringLiteral("KELVO_BASE_URL"), QStringLiteral("http://127.0.0.1:1/"));
         environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+        environment.insert(QStringLiteral("KELVO_COPY_WAIT_MS"), QString::number(answerTime.count()));
         copy->setProcessEnvironment(environment);
         copy->setProcessChannelMode(readErrors ? QProcess::SeparateChannels : QProcess::ForwardedErrorChannel);
         copy->start(program, files);
@@ -62,6 +64,9 @@ protected:
 
     // The executable's attributes change, as when the program is rebuilt.
     void touchProgram() const { chmod(QFile::encodeName(program).constData(), 0700); }
+
+    // How long a new copy waits for the running copy to answer it.
+    static constexpr std::chrono::milliseconds answerTime{400};
 
     QTemporaryDir runtime;
     QTemporaryDir programFolder;
@@ -114,6 +119,28 @@ TEST_F(RunningCopyTest, ACopyThatCannotBeReachedIsLeftRunning)
     EXPECT_EQ(first->state(), QProcess::Running) << "its unsaved work would be lost";
 }
 
+TEST_F(RunningCopyTest, AStoppedCopySurvivesASecondStart)
+{
+    QProcess* first = start();
+    ASSERT_TRUE(listening());
+    // As in a debugger, or busy on its main thread for longer than the answer time.
+    ASSERT_EQ(::kill(pid_t(first->processId()), SIGSTOP), 0);
+
+    QProcess* second = start({QStringLiteral("/v/a.srt")}, true);
+    const bool secondEnded = ended(second);
+    const QByteArray said = second->readAllStandardError();
+    ::kill(pid_t(first->processId()), SIGCONT);
+
+    ASSERT_TRUE(secondEnded);
+    EXPECT_TRUE(said.contains("isn't answering")) << said.toStdString();
+    EXPECT_FALSE(said.contains("ending it")) << said.toStdString();
+    EXPECT_EQ(first->state(), QProcess::Running) << "its unsaved work would be lost";
+    QProcess* third = start();
+    ASSERT_TRUE(ended(third));
+    EXPECT_EQ(third->exitCode(), 0);
+    EXPECT_EQ(first->state(), QProcess::Running) << "once going again, it answers as before";
+}
+
 // This test process plays the running copy, so that it can say what the
 // real new copy asked of it and answer as a copy in any state would.
 class NewCopyTest : public RunningCopyTest {
@@ -132,7 +159,10 @@ TEST_F(NewCopyTest, TheSameProgramHandsOverAbsolutePaths)
     QStringList handed;
     int quits = 0;
     here->onActivate = [&](const QStringList& paths) { handed = paths; };
-    here->onQuit = [&] { ++quits; return true; };
+    here->onQuit = [&](const auto& answer) {
+        ++quits;
+        answer(true);
+    };
     QProcess* copy = start({QStringLiteral("/v/a.mp4"), QStringLiteral("../b.srt")});
     ASSERT_TRUE(ended(copy));
     EXPECT_EQ(copy->exitCode(), 0);
@@ -142,16 +172,39 @@ TEST_F(NewCopyTest, TheSameProgramHandsOverAbsolutePaths)
     EXPECT_EQ(quits, 0);
 }
 
-TEST_F(NewCopyTest, ACopyAskingItsUserStaysAndTheNewCopyEnds)
+// The old copy's user takes longer than the answer time to reply to its
+// quit question; the newer copy waits for the reply.
+TEST_F(NewCopyTest, ANewerCopyWaitsForTheUsersAnswerToTheQuitQuestion)
 {
-    const auto here = runningHere(0);
-    int quits = 0;
-    here->onQuit = [&] { ++quits; return false; };
-    QProcess* copy = start();
-    ASSERT_TRUE(ended(copy));
-    EXPECT_EQ(copy->exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(copy->exitCode(), 0);
-    EXPECT_EQ(quits, 1);
+    for (const bool quits : {false, true}) {
+        SCOPED_TRACE(quits ? "Quit" : "Cancel");
+        auto here = runningHere(0);
+        QStringList handed;
+        here->onActivate = [&](const QStringList& paths) { handed = paths; };
+        here->onQuit = [&](std::function<void(bool)> answer) {
+            QTimer::singleShot(3 * answerTime, [&, quits, answer] {
+                answer(quits);
+                if (quits)
+                    QTimer::singleShot(50, [&] { here->release(); });
+            });
+        };
+        QProcess* copy = start({QStringLiteral("/v/a.srt")});
+
+        if (quits) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !QFile::exists(runtime.filePath(QStringLiteral("kelvo.socket"))); }, 30'000));
+            ASSERT_TRUE(listening()) << "the new copy listens in its place";
+            EXPECT_EQ(copy->state(), QProcess::Running);
+            EXPECT_TRUE(handed.isEmpty());
+            copy->terminate();
+            copy->waitForFinished();
+        } else {
+            ASSERT_TRUE(ended(copy));
+            EXPECT_EQ(copy->exitStatus(), QProcess::NormalExit);
+            EXPECT_EQ(copy->exitCode(), 0);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !handed.isEmpty(); }, 30'000));
+            EXPECT_EQ(handed, QStringList{QStringLiteral("/v/a.srt")}) << "the kept copy opens the files";
+        }
+    }
 }
 
 // A line longer than the limit ends the connection: no piece of it is read
@@ -174,9 +227,9 @@ TEST_F(NewCopyTest, AnOverlongLineIsNeverReadAsACommand)
 TEST_F(NewCopyTest, ACopyThatQuitsMakesWayForTheNewOne)
 {
     const auto here = runningHere(0);
-    here->onQuit = [&] {
+    here->onQuit = [&](const auto& answer) {
+        answer(true);
         QTimer::singleShot(50, [&] { here->release(); });
-        return true;
     };
     QProcess* copy = start();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !QFile::exists(runtime.filePath(QStringLiteral("kelvo.socket"))); }, 30'000));

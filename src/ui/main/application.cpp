@@ -82,7 +82,7 @@ Application::Application(SingleCopy& singleCopy, UserDefaults& defaults)
                                  .terminate = [this] { terminate(); }});
     window_->setUp(view, *quit_);
 
-    singleCopy_.onQuit = [this] { return quit_->requestFromPeer(); };
+    singleCopy_.onQuit = [this](std::function<void(bool)> answer) { quit_->requestFromPeer(std::move(answer)); };
     singleCopy_.onActivate = [this](const QStringList& paths) {
         window_->raise();
         window_->activateWindow();

@@ -14,8 +14,9 @@
 //                  {"command":"quit"}                          → {"quitting":<bool>}
 //                  {"command":"activate","paths":[<absolute local paths>]} → {"activated":true}
 //
-// "quitting" is false while the running copy asks its user about unsaved
-// work: it stays, and the new copy leaves it be.
+// The "quitting" reply comes once the running copy has settled, which may
+// take as long as its user takes to answer its quit question: false when
+// the user kept it, and the new copy then hands its files over instead.
 namespace CopyMessages {
 
 // A line may not be longer than this; a longer one ends the connection.

@@ -27,7 +27,7 @@ int main(int argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
 
     const LaunchArguments launch = parseLaunchArguments(QApplication::arguments(), QDir::currentPath());
-    SingleCopy singleCopy(SingleCopy::runtimeFolder(), launched);
+    SingleCopy singleCopy(SingleCopy::runtimeFolder(), launched, SingleCopyTiming::standard());
     if (!singleCopy.claim(SingleCopy::executableDate(), launch.files))
         return 0;
 

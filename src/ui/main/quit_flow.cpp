@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <utility>
+
 QuitFlow::QuitFlow(AppModel& model, Ports ports, const std::chrono::milliseconds fallback, QObject* parent)
     : QObject(parent)
     , model_(model)
@@ -21,9 +23,16 @@ bool QuitFlow::wouldAsk() const
 
 void QuitFlow::request()
 {
-    if (shuttingDown_ || asking_)
+    if (shuttingDown_) {
+        answerPeers(true);
         return;
-    if (!confirm())
+    }
+    // A question under way answers the peers when it ends.
+    if (asking_)
+        return;
+    const bool quitting = confirm();
+    answerPeers(quitting);
+    if (!quitting)
         return;
     shuttingDown_ = true;
     const QPointer<QuitFlow> self(this);
@@ -34,15 +43,16 @@ void QuitFlow::request()
     QTimer::singleShot(fallback_, this, [this] { replyTerminate(); });
 }
 
-bool QuitFlow::requestFromPeer()
+void QuitFlow::requestFromPeer(std::function<void(bool quitting)> answer)
 {
-    if (shuttingDown_)
-        return true;
-    if (asking_)
-        return false;
-    const bool quitsAtOnce = !wouldAsk();
+    peers_.push_back(std::move(answer));
     QTimer::singleShot(0, this, [this] { request(); });
-    return quitsAtOnce;
+}
+
+void QuitFlow::answerPeers(const bool quitting)
+{
+    for (const std::function<void(bool)>& answer : std::exchange(peers_, {}))
+        answer(quitting);
 }
 
 bool QuitFlow::confirm()

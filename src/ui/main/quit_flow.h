@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <functional>
+#include <vector>
 
 class AppModel;
 
@@ -31,10 +32,11 @@ public:
 
     // A request to quit; nothing while a question or the shut-down is under way.
     void request();
-    // A newer copy's request: true when the program is quitting without
-    // asking (or already shutting down), false while its user is asked. The
-    // request itself runs on a later turn of the event loop.
-    bool requestFromPeer();
+    // A newer copy's request, answered once it is settled: true when the
+    // program quits (at once, after its user said "Quit", or because it is
+    // already shutting down), false when its user kept it. The request itself
+    // runs on a later turn of the event loop.
+    void requestFromPeer(std::function<void(bool quitting)> answer);
 
     bool shuttingDown() const { return shuttingDown_; }
     bool asking() const { return asking_; }
@@ -44,6 +46,7 @@ public:
 private:
     bool confirm();
     void replyTerminate();
+    void answerPeers(bool quitting);
 
     AppModel& model_;
     Ports ports_;
@@ -51,4 +54,5 @@ private:
     bool asking_ = false;
     bool shuttingDown_ = false;
     bool replied_ = false;
+    std::vector<std::function<void(bool)>> peers_;  // waiting for the outcome
 };

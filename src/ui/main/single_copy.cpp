@@ -7,12 +7,12 @@
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QPointer>
 #include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
 
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
 #include <optional>
 #include <sys/socket.h>
@@ -38,7 +38,7 @@ std::optional<QByteArray> readLine(QLocalSocket& socket, const QDeadlineTimer& d
         if (deadline.hasExpired() || socket.state() != QLocalSocket::ConnectedState
             || socket.bytesAvailable() > CopyMessages::maxLineLength)
             return std::nullopt;
-        socket.waitForReadyRead(int(std::max<qint64>(1, deadline.remainingTime())));
+        socket.waitForReadyRead(deadline.isForever() ? -1 : int(std::max<qint64>(1, deadline.remainingTime())));
     }
     return socket.readLine(CopyMessages::maxLineLength + 1);
 }
@@ -50,6 +50,16 @@ bool send(QLocalSocket& socket, const QByteArray& line)
 }
 
 }  // namespace
+
+SingleCopyTiming SingleCopyTiming::standard()
+{
+    SingleCopyTiming timing;
+    bool number = false;
+    const int wait = qEnvironmentVariableIntValue("KELVO_COPY_WAIT_MS", &number);
+    if (number && wait > 0)
+        timing.wait = std::chrono::milliseconds(wait);
+    return timing;
+}
 
 QString SingleCopy::runtimeFolder()
 {
@@ -116,43 +126,45 @@ bool SingleCopy::claim(const qint64 executableDate, const QStringList& files)
     send(running, CopyMessages::hello(executableDate));
     const std::optional<QByteArray> hello = readLine(running, answerBy);
     const std::optional<qint64> launched = hello ? CopyMessages::readLaunched(*hello) : std::nullopt;
-    if (!launched)
-        return takeOver(peer->pid);
-
-    if (executableDate > *launched) {
-        send(running, CopyMessages::quit());
-        const std::optional<QByteArray> reply = readLine(running, QDeadlineTimer(timing_.wait));
-        const std::optional<bool> quitting = reply ? CopyMessages::readQuitting(*reply) : std::nullopt;
-        if (!quitting)
-            return takeOver(peer->pid);
-        if (!*quitting)
-            return false;
-        if (waitForLock(timing_.wait))
-            return listen();
-        return takeOver(peer->pid);
+    if (!launched) {
+        std::fprintf(stderr,
+                     "kelvo: the running copy (process %lld) isn't answering; it may be busy. "
+                     "Not starting another copy.\n",
+                     static_cast<long long>(peer->pid));
+        return false;
     }
+    if (executableDate > *launched)
+        return makeWay(running, files);
 
     send(running, CopyMessages::activate(files));
     readLine(running, QDeadlineTimer(timing_.wait));
     return false;
 }
 
-// The running copy does not answer: it is ended, and this copy goes on.
-bool SingleCopy::takeOver(const qint64 pid)
+// The running copy of an older executable is asked to quit. Its user may be
+// answering its quit question: this copy waits for the outcome as long as
+// that takes, then starts in its place, or hands its files over when the
+// user kept it.
+bool SingleCopy::makeWay(QLocalSocket& running, const QStringList& files)
 {
-    std::fprintf(stderr, "kelvo: the running copy (process %lld) does not answer; ending it.\n",
-                 static_cast<long long>(pid));
-    if (pid > 0)
-        ::kill(pid_t(pid), SIGKILL);
-    if (waitForLock(timing_.wait))
+    send(running, CopyMessages::quit());
+    const std::optional<QByteArray> reply = readLine(running, QDeadlineTimer(QDeadlineTimer::Forever));
+    const std::optional<bool> quitting = reply ? CopyMessages::readQuitting(*reply) : std::nullopt;
+    if (quitting == false) {
+        send(running, CopyMessages::activate(files));
+        readLine(running, QDeadlineTimer(timing_.wait));
+        return false;
+    }
+    // Quitting, or gone without a word: the lock is free once it has ended.
+    if (waitForLock(quitting.has_value() ? std::nullopt : std::optional(timing_.wait)))
         return listen();
-    std::fprintf(stderr, "kelvo: the running copy could not be ended.\n");
+    std::fprintf(stderr, "kelvo: the running copy didn't quit; not starting another copy.\n");
     return false;
 }
 
-bool SingleCopy::waitForLock(const std::chrono::milliseconds limit)
+bool SingleCopy::waitForLock(const std::optional<std::chrono::milliseconds> limit)
 {
-    const QDeadlineTimer deadline(limit);
+    const QDeadlineTimer deadline = limit ? QDeadlineTimer(*limit) : QDeadlineTimer(QDeadlineTimer::Forever);
     while (!lock_.tryLock(0)) {
         if (deadline.hasExpired())
             return false;
@@ -211,9 +223,20 @@ void SingleCopy::answer(QLocalSocket* socket, const QByteArray& line)
     case CopyMessages::Command::Kind::hello:
         socket->write(CopyMessages::launchedReply(launched_));
         break;
-    case CopyMessages::Command::Kind::quit:
-        socket->write(CopyMessages::quittingReply(onQuit ? onQuit() : true));
-        break;
+    case CopyMessages::Command::Kind::quit: {
+        const QPointer<QLocalSocket> peer(socket);
+        const auto reply = [peer](const bool quitting) {
+            if (!peer)
+                return;
+            peer->write(CopyMessages::quittingReply(quitting));
+            peer->flush();
+        };
+        if (onQuit)
+            onQuit(reply);
+        else
+            reply(true);
+        return;
+    }
     case CopyMessages::Command::Kind::activate:
         socket->write(CopyMessages::activatedReply());
         QTimer::singleShot(0, this, [this, paths = command->paths] {

@@ -7,13 +7,18 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 
 class QLocalServer;
 class QLocalSocket;
 
 struct SingleCopyTiming {
-    std::chrono::milliseconds wait{8000};  // for an answer, and for a quitting copy to end
+    std::chrono::milliseconds wait{8000};  // for an answer
     std::chrono::milliseconds slice{200};  // between looks at the lock
+
+    // The program's own: KELVO_COPY_WAIT_MS shortens the wait for tests that
+    // start real copies.
+    static SingleCopyTiming standard();
 };
 
 // Keeps one running copy of the program per user: a lock file in the
@@ -22,10 +27,12 @@ struct SingleCopyTiming {
 // copy_messages.h).
 //
 // A new copy whose executable changed after the running copy started (a
-// rebuild, a reinstall) asks it to quit and waits for it; otherwise it
-// hands its files to the running copy, which comes forward, and ends. The
-// running copy is forced to end only when it does not answer; one that is
-// asking its own user about unsaved work stays, and the new copy ends.
+// rebuild, a reinstall) asks it to quit and waits until it has gone, however
+// long its user takes to answer its own quit question; when that user keeps
+// it, the new copy hands its files over and ends. Otherwise the new copy
+// hands its files to the running copy, which comes forward, and ends. No
+// copy ever ends another: one that does not answer may be busy or stopped in
+// a debugger, and may hold unsaved work; the new copy says so and ends.
 class SingleCopy : public QObject {
     Q_OBJECT
 
@@ -45,9 +52,10 @@ public:
     // should end with status 0 without showing a window.
     bool claim(qint64 executableDate, const QStringList& files);
 
-    // Answers the running copy's "quit": true when it is quitting, false
-    // while it asks its user. Set before the event loop runs.
-    std::function<bool()> onQuit;
+    // Settles the running copy's "quit": calls `answer` (now or later) with
+    // true when it quits, false when its user keeps it. Set before the event
+    // loop runs.
+    std::function<void(std::function<void(bool quitting)> answer)> onQuit;
     // Files handed over by a new copy, on a later turn of the event loop.
     std::function<void(const QStringList& paths)> onActivate;
 
@@ -56,8 +64,8 @@ public:
 
 private:
     bool listen();
-    bool takeOver(qint64 pid);
-    bool waitForLock(std::chrono::milliseconds limit);
+    bool makeWay(QLocalSocket& running, const QStringList& files);
+    bool waitForLock(std::optional<std::chrono::milliseconds> limit);
     void serve(QLocalSocket* socket);
     void answer(QLocalSocket* socket, const QByteArray& line);
 
