@@ -36,3 +36,6 @@ ffmpeg -nostdin -v error -y -f lavfi \
   -i "nullsrc=s=192x32:r=30:d=6,format=yuv420p,$numbered,settb=1/90000,setpts='(N/30+0.012*mod(N\,3))/TB'" \
   -c:v libx264 -pix_fmt yuv420p -g 30 -keyint_min 30 -sc_threshold 0 -bf 2 -x264-params b-adapt=0 \
   -fps_mode passthrough "$out/numbered-variable.mp4"
+# 4 s of one flat colour at 25 fps: captions burned into it stand out alone.
+ffmpeg -nostdin -v error -y -f lavfi -i "color=c=0x203050:s=320x240:r=25" -t 4 \
+  -c:v libx264 -pix_fmt yuv420p "$out/flat.mp4"
