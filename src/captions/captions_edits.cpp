@@ -105,7 +105,9 @@ void Captions::replaceText(const Segment& segment, const QString& text)
     }
 
     // Words without a match are spread between their timed neighbours; words
-    // added at the end follow the last one at a speaking pace.
+    // added at the end follow the last one at a speaking pace. Captions
+    // without word times show all their words for their whole time, so words
+    // added at their end take the time of the word before them.
     const double following =
         span->end < wordCount() ? words[std::size_t(span->end)].t : std::numeric_limits<double>::infinity();
     for (std::size_t i = 0; i < count;) {
@@ -118,8 +120,9 @@ void Captions::replaceText(const Segment& segment, const QString& text)
             ++runEnd;
         const double run = double(runEnd - i);
         const double before = i > 0 ? fresh[i - 1].t : segment.start;
-        const double after =
-            runEnd < count ? fresh[runEnd].t : std::min(before + (run + 1) * appendedWordGap, following);
+        const double after = runEnd < count ? fresh[runEnd].t
+                             : wordTimed    ? std::min(before + (run + 1) * appendedWordGap, following)
+                                            : before;
         const double spread = std::max(after - before, 0.0);
         for (std::size_t r = 0; r < runEnd - i; ++r) {
             const double share = i > 0 ? double(r + 1) / (run + 1) : double(r) / run;

@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QUndoStack>
 
+#include <algorithm>
+
 EditorModel::EditorModel(Ports ports, StyleStore& styles, const EditorPlaybackTiming timing, QObject* parent)
     : QObject(parent)
     , ports_(std::move(ports))
@@ -157,10 +159,26 @@ double EditorModel::hold() const
     return styles_.style().clearAfter;
 }
 
+namespace {
+
+// The video shows nothing before its start: a caption that begins earlier (a
+// transcription moved earlier by its lag) is shown and edited as beginning at
+// 0, as the saved files have it.
+std::vector<Captions::Line> fromVideoStart(std::vector<Captions::Line> lines)
+{
+    for (Captions::Line& line : lines) {
+        line.start = std::max(line.start, 0.0);
+        line.end = std::max(line.end, line.start);
+    }
+    return lines;
+}
+
+}  // namespace
+
 void EditorModel::relayout()
 {
     linesHold_ = hold();
-    assignPublished(*this, lines_, captions_.captionLines(linesHold_), &EditorModel::linesChanged);
+    assignPublished(*this, lines_, fromVideoStart(captions_.captionLines(linesHold_)), &EditorModel::linesChanged);
 }
 
 void EditorModel::captionsReplaced(const std::optional<WordChange>& change)
@@ -168,7 +186,7 @@ void EditorModel::captionsReplaced(const std::optional<WordChange>& change)
     if (!change || hold() != linesHold_)
         relayout();
     else
-        assignPublished(*this, lines_, relaidLines(captions_, lines_, *change, linesHold_),
+        assignPublished(*this, lines_, fromVideoStart(relaidLines(captions_, lines_, *change, linesHold_)),
                         &EditorModel::linesChanged);
     // Observers of the document read the lines laid out from it.
     emit captionsChanged();

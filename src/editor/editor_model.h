@@ -437,6 +437,14 @@ private:
     // Commits the taps made on `base` once the undo or redo under way has
     // finished, on top of the document it left.
     void keepTaps(Captions base, Captions work);
+    // An undo or redo that came while tap-along ran acts only after the taps
+    // became their own step: the step passed over is moved back, the taps
+    // are committed, and the undo is made again (a redo finds nothing left
+    // to redo, as after any new step).
+    void replayPassedStep();
+    // Swaps the passed-over step in after all when the stack moved on before
+    // it could be replayed; the taps are kept on top.
+    void catchUpPassedStep();
     // Whether every picked unit is one of `units`.
     bool picksWithin(const std::vector<Captions::WordRange>& units) const;
     void makeNextThumb(const std::stop_source& worker, const QString& path, std::shared_ptr<ThumbnailMaker> maker);
@@ -455,10 +463,13 @@ private:
     void exportFinished(const QString& name, const std::optional<QString>& failure);
     // Keeps the selection inside the lines after the document changed.
     void clampSelection();
-    // Registers the step that turns the current document back into the one before.
-    void registerStep(const QString& action, CaptionsDifference back);
+    // Registers the step that turns the current document back into the one
+    // before, and writes its entry to the editor log; `selected` and
+    // `oldLines` are the selection and lines before the change.
+    void registerStep(const QString& action, CaptionsDifference back, std::optional<int> selected,
+                      const std::vector<Captions::Line>& oldLines);
     // Undo and redo: swaps the step's document in.
-    void restore(UndoStep& step);
+    void restore(UndoStep& step, bool undoing);
 
     Ports ports_;
     StyleStore& styles_;
@@ -512,6 +523,17 @@ private:
     std::vector<std::unique_ptr<UndoStep>> groupedSteps_;
     // Set while an undo or redo swaps the document.
     bool restoring_ = false;
+    // A step the stack undid or redid while tap-along ran, left unswapped
+    // until the taps are a step of their own; cleared when the step is deleted.
+    struct PassedStep {
+        UndoStep* step = nullptr;
+        bool undoing = true;
+        Captions base;  // the document the taps were made on
+        Captions taps;
+    };
+    std::optional<PassedStep> passedStep_;
+    // Set while the stack moves the passed-over step back.
+    bool replaying_ = false;
     std::shared_ptr<VideoPlayer> player_;
     // Counts the plays: a notice of an earlier one comes too late.
     quint64 playGeneration_ = 0;

@@ -75,5 +75,6 @@ void EditorModel::endMoveCaptions()
     setDirty(true);
     Captions::saveDefaultPosition(captions_.position);
     Captions::saveDefaultHeight(captions_.height);
-    registerStep(QStringLiteral("Move Captions"), std::move(back));
+    // Moving the captions on the video changes no line.
+    registerStep(QStringLiteral("Move Captions"), std::move(back), selection_, lines_);
 }

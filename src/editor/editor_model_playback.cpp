@@ -149,7 +149,9 @@ void EditorModel::showStillFrame(const QString& path, const double time)
                 if (!quick || quick->picture.isNull() || task.stop_requested())
                     return;
                 model->setFrame(quick->picture);
-                if (!quick->exact)
+                // A quick picture near the time is often a frame or two
+                // early, which a timing tool must not show as the frame there.
+                if (!quick->atTime)
                     model->showExactFrame(task, path, time);
             };
         });

@@ -34,6 +34,8 @@ bool EditorModel::hasColoredWord() const
 
 void EditorModel::save()
 {
+    // The words tapped so far belong in the file.
+    finishTapAlong();
     if (fileURL_ && (fileFormat_ == Format::srt || fileFormat_ == Format::ass)) {
         write(*fileFormat_, *fileURL_);
         return;
@@ -43,6 +45,7 @@ void EditorModel::save()
 
 void EditorModel::saveAs(const Format format)
 {
+    finishTapAlong();
     if (format == Format::srt && hasColoredWord()) {
         const std::optional<int> answer = ports_.dialogs->choose({
             .message = QStringLiteral("Colors aren't kept in .srt files"),

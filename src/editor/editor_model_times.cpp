@@ -55,10 +55,14 @@ void EditorModel::commitDrag(const int index, const QString& action, const doubl
         return;
     const double from = std::min(atLeastZero(start), std::max(0.0, duration_ - shortestCaption));
     const double to = std::min(std::max(end, from + shortestCaption), std::max(duration_, from + shortestCaption));
-    const Segment caption = lines_[std::size_t(index)].seg;
+    const Captions::Line& line = lines_[std::size_t(index)];
+    const Segment caption = line.seg;
+    // The edge the drag left where it was keeps its time, also the start of a
+    // caption that begins before the video and is shown from 0.
+    const bool startKept = start == line.start;
     const double hold = this->hold();
     apply(action, [&](Captions& document) {
-        document.setTimes(caption, from + document.offset, to + document.offset, hold);
+        document.setTimes(caption, startKept ? caption.start : from + document.offset, to + document.offset, hold);
     });
     selectAt(from);
 }

@@ -54,13 +54,14 @@ void EditorModel::apply(const QString& action, Captions document)
     captions_ = std::move(document);
     captionsReplaced(change);
     setDirty(true);
-    registerStep(action, std::move(back));
-    logEdit(action, selected, oldLines, lines_);
+    registerStep(action, std::move(back), selected, oldLines);
     clampSelection();
 }
 
-void EditorModel::registerStep(const QString& action, CaptionsDifference back)
+void EditorModel::registerStep(const QString& action, CaptionsDifference back, const std::optional<int> selected,
+                               const std::vector<Captions::Line>& oldLines)
 {
+    logEdit(action, selected, oldLines, lines_);
     if (!undoStack_)
         return;
     auto step = std::make_unique<UndoStep>(*this, action, std::move(back));
@@ -92,16 +93,24 @@ void EditorModel::asOneStep(const std::function<void()>& actions)
     actions();
 }
 
-void EditorModel::restore(UndoStep& step)
+void EditorModel::restore(UndoStep& step, const bool undoing)
 {
+    if (replaying_)
+        return;
+    if (passedStep_)
+        catchUpPassedStep();
     // Tap-along would otherwise replace the document when it ends, undoing
-    // the step again; its taps join the document the step leaves.
+    // the step again. Ended first, as by the window's Undo, its taps become
+    // a step of their own, and the undo takes back exactly those.
     std::optional<TapAlong> tapped = std::exchange(tapAlong_, std::nullopt);
     if (tapped) {
         emit tapAlongChanged();
         stop();
-        if (tapped->next > 0)
-            keepTaps(captions_, std::move(tapped->work));
+        if (tapped->next > 0 && undoStack_) {
+            passedStep_ = PassedStep{&step, undoing, captions_, std::move(tapped->work)};
+            QMetaObject::invokeMethod(this, &EditorModel::replayPassedStep, Qt::QueuedConnection);
+            return;
+        }
     }
     // A step of a stack handed over earlier, or one whose document was
     // replaced without a step, would rebuild a document nobody had.
@@ -118,6 +127,34 @@ void EditorModel::restore(UndoStep& step)
     logEdit(QStringLiteral("Undo/Redo ") + step.text(), selection_, oldLines, lines_);
     setDirty(true);
     clampSelection();
+}
+
+void EditorModel::replayPassedStep()
+{
+    if (!passedStep_)
+        return;
+    PassedStep passed = *std::exchange(passedStep_, std::nullopt);
+    if (!undoStack_)
+        return;
+    {
+        replaying_ = true;
+        const auto replayed = qScopeGuard([this] { replaying_ = false; });
+        if (passed.undoing)
+            undoStack_->redo();
+        else
+            undoStack_->undo();
+    }
+    // Without a change from the taps the undo takes back the step itself.
+    commitTaps(std::move(passed.taps));
+    if (passed.undoing)
+        undoStack_->undo();
+}
+
+void EditorModel::catchUpPassedStep()
+{
+    PassedStep passed = *std::exchange(passedStep_, std::nullopt);
+    restore(*passed.step, passed.undoing);
+    keepTaps(std::move(passed.base), std::move(passed.taps));
 }
 
 void EditorModel::clampSelection()

@@ -26,18 +26,23 @@ public:
     {
         if (std::exchange(pushed_, false))
             return;
-        swap();
+        swap(false);
     }
-    void undo() override { swap(); }
+    void undo() override { swap(true); }
+    ~UndoStep() override
+    {
+        if (model_ && model_->passedStep_ && model_->passedStep_->step == this)
+            model_->passedStep_.reset();
+    }
 
     CaptionsDifference& difference() { return difference_; }
     bool madeFor(const EditorModel& model) const { return generation_ == model.stackGeneration_; }
 
 private:
-    void swap()
+    void swap(const bool undoing)
     {
         if (model_)
-            model_->restore(*this);
+            model_->restore(*this, undoing);
     }
 
     const QPointer<EditorModel> model_;

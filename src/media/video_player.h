@@ -38,6 +38,9 @@ public:
     struct Thumbnail {
         QImage picture;
         bool exact = false;  // within 0.1 s of the time asked for
+        // The picture on screen at the time asked for: its own time is that
+        // time. When false, the picture there may be another one.
+        bool atTime = false;
     };
 
     // How long a stalled decoder waits before reading resumes, and how often
@@ -77,8 +80,10 @@ public:
     // A quick upright picture at a time, at most `largestSide` pixels on
     // either side, preferably within 0.1 s of the time; nothing on failure.
     static std::optional<Thumbnail> thumbnail(const QString& path, double time, int largestSide);
-    // The first picture at or after time − 0.01 s, upright and at most 1280
-    // pixels wide; null on failure or once `stop` is requested.
+    // The picture on screen at the time: the last one whose presentation
+    // time is at or before it (the first picture for a time before it),
+    // upright and at most 1280 pixels wide; null past the end, on failure or
+    // once `stop` is requested.
     static QImage frameImage(const QString& path, double time, std::stop_token stop = {});
     // The picture scaled down to at most `largestWidth` pixels wide, never up;
     // null when it can't be scaled.

@@ -10,9 +10,9 @@ namespace {
 
 // Exact frames are shown in previews, which are at most this wide.
 constexpr int exactFrameWidth = 1280;
-// A frame stored a little before the wanted time still counts as the frame
-// at that time.
-constexpr double exactFrameAllowance = 0.01;
+// A picture stored this little after the wanted time is the picture at that
+// time: stored times are rounded to the file's time base.
+constexpr double storedTimeRounding = 0.001;
 // How far from the wanted time a thumbnail may lie, tried in this order.
 constexpr double closeThumbnail = 0.1;
 constexpr double anyThumbnail = 600;
@@ -38,18 +38,39 @@ double widthScale(const VideoTrack& track, int largestWidth)
     return std::min(1.0, double(largestWidth) / std::max(track.size().width(), 1));
 }
 
-// Reads from the current position to the first picture at or after
-// `threshold`; false when reading ends without one or `stop` is requested.
-bool readUpTo(VideoTrack& track, double threshold, const std::stop_token& stop)
+// The picture read last by readShown(): its presentation time, and whether
+// the video ended after it.
+struct Shown {
+    double time = 0;
+    bool last = false;
+};
+
+// Reads from the current position up to the picture on screen at `time`, the
+// last one whose presentation time is at or before it, and keeps it in
+// `shown`; when the first picture read comes after the time, that one.
+// Nothing when reading fails before, no picture comes or `stop` is requested.
+std::optional<Shown> readShown(VideoTrack& track, double time, AVFrame& shown, const std::stop_token& stop)
 {
     using Status = VideoTrack::Read::Status;
-    for (VideoTrack::Read read = track.read(); read.status == Status::picture; read = track.read()) {
+    std::optional<Shown> kept;
+    VideoTrack::Read read = track.read();
+    for (; read.status == Status::picture; read = track.read()) {
         if (stop.stop_requested())
-            return false;
-        if (read.time >= threshold)
-            return true;
+            return std::nullopt;
+        const bool after = read.time > time + storedTimeRounding;
+        if (after && kept)
+            return kept;
+        av_frame_unref(&shown);
+        if (av_frame_ref(&shown, &track.picture()) < 0)
+            return std::nullopt;
+        kept = Shown{read.time};
+        if (after)
+            return kept;
     }
-    return false;
+    if (!kept || read.status == Status::failed)
+        return std::nullopt;
+    kept->last = true;
+    return kept;
 }
 
 }  // namespace
@@ -62,16 +83,18 @@ QImage VideoPlayer::frameImage(const QString& path, double time, std::stop_token
     } catch (const Failure&) {
         return {};
     }
-    const double threshold = time - exactFrameAllowance;
+    const FrameHandle shown = makeFrame();
     const double began = track->seek(time);
-    bool found = readUpTo(*track, threshold, stop);
-    if (!found && began > 0 && !stop.stop_requested()) {
+    std::optional<Shown> read = readShown(*track, time, *shown, stop);
+    // A seek that landed after the time: read from the start.
+    if ((!read || read->time > time + storedTimeRounding) && began > 0 && !stop.stop_requested()) {
         track->seek(0);
-        found = readUpTo(*track, threshold, stop);
+        read = readShown(*track, time, *shown, stop);
     }
-    if (!found || stop.stop_requested())
+    // Past its last picture the video has ended.
+    if (!read || stop.stop_requested() || (read->last && time > track->duration()))
         return {};
-    return uprightPicture(*track, track->picture(), widthScale(*track, exactFrameWidth));
+    return uprightPicture(*track, *shown, widthScale(*track, exactFrameWidth));
 }
 
 std::optional<VideoPlayer::Thumbnail> VideoPlayer::thumbnail(const QString& path, double time, int largestSide)
@@ -95,7 +118,7 @@ std::optional<VideoPlayer::Thumbnail> VideoPlayer::thumbnail(const QString& path
     for (VideoTrack::Read read = track->read(); read.status == Status::picture; read = track->read()) {
         const double distance = std::abs(read.time - wanted);
         if (distance <= closeThumbnail)
-            return Thumbnail{uprightPicture(*track, track->picture(), scale), true};
+            return Thumbnail{uprightPicture(*track, track->picture(), scale), true, distance <= storedTimeRounding};
         if (distance <= closestDistance) {
             av_frame_unref(closest.get());
             haveClosest = av_frame_ref(closest.get(), &track->picture()) >= 0;

@@ -1,4 +1,6 @@
 #include "caption_fixtures.h"
+#include "captions/caption_file.h"
+#include "captions/caption_style.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -10,6 +12,8 @@ namespace {
 using testing::DoubleNear;
 using testing::ElementsAre;
 using testing::Pointwise;
+
+const double hold = CaptionStyle().clearAfter;
 
 QStringList list(const char* words)
 {
@@ -75,6 +79,36 @@ TEST(ReplaceText, WordsAddedAtTheEndStayBeforeTheNextCaption)
     // The old explicit end carries over to the new last word.
     EXPECT_EQ(captions.words[4].e, 3.4);
     EXPECT_FALSE(captions.words[2].e);
+}
+
+// A caption read from an .srt file has no word times: all its words show for
+// its whole time, words typed at its end as well.
+TEST(ReplaceText, WordsAddedToACaptionWithoutWordTimesShowFromItsStart)
+{
+    const struct {
+        const char* name;
+        const char* text;
+        std::vector<double> times;
+    } cases[] = {
+        {"appended", "Hello there tonight", {1, 1, 1, 5}},
+        {"two appended", "Hello there to you", {1, 1, 1, 1, 5}},
+        {"inserted", "Hello you there", {1, 1, 1, 5}},
+        {"put before", "Oh hello there", {1, 1, 1, 5}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Captions captions = Captions::fromImported(
+                                CaptionFile::readSRT(u"1\n00:00:01,000 --> 00:00:03,000\nHello there\n\n"
+                                                     u"2\n00:00:05,000 --> 00:00:06,000\nNext\n"))
+                                .captions;
+        ASSERT_FALSE(captions.wordTimed);
+        captions.replaceText(segmentAt(captions, 0), QString::fromUtf8(c.text));
+        EXPECT_THAT(times(captions), Pointwise(DoubleNear(1e-9), c.times));
+        const QString typed = QString::fromUtf8(c.text);
+        for (const double time : {1.0, 1.12, 2.9})
+            EXPECT_EQ(captions.segmentTextAt(time, hold), typed) << time;
+        EXPECT_EQ(captions.segmentTextAt(3.1, hold), QString());
+    }
 }
 
 TEST(ReplaceText, KeepsAttributesLinesAndFlags)

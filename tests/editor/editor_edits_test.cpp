@@ -405,11 +405,12 @@ TEST_F(EditorEdits, ACaptionDragOnTheVideoIsOneStep)
     EXPECT_TRUE(model.dirty());
     EXPECT_EQ(stack.count(), 1);
     EXPECT_EQ(stack.undoText(), QStringLiteral("Move Captions"));
-    EXPECT_TRUE(logEntries().isEmpty());
     EXPECT_EQ(Captions::defaultPosition(), Captions::Position::custom);
     EXPECT_EQ(Captions::defaultHeight(), 0.5);
     stack.undo();
     EXPECT_EQ(model.captions(), captions);
+    EXPECT_EQ(logEntries(), (QStringList{"Move Captions: selected none, lines 3 -> 3",
+                                         "Undo/Redo Move Captions: selected none, lines 3 -> 3"}));
     UserDefaults::standard().remove(QStringLiteral("captionsPosition"));
     UserDefaults::standard().remove(QStringLiteral("captionsHeight"));
 }

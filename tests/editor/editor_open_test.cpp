@@ -504,3 +504,41 @@ TEST_F(EditorOpen, DecliningToReplaceKeepsTheCaptionsOnHandOver)
 }
 
 }  // namespace
+
+// A transcription handed over with the default lag of 1.5 s begins before the
+// video: its first word, 0.27 s into the document, is shown at -1.23 s.
+TEST_F(EditorOpen, ACaptionBeforeTheVideoIsShownAndEditedFromZero)
+{
+    const VideoItem item{QStringLiteral("/videos/talk.mp4"), QStringLiteral("/videos/talk.mp4"), 10, QSizeF(160, 120)};
+    Captions lagging = document({caption("very good.", 0.27, 2.87), caption("later on", 5, 6)});
+    lagging.offset = 1.5;
+    const struct {
+        const char* name;
+        std::function<void(EditorModel&)> edit;
+        const char* step;
+        double start;  // shown
+        double end;
+        double firstWord;  // in the document
+    } cases[] = {
+        {"as opened", [](EditorModel&) {}, "", 0, 1.37, 0.27},
+        {"end dragged", [](EditorModel& m) { m.commitDrag(0, QStringLiteral("Change End"), m.lines()[0].start, 2); },
+         "Change End", 0, 2, 0.27},
+        {"end typed", [](EditorModel& m) { m.setEnd(2); }, "Change End", 0, 2, 0.27},
+        {"start dragged", [](EditorModel& m) { m.commitDrag(0, QStringLiteral("Change Start"), 0.5, m.lines()[0].end); },
+         "Change Start", 0.5, 1.37, 2.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        stack.clear();
+        model.openTranscription(item, lagging, {}, 10);
+        c.edit(model);
+
+        EXPECT_EQ(stack.count(), *c.step ? 1 : 0);
+        ASSERT_EQ(model.lines().size(), 2u);
+        EXPECT_NEAR(model.lines()[0].start, c.start, 1e-9);
+        EXPECT_NEAR(model.lines()[0].end, c.end, 1e-9);
+        EXPECT_NEAR(model.captions().words[0].t, c.firstWord, 1e-9);
+        EXPECT_TRUE(model.fileText(CaptionFile::Format::srt).startsWith(
+            QStringLiteral("1\n00:00:%1 --> ").arg(c.start == 0 ? "00,000" : "00,500")));
+    }
+}

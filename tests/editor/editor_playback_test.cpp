@@ -136,16 +136,25 @@ TEST_F(EditorPlaybackTest, AVideoThatCannotBeReadEndsThePlayAtItsEndTime)
     EXPECT_EQ(model.playhead(), 3.0);
 }
 
+// The exact frame follows unless the quick picture is the one on screen at
+// the time: one from within a tenth of a second may be a frame or two early.
 TEST_F(EditorPlaybackTest, QuickSeeksMakeOneStillPictureThenTheExactFrameOnce)
 {
     struct Case {
         bool exactThumbnail;
+        bool thumbnailAtTime;
         QStringList reads;
         std::vector<int> frames;
     };
-    for (const Case& c : {Case{false, {"thumbnail 3", "frame 3"}, {1, 2}}, Case{true, {"thumbnail 3"}, {1}}}) {
-        SCOPED_TRACE(c.exactThumbnail);
+    const Case cases[] = {
+        {false, false, {"thumbnail 3", "frame 3"}, {1, 2}},
+        {true, false, {"thumbnail 3", "frame 3"}, {1, 2}},
+        {true, true, {"thumbnail 3"}, {1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.exactThumbnail << c.thumbnailAtTime);
         media->exactThumbnail = c.exactThumbnail;
+        media->thumbnailAtTime = c.thumbnailAtTime;
         media->reads.clear();
         frames.clear();
         openVideo({});

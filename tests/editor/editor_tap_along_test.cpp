@@ -195,19 +195,82 @@ TEST_F(EditorTapAlongTest, CaptionsMovedOnTheVideoDuringTapAlongStayMoved)
     EXPECT_NEAR(captionTimes(1)[0], 5.5, 1e-9);
 }
 
-TEST_F(EditorTapAlongTest, UndoDuringTapAlongKeepsTheTaps)
+// However the stack is stepped, an undo or redo during tap-along ends it
+// first: its taps become their own step, which an undo takes back, and the
+// history before them stays.
+TEST_F(EditorTapAlongTest, UndoAndRedoDuringTapAlongEndItFirst)
 {
+    struct Case {
+        const char* name;
+        bool undoFirst;  // the edit is undone before tap-along starts
+        int taps;
+        std::function<void(QUndoStack&)> step;
+        QStringList steps;
+        int index;
+        QString firstText;
+        double firstTime;
+    };
+    const Case cases[] = {
+        {"undo", false, 1, [](QUndoStack& s) { s.undo(); }, {"Edit Text", "Time Words"}, 1, "nought", 5.0},
+        {"undo without taps", false, 0, [](QUndoStack& s) { s.undo(); }, {"Edit Text"}, 0, "zero", 5.0},
+        {"redo", true, 1, [](QUndoStack& s) { s.redo(); }, {"Time Words"}, 1, "zero", 5.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        stack.clear();
+        openFourUnits();
+        model.commitText(0, QStringLiteral("nought"));
+        if (c.undoFirst)
+            stack.undo();
+        model.seek(5.5);
+        model.startTapAlong();
+        for (int i = 0; i < c.taps; ++i)
+            model.tapWord();
+        c.step(stack);
+        EXPECT_FALSE(model.tapAlong());
+        QCoreApplication::processEvents();
+
+        QStringList steps;
+        for (int i = 0; i < stack.count(); ++i)
+            steps << stack.text(i);
+        EXPECT_EQ(steps, c.steps);
+        EXPECT_EQ(stack.index(), c.index);
+        EXPECT_EQ(model.lines()[0].text, c.firstText);
+        EXPECT_NEAR(captionTimes(1)[0], c.firstTime, 1e-9);
+    }
+    // The taps taken back by the undo come again with a redo.
+    stack.clear();
     openFourUnits();
     model.commitText(0, QStringLiteral("nought"));
     model.seek(5.5);
     model.startTapAlong();
     model.tapWord();
     stack.undo();
-    EXPECT_FALSE(model.tapAlong());
-    EXPECT_EQ(model.lines()[0].text, "zero");
-    ASSERT_TRUE(QTest::qWaitFor([this] { return stack.count() == 1 && stack.text(0) == "Time Words"; }));
-    EXPECT_EQ(model.lines()[0].text, "zero");
+    QCoreApplication::processEvents();
+    stack.redo();
     EXPECT_NEAR(captionTimes(1)[0], 5.5, 1e-9);
+    stack.undo();
+    stack.undo();
+    EXPECT_EQ(model.lines()[0].text, "zero");
+    EXPECT_NEAR(captionTimes(1)[0], 5.0, 1e-9);
+}
+
+TEST_F(EditorTapAlongTest, SavingDuringTapAlongSavesTheTaps)
+{
+    const QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("taps.srt"));
+    dialogs->saveFiles = {path};
+    tapAtFiveAndAHalf(1);
+    model.saveAs(CaptionFile::Format::srt);
+
+    EXPECT_FALSE(model.tapAlong());
+    EXPECT_FALSE(model.playing());
+    ASSERT_EQ(stack.count(), 1);
+    EXPECT_EQ(stack.text(0), "Time Words");
+    EXPECT_FALSE(model.dirty());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("00:00:05,500 --> 00:00:07,000")) << "the tapped start is saved";
 }
 
 TEST_F(EditorTapAlongTest, OffersWordTimingOnlyForWordTimedCaptionsOfSeveralWords)

@@ -19,7 +19,8 @@ inline QImage pictureOfWidth(const int width)
 // Still pictures: the quick one is 1 pixel wide, the exact frame 2; every
 // request is logged.
 struct FakeStillMedia final : VideoMedia {
-    bool exactThumbnail = false;
+    bool exactThumbnail = false;  // within 0.1 s
+    bool thumbnailAtTime = false;  // the picture on screen at the time
     mutable QStringList reads;
 
     VideoPlayer::Probe probe(const QString&) const override { throw VideoFailure::noVideoTrack(); }
@@ -28,7 +29,7 @@ struct FakeStillMedia final : VideoMedia {
     std::optional<VideoPlayer::Thumbnail> thumbnail(const QString&, const double time, int) const override
     {
         reads << QStringLiteral("thumbnail %1").arg(time);
-        return VideoPlayer::Thumbnail{pictureOfWidth(1), exactThumbnail};
+        return VideoPlayer::Thumbnail{pictureOfWidth(1), exactThumbnail, thumbnailAtTime};
     }
     QImage frameImage(const QString&, const double time, std::stop_token) const override
     {

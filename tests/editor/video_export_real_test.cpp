@@ -1,9 +1,11 @@
+#include "captions/caption_file.h"
 #include "editor/standard_video_export_ports.h"
 #include "editor_fixture.h"
 #include "media/media_file.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -87,6 +89,72 @@ TEST(VideoExportReal, SavesACaptionedCopyWithItsSound)
     // Only the finished file is left beside the test's own.
     EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("*.mp4"), QStringLiteral(".*")}, QDir::Files | QDir::Hidden),
               QStringList{"talk captioned.mp4"});
+}
+
+// The picture of a video at a time, as the ffmpeg program decodes it.
+QImage pictureAt(const QString& video, const double time, const QString& folder)
+{
+    const QString png = QDir(folder).filePath(QStringLiteral("at-%1.png").arg(time));
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral("ffmpeg"), {"-nostdin", "-v", "error", "-y", "-i", video, "-ss", QString::number(time),
+                                            "-frames:v", "1", png});
+    if (!ffmpeg.waitForFinished(30'000) || ffmpeg.exitCode() != 0)
+        return {};
+    return QImage(png);
+}
+
+// Columns of the picture holding something other than the flat colour of
+// its top-left corner: the width of the caption drawn on it.
+std::pair<int, int> drawnColumns(const QImage& picture)
+{
+    const QRgb flat = picture.pixel(0, 0);
+    int left = picture.width();
+    int right = -1;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb pixel = picture.pixel(x, y);
+            const int difference = std::abs(qRed(pixel) - qRed(flat)) + std::abs(qGreen(pixel) - qGreen(flat))
+                                   + std::abs(qBlue(pixel) - qBlue(flat));
+            if (difference > 60) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    }
+    return {left, right};
+}
+
+// A word typed at the end of a caption read from an .srt file is burned in
+// for the caption's whole time, not from a time of its own.
+TEST(VideoExportReal, AWordTypedAtTheEndOfAnSrtCaptionShowsFromItsStart)
+{
+    QTemporaryDir dir;
+    UserDefaults defaults(dir.filePath(QStringLiteral("defaults.json")));
+    StyleStore styles(defaults);
+    auto dialogs = std::make_unique<FakeDialogs>();
+    const QString output = dir.filePath(QStringLiteral("flat captioned.mp4"));
+    dialogs->saveFiles = {output};
+    EditorModel model({.dialogs = std::move(dialogs), .exporting = std::make_unique<RecordingPorts>()}, styles);
+    model.setCaptions(
+        Captions::fromImported(CaptionFile::readSRT(u"1\n00:00:01,000 --> 00:00:03,000\nHello there\n")).captions);
+    model.commitText(0, QStringLiteral("Hello there tonight"));
+    const QString video = QStringLiteral(KELVO_TEST_VIDEOS "/flat.mp4");
+    model.setVideo(video, video);
+
+    model.exportVideo();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.exportProgress(); }, 60'000));
+    ASSERT_EQ(model.exportError(), std::nullopt);
+
+    const QImage early = pictureAt(output, 1.12, dir.path());
+    const QImage late = pictureAt(output, 2.5, dir.path());
+    ASSERT_FALSE(early.isNull());
+    ASSERT_FALSE(late.isNull());
+    EXPECT_EQ(drawnColumns(pictureAt(output, 0.5, dir.path())).second, -1) << "nothing before the caption";
+    const auto [left, right] = drawnColumns(late);
+    ASSERT_GT(right - left, 40) << "the caption is drawn";
+    const auto [earlyLeft, earlyRight] = drawnColumns(early);
+    EXPECT_NEAR(earlyLeft, left, 2);
+    EXPECT_NEAR(earlyRight, right, 2);
 }
 
 }  // namespace

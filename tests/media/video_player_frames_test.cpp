@@ -30,13 +30,15 @@ TEST(FrameImageTest, GivesThePictureAtTheTimeAsDecodedFromTheStart)
     const QString video = testVideo("bframes.mp4");
     const std::map<double, QImage> all = decodeAll(video);
     ASSERT_EQ(all.size(), 150u);
-    // Pictures are 0.04 s apart with key frames at whole seconds; a picture
-    // up to 0.01 s before the time counts as the picture at the time.
+    // Pictures are 0.04 s apart with key frames at whole seconds; the picture
+    // at a time is the one on screen then, the last one shown at or before
+    // it (a picture stored up to a millisecond later counts as at the time).
     const struct {
         double time;
         double shown;
     } cases[] = {
-        {0, 0}, {-2, 0}, {0.5, 0.52}, {1.0, 1.0}, {1.96, 1.96}, {1.99, 2.0}, {4.969, 4.96}, {4.971, 5.0}, {5.96, 5.96},
+        {0, 0},       {-2, 0},      {0.5, 0.48},  {1.0, 1.0},     {1.0385, 1.0}, {1.0395, 1.04},
+        {1.96, 1.96}, {1.99, 1.96}, {4.969, 4.96}, {4.971, 4.96}, {5.96, 5.96},  {5.999, 5.96},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.time);
@@ -96,12 +98,15 @@ TEST(ThumbnailTest, PrefersAPictureWithinATenthOfASecond)
     const struct {
         double time;
         bool exact;
-    } cases[] = {{-1, true}, {0, true}, {2.5, true}, {5.9, true}, {8, false}, {500, false}};
+        bool atTime;  // the picture shown at the time
+    } cases[] = {{-1, true, true},   {0, true, true},    {2.5, true, false}, {3, true, true},
+                 {5.9, true, false}, {8, false, false}, {500, false, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.time);
         const std::optional<VideoPlayer::Thumbnail> thumbnail = VideoPlayer::thumbnail(video, c.time, 100);
         ASSERT_TRUE(thumbnail);
         EXPECT_EQ(thumbnail->exact, c.exact);
+        EXPECT_EQ(thumbnail->atTime, c.atTime);
         EXPECT_EQ(thumbnail->picture.size(), QSize(100, 75));
     }
     EXPECT_FALSE(VideoPlayer::thumbnail(video, 700, 100));  // nothing within 600 s

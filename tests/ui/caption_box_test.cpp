@@ -293,6 +293,20 @@ TEST_F(CaptionTyping, TimeFieldsApplyOnReturnOnlyWhenChanged)
     }
 }
 
+// A caption moved before the video by a transcription's lag reads as
+// beginning at 0 in all three fields.
+TEST_F(CaptionTyping, TheTimeFieldsOfACaptionBeforeTheVideoAgree)
+{
+    Captions lagging = document({caption("very good.", 0.27, 2.87)});
+    lagging.offset = 1.5;
+    openEditor(lagging, 100, true);
+    settle();
+    EXPECT_EQ(field(TimeField::start)->text(), QStringLiteral("0:00.00"));
+    EXPECT_EQ(field(TimeField::length)->text(), QStringLiteral("1.37"));
+    EXPECT_EQ(field(TimeField::end)->text(), QStringLiteral("0:01.37"));
+    ScreenHarness::saveScreen(*view, QStringLiteral("editor-caption-box"), QStringLiteral("before-zero"));
+}
+
 TEST_F(CaptionTyping, TheBoxFollowsTheMode)
 {
     openEditor(document({caption("Hi, you!", 1, 3), caption("three four", 5, 7)}));

@@ -252,4 +252,34 @@ TEST_F(TimelineWordsTest, TapAlongOnARealPlayShowsTheNextWordAndStopsWithoutASte
     EXPECT_EQ(stack.count(), steps);
 }
 
+// A transcription handed over with the default lag of 1.5 s begins before the
+// video: its first word, 0.27 s into the document, would be shown at -1.23 s.
+TEST_F(TimelineWordsTest, ACaptionBeforeTheVideoShowsFromZeroWithBothGripsInReach)
+{
+    showEditor();
+    Captions captions = document({caption("so very good.", 0.27, 2.87), caption("later on", 8, 9)});
+    captions.words[1].t = 1.0;
+    captions.words[2].t = 1.7;  // shown at 0.2 s
+    captions.wordTimed = true;
+    captions.offset = 1.5;
+    const QString video = videos + QStringLiteral("/keyframes.mp4");
+    model.openTranscription({video, video, 10, QSizeF(320, 240)}, captions, {}, 10);
+    ScreenHarness::settle();
+    ASSERT_EQ(model.selection(), 0);
+    ScreenHarness::saveScreen(*view, QStringLiteral("editor-timeline"), QStringLiteral("caption-before-zero"));
+
+    const QRectF block = lanes()->blockRect(model.lines()[0]);
+    EXPECT_NEAR(block.left(), lanes()->xForTime(0), 1e-6);
+    EXPECT_NEAR(block.right(), lanes()->xForTime(1.37), 1e-6);
+    EXPECT_EQ(lanes()->hitAt(at(0, blockMiddle)).target, TimelineLanes::Target::startGrip);
+    EXPECT_NEAR(lanes()->markCentre(2).x(), lanes()->xForTime(0.2), 0.5) << "the word layer lies on the block";
+
+    // Its end grip dragged later leaves its start where it was.
+    drag(at(1.37, blockMiddle), at(2, blockMiddle));
+    EXPECT_EQ(stepNames(), QStringList{QStringLiteral("Change End")});
+    EXPECT_NEAR(model.lines()[0].start, 0, 1e-9);
+    EXPECT_NEAR(model.lines()[0].end, 2, 0.05);
+    EXPECT_NEAR(model.captions().words[0].t, 0.27, 1e-9);
+}
+
 }  // namespace

@@ -186,8 +186,9 @@ TimelineLanes::WordBasis TimelineLanes::wordBasis(const Captions::Line& line) co
     WordBasis basis;
     basis.line = line.number;
     basis.units = editor_.wordUnits(tapAlong ? std::optional<Captions>(document) : std::nullopt);
-    basis.end = document.segmentEnd(segment, styles_.style().clearAfter) - document.offset;
-    basis.first = segment.start - document.offset;
+    // Words before the video's start are shown at 0, as their caption is.
+    basis.end = std::max(document.segmentEnd(segment, styles_.style().clearAfter) - document.offset, 0.0);
+    basis.first = std::max(segment.start - document.offset, 0.0);
     for (const Captions::WordRange& unit : basis.units) {
         QStringList texts;
         for (int i = unit.from; i < unit.to; ++i) {
@@ -197,8 +198,9 @@ TimelineLanes::WordBasis TimelineLanes::wordBasis(const Captions::Line& line) co
         }
         basis.texts << texts.join(u' ');
         const std::size_t first = std::size_t(segment.id + unit.from);
-        basis.starts.push_back(first < document.words.size() ? document.words[first].t - document.offset
-                                                             : basis.first);
+        basis.starts.push_back(first < document.words.size()
+                                   ? std::max(document.words[first].t - document.offset, 0.0)
+                                   : basis.first);
     }
     return basis;
 }
