@@ -13,6 +13,11 @@
 #include "ui/account/working_button.h"
 #include "ui/kit/capsule_button.h"
 #include "ui/kit/glass_card.h"
+#include "ui/kit/motion.h"
+#include "ui/kit/symbol_icon.h"
+
+#include <QPainter>
+#include <QScopeGuard>
 
 using Approval = StandInAccount::Approval;
 
@@ -276,6 +281,25 @@ TEST_F(AccountScreenTest, TheTermsLinkOfTheSignUpFormOpensTheTermsPage)
     EXPECT_EQ(opened, QList<QUrl>{QUrl(QStringLiteral("https://kelvo.app/terms"))});
 }
 
+TEST_F(AccountScreenTest, TheWordsBesideTheTermsBoxTickItAndTheLinkOpensTheTerms)
+{
+    showGate();
+    click(buttonNamed(screen<SignInForm>(), QStringLiteral("Create an account")));
+    auto* form = screen<SignUpForm>();
+    QLabel* sentence = form->agreeSentence();
+    const QFontMetrics metrics(sentence->font());
+    const int middle = sentence->height() / 2;
+    QTest::mouseClick(sentence, Qt::LeftButton, {}, QPoint(metrics.horizontalAdvance(QStringLiteral("I ag")), middle));
+    EXPECT_TRUE(form->agreeBox()->isChecked()) << "\"I agree to the\" ticks the box";
+    ScreenHarness::saveScreen(*gate, QStringLiteral("account"), QStringLiteral("sign-up-agreed"));
+    QTest::mouseClick(sentence, Qt::LeftButton, {}, QPoint(2, middle));
+    EXPECT_FALSE(form->agreeBox()->isChecked()) << "and unticks it";
+    const int link = metrics.horizontalAdvance(QStringLiteral("I agree to the Terms"));
+    QTest::mouseClick(sentence, Qt::LeftButton, {}, QPoint(link, middle));
+    EXPECT_EQ(opened, QList<QUrl>{QUrl(QStringLiteral("https://kelvo.app/terms"))});
+    EXPECT_FALSE(form->agreeBox()->isChecked()) << "the link leaves the box alone";
+}
+
 TEST_F(AccountScreenTest, PastingACodeWithASpaceConfirmsOnce)
 {
     addUser(QStringLiteral("ana"), Approval::unverified);
@@ -314,6 +338,48 @@ TEST_F(AccountScreenTest, TheCodeFieldKeepsSixDigitsAndAWrongCodeEmptiesIt)
     ASSERT_TRUE(waitFor([&] { return form->resendButton()->isEnabled(); }));
     EXPECT_EQ(form->messageLine()->text(),
               QStringLiteral("A new code is on its way. Use the code in the newest email; earlier codes stop working."));
+}
+
+// Pixels inside the field's frame in the half-bright grey of its
+// placeholder: clearly lighter than the field, clearly darker than typed
+// text. The field is seen on a dark card, as on the screen.
+static int placeholderPixels(QLineEdit& field)
+{
+    QImage picture(field.size(), QImage::Format_RGB32);
+    picture.fill(Qt::black);
+    {
+        QPainter painter(&picture);
+        painter.drawPixmap(0, 0, field.grab());
+    }
+    const QRect inside = picture.rect().adjusted(4, 4, -4, -4);
+    const int ground = qGray(picture.pixel(inside.left(), inside.center().y()));
+    const int text = qGray(field.palette().color(QPalette::Text).rgb());
+    int count = 0;
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            const int grey = qGray(picture.pixel(x, y));
+            if (grey > ground + 50 && grey < text - 50)
+                ++count;
+        }
+    return count;
+}
+
+TEST_F(AccountScreenTest, TheCodePlaceholderShowsUntilTheFirstDigit)
+{
+    addUser(QStringLiteral("ana"), Approval::unverified);
+    account->saveToken(api->signInToken(QStringLiteral("ana")));
+    showGate();
+    auto* form = screen<VerifyEmailForm>();
+    ASSERT_NE(form, nullptr);
+    QLineEdit& field = *form->codeField();
+    ASSERT_TRUE(field.hasFocus());
+    ASSERT_EQ(field.placeholderText(), QStringLiteral("Code"));
+    EXPECT_GT(placeholderPixels(field), 150) << "the word Code shows in the focused field";
+    ScreenHarness::saveScreen(*gate, QStringLiteral("account"), QStringLiteral("verify-placeholder"));
+    type(&field, QStringLiteral("1"));
+    EXPECT_LT(placeholderPixels(field), 60) << "gone with the first digit";
+    QTest::keyClick(&field, Qt::Key_Backspace);
+    EXPECT_GT(placeholderPixels(field), 150) << "back once the field is empty again";
 }
 
 TEST_F(AccountScreenTest, TermsThatChangedAreReloadedAndTheNewVersionIsAgreedTo)
@@ -453,6 +519,24 @@ TEST_F(AccountScreenTest, WaitingCardNamesTheAddressAndChecksNow)
     drain();
     EXPECT_EQ(engine->starts, 1);
     EXPECT_EQ(updates->checks, 1);
+}
+
+TEST_F(AccountScreenTest, TheWaitingHourglassPulsesWhileTheCardShows)
+{
+    Motion::setPace(1);
+    const auto still = qScopeGuard([] { Motion::setPace(0); });
+    addUser(QStringLiteral("ana"), Approval::pending);
+    account->saveToken(api->signInToken(QStringLiteral("ana")));
+    showGate();
+    auto* card = screen<WaitingForApproval>();
+    ASSERT_NE(card, nullptr);
+    SymbolIcon& hourglass = *card->hourglass();
+    EXPECT_TRUE(hourglass.pulsing());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return hourglass.strength() < 0.6; }, 2000)) << "it fades out a little";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return hourglass.strength() > 0.95; }, 2000)) << "and back";
+    card->hide();
+    EXPECT_FALSE(hourglass.pulsing()) << "a hidden card costs nothing";
+    EXPECT_EQ(hourglass.strength(), 1);
 }
 
 TEST_F(AccountScreenTest, EveryCardOnScreen)

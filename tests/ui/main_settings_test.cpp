@@ -4,13 +4,18 @@
 #include "ui/kit/glass_card.h"
 #include "ui/settings/settings_button.h"
 #include "ui/settings/settings_view.h"
+#include "ui/settings/transcript_settings.h"
 #include "ui/transcribe/save_menu.h"
+#include "ui/transcribe/transcript_lines.h"
+#include "ui/transcribe/transcript_panel.h"
 #include "ui/transcribe/transcribe_view.h"
 #include "ui/update/update_prompt.h"
 #include "ui/update/update_window.h"
 
 #include <QMenu>
+#include <QLabel>
 #include <QMenuBar>
+#include <QSlider>
 
 namespace {
 
@@ -96,6 +101,34 @@ TEST_F(WindowSettingsTest, TheUpdateLayerStandsInTheWayOnlyWhileTheWindowShows)
     notifications.postShowWelcome();
     ScreenHarness::settle();
     EXPECT_FALSE(layer->isVisible()) << "the welcome card hides it";
+}
+
+TEST_F(WindowSettingsTest, TheTextSizeReachesTheOpenTranscriptAtOnce)
+{
+    model->setMode(AppMode::transcribe);
+    media->videos[QStringLiteral("/videos/signing.mp4")];
+    model->openVideo(QStringLiteral("/videos/signing.mp4"));
+    tasks->settle();
+    transcribeSomething();
+    auto* screen = view->transcriptionScreen()->findChild<TranscribeView*>();
+    auto* panel = static_cast<TranscriptPanel*>(screen->transcriptPanel());
+    ASSERT_TRUE(panel->isVisible());
+    TranscriptLines& lines = *panel->lines();
+    ASSERT_GE(lines.rowCount(), 1);
+    EXPECT_EQ(lines.textCell(0)->font().pixelSize(), 17);
+
+    QTest::mouseClick(screen->controlBar()->findChild<SettingsButton*>()->button(), Qt::LeftButton);
+    ScreenHarness::settle();
+    QSlider* slider = view->settingsView()->transcriptSettings()->textSizeSlider();
+    // A click beside the handle moves it one step towards the click.
+    for (int click = 0; click < 3; ++click)
+        QTest::mouseClick(slider, Qt::LeftButton, {}, QPoint(slider->width() - 3, slider->height() / 2));
+    ScreenHarness::settle();
+    ASSERT_EQ(slider->value(), 20);
+    for (int row = 0; row < lines.rowCount(); ++row)
+        EXPECT_EQ(lines.textCell(row)->font().pixelSize(), 20) << row;
+    ScreenHarness::saveScreen(*window, QStringLiteral("transcribe"), QStringLiteral("text-size-20"));
+    view->settingsView()->hide();
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 #include "main_window_fixture.h"
 
+#include "ui/main/about_panel.h"
 #include "ui/main/home_view.h"
 #include "ui/main/mode_switch.h"
 #include "ui/editor/caption_text_edit.h"
 #include "ui/editor/start_card.h"
 #include "ui/kit/capsule_button.h"
 
+#include <QPointer>
 #include <QScopeGuard>
 
 namespace {
@@ -336,6 +338,54 @@ struct QuitCase {
     bool captions;
     QString question;  // empty: none
 };
+
+class SignedInWindow : public MainWindowTest {
+protected:
+    SignedInWindow() : MainWindowTest(true, QStringLiteral("token")) {}
+};
+
+// The panel is a part of the window, so no window manager can put it
+// behind the window it blocks.
+TEST_F(SignedInWindow, TheAboutPanelOpensInFrontOfTheWindowAndEveryWayOutClosesIt)
+{
+    const auto open = [&] {
+        trigger(QStringLiteral("About Kelvo"));
+        return QPointer(window->findChild<AboutPanel*>());
+    };
+    QPointer<AboutPanel> panel = open();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->parentWidget(), window.get());
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(panel->geometry(), window->centralWidget()->geometry());
+    for (const QPoint at : {window->centralWidget()->geometry().center(), window->centralWidget()->geometry().topLeft()})
+        EXPECT_TRUE(panel->isAncestorOf(window->childAt(at)) || window->childAt(at) == panel) << "on top";
+    EXPECT_TRUE(panel->isAncestorOf(QApplication::focusWidget()));
+    saveScreen(*window, QStringLiteral("main-window"), QStringLiteral("about"));
+    EXPECT_EQ(open(), panel) << "one panel at a time";
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    settle();
+    EXPECT_EQ(panel, nullptr) << "Escape";
+
+    panel = open();
+    QTest::mouseClick(panel->card(), Qt::LeftButton, {}, QPoint(10, 10));
+    settle();
+    ASSERT_NE(panel, nullptr) << "a click on the card keeps it";
+    QTest::mouseClick(panel, Qt::LeftButton, {}, QPoint(5, 5));
+    settle();
+    EXPECT_EQ(panel, nullptr) << "a click beside the card";
+
+    panel = open();
+    QTest::mouseClick(panel->okButton(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(panel, nullptr) << "OK";
+
+    panel = open();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(panel, nullptr) << "Return";
+}
 
 TEST_F(MainWindowTest, QuittingAsksOnlyAboutUnsavedWork)
 {

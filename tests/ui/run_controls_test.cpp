@@ -3,6 +3,7 @@
 #include "ui/kit/capsule_button.h"
 #include "ui/transcribe/play_buttons.h"
 #include "ui/transcribe/save_menu.h"
+#include "ui/transcribe/signer_name_field.h"
 
 #include <QLineEdit>
 #include <QMenu>
@@ -149,6 +150,32 @@ TEST_F(RunButtons, SpaceTypedInATextFieldStaysThere)
     QTest::keyClick(field, Qt::Key_Space);
     EXPECT_EQ(pauses.count(), 0);
     EXPECT_EQ(field->text(), QStringLiteral(" "));
+}
+
+TEST_F(RunButtons, ReturnInTheSignersNameCommitsItAndStartsNothing)
+{
+    openVideo();
+    model->setModelReady(true);
+    engine->ready = false;
+    settle();
+    // The step guide's field: the transcript panel has its own.
+    SignerNameField* name = nullptr;
+    for (SignerNameField* field : screen->findChildren<SignerNameField*>())
+        if (field->isVisible())
+            name = field;
+    ASSERT_NE(name, nullptr);
+    QSignalSpy starts(screen->playButtons()->startButton(), &CapsuleButton::clicked);
+    QTest::mouseClick(name->field(), Qt::LeftButton);
+    QTest::keyClicks(name->field(), QStringLiteral("Ana"));
+    QTest::keyClick(name->field(), Qt::Key_Return);
+    QTest::keyClick(name->field(), Qt::Key_Enter);
+    settle();
+    EXPECT_EQ(starts.count(), 0);
+    EXPECT_EQ(model->signerName(), QStringLiteral("Ana"));
+
+    name->field()->clearFocus();
+    QTest::keyClick(window.get(), Qt::Key_Return);
+    EXPECT_EQ(starts.count(), 1) << "away from the field Return starts";
 }
 
 TEST_F(RunButtons, ClicksCallTheModel)

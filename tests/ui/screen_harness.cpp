@@ -1,6 +1,7 @@
 #include "screen_harness.h"
 
 #include "ui/kit/app_look.h"
+#include "ui/kit/motion.h"
 #include "ui/kit/reaction_pump.h"
 
 #include <QApplication>
@@ -15,10 +16,15 @@
 
 namespace {
 
-// The look is the program's: the screenshots show what a user would see.
+// The look is the program's: the screenshots show what a user would see,
+// where each change ends; the tests of motion set their own pace.
 class LookEnvironment : public testing::Environment {
 public:
-    void SetUp() override { AppLook::apply(*qApp); }
+    void SetUp() override
+    {
+        AppLook::apply(*qApp);
+        Motion::setPace(0);
+    }
 };
 
 const testing::Environment* const look = testing::AddGlobalTestEnvironment(new LookEnvironment);

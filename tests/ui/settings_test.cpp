@@ -202,6 +202,8 @@ TEST(AccountRows, FollowTheAccountState)
          {text("<b>Paused</b> by the team."), signOutOnly}},
         {"unverified", AccountState::unverified("ann@example.org"), std::nullopt, 0,
          {text("Enter the code sent to ann@example.org in the main window."), signOutOnly}},
+        {"unverified, no address", AccountState::unverified(""), std::nullopt, 0,
+         {text("Enter the code sent to your address in the main window."), signOutOnly}},
         {"pending", AccountState::pending(), std::nullopt, 0,
          {text("Your request is waiting for approval. You'll get an email when it's ready."), signOutOnly}},
         {"signed out", AccountState::signedOut(), std::nullopt, 0, {notSignedIn}},
@@ -233,6 +235,20 @@ TEST_F(SettingsTest, AccountTabSignsOut)
     EXPECT_EQ(user->state(), AccountState::signedOut());
     EXPECT_TRUE(shownTexts(*view->accountSettings()).contains(QStringLiteral("Not signed in. Sign in from the main window.")));
     EXPECT_EQ(button(QStringLiteral("Sign out")), nullptr);
+}
+
+// An account that signed in without its address being known must still
+// read as a sentence.
+TEST_F(SettingsTest, AccountTabOfAnUnverifiedAccountWithoutAnAddress)
+{
+    api->store().find(QStringLiteral("ann"))->approval = StandInAccount::Approval::unverified;
+    refreshUser();
+    ASSERT_EQ(user->state(), AccountState::unverified(QString()));
+    open();
+    clickTab(SettingsView::account);
+    EXPECT_TRUE(shownTexts(*view->accountSettings())
+                    .contains(QStringLiteral("Enter the code sent to your address in the main window.")));
+    ScreenHarness::saveScreen(*view, QStringLiteral("settings"), QStringLiteral("account-unverified"));
 }
 
 TEST_F(SettingsTest, UpdatesTabFollowsChecksAndTheDownload)
@@ -288,6 +304,39 @@ TEST_F(SettingsTest, CheckNowSpinsUntilTheCheckReturns)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !tab.checking(); }));
     ASSERT_TRUE(QTest::qWaitFor([&] { return requestsTo(QStringLiteral("account")).size() >= before + 1; }));
     EXPECT_EQ(tab.checkNowButton()->label(), QStringLiteral("Check now"));
+}
+
+// A check answering between the press and the release of a button must not
+// take the click away: the tab changes in place.
+TEST_F(SettingsTest, AClickOnTheUpdatesTabSurvivesACheckAnsweringMeanwhile)
+{
+    open();
+    clickTab(SettingsView::updates);
+    UpdateSettings& tab = *view->updateSettings();
+    offer(QStringLiteral("1.4"));
+    QWindow* window = view->windowHandle();
+    const auto pressWhileACheckAnswers = [&](CapsuleButton* button) {
+        const QPoint at = button->mapTo(view.get(), button->rect().center());
+        QTest::mousePress(window, Qt::LeftButton, {}, at);
+        checkNow();
+        QTest::mouseRelease(window, Qt::LeftButton, {}, at);
+        ScreenHarness::settle();
+    };
+
+    CapsuleButton* checkNow = tab.checkNowButton();
+    const qsizetype checks = requestsTo(QStringLiteral("account")).size();
+    pressWhileACheckAnswers(checkNow);
+    EXPECT_EQ(tab.checkNowButton(), checkNow);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return requestsTo(QStringLiteral("account")).size() > checks + 1; }))
+        << "the click started a check of its own";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !tab.checking(); }));
+
+    ASSERT_NE(tab.actionButton(), nullptr);
+    updateApi->setInstaller(Installer{.body = QByteArray(4096, 'x'), .holdAfter = 1024});
+    pressWhileACheckAnswers(tab.actionButton());
+    EXPECT_EQ(checker->state().kind, Kind::downloading) << "the download button took its click";
+    updateApi->release();
+    waitForKind(Kind::downloaded);
 }
 
 }  // namespace

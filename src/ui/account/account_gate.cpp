@@ -7,6 +7,7 @@
 #include "ui/account/terms_agreement.h"
 #include "ui/account/verify_email_form.h"
 #include "ui/account/waiting_for_approval.h"
+#include "ui/kit/crossfade.h"
 #include "ui/kit/glass_card.h"
 #include "ui/kit/reaction_pump.h"
 #include "ui/kit/theme.h"
@@ -57,6 +58,10 @@ void AccountGate::follow()
         return;
     }
     shown_ = state.kind;
+    // One card gives way to the next; while the gate covers nothing the
+    // window's own fade takes over.
+    if (isVisible())
+        Crossfade::begin(this, std::chrono::milliseconds(300));
     if (screen_) {
         screen_->hide();
         card_->layout()->removeWidget(screen_);

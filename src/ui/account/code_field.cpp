@@ -2,7 +2,10 @@
 
 #include "ui/kit/fonts.h"
 
+#include <QPainter>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 namespace {
 
@@ -44,4 +47,22 @@ CodeField::CodeField(const int pixelSize, QWidget* parent)
 bool CodeField::complete() const
 {
     return text().toUcs4().size() == codeLength;
+}
+
+// A line edit hides the placeholder of centred text while it has the focus,
+// and this field has the focus from the moment it shows: the placeholder is
+// drawn here in its place.
+void CodeField::paintEvent(QPaintEvent* event)
+{
+    QLineEdit::paintEvent(event);
+    if (!hasFocus() || !text().isEmpty() || placeholderText().isEmpty())
+        return;
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &option, this)
+                               .marginsRemoved(textMargins());
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::PlaceholderText));
+    painter.drawText(contents, Qt::AlignCenter, fontMetrics().elidedText(placeholderText(), Qt::ElideRight,
+                                                                          contents.width()));
 }

@@ -8,7 +8,8 @@
 QString codeDigits(QStringView text);
 
 // A field for an e-mailed code: whatever is typed or pasted, it keeps the
-// first six number characters and drops every other character.
+// first six number characters and drops every other character. Its
+// placeholder shows until the first digit, also while the caret is in it.
 class CodeField : public QLineEdit {
     Q_OBJECT
 public:
@@ -19,4 +20,7 @@ public:
 signals:
     // After every change, once the text holds only the code.
     void codeChanged(const QString& code);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 };

@@ -10,7 +10,9 @@
 
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -58,10 +60,14 @@ SignUpForm::SignUpForm(const AccountContext& context, std::function<void()> onBa
     // The address is a setting; a bracket in it must not end the link early.
     const QString address = QString::fromLatin1(context.termsUrl.toEncoded(QUrl::FullyEncoded))
                                 .replace(u')', QStringLiteral("%29"));
-    terms->addWidget(FormParts::markdown(QStringLiteral("I agree to the [Terms of Use](") + address
-                                             + QStringLiteral(")."),
-                                         13, context, this),
-                     1);
+    sentence_ = FormParts::markdown(QStringLiteral("I agree to the [Terms of Use](") + address + QStringLiteral(")."),
+                                    13, context, this);
+    // The sentence is the box's label: a click on its words ticks the box,
+    // a click on the link opens the terms. Its text is not for selecting.
+    sentence_->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    sentence_->installEventFilter(this);
+    connect(sentence_, &QLabel::linkActivated, this, [this] { linkFollowed_ = true; });
+    terms->addWidget(sentence_, 1);
     layout->addLayout(terms);
     connect(box, &QCheckBox::toggled, this, [this] { refresh(); });
 
@@ -90,6 +96,22 @@ void SignUpForm::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     name_->setFocus();
+}
+
+bool SignUpForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != sentence_ || event->type() != QEvent::MouseButtonRelease)
+        return QWidget::eventFilter(watched, event);
+    const auto* release = static_cast<QMouseEvent*>(event);
+    if (release->button() != Qt::LeftButton)
+        return QWidget::eventFilter(watched, event);
+    // The label follows a link under the pointer first; only a click beside
+    // the link is the box's.
+    linkFollowed_ = false;
+    static_cast<QObject*>(sentence_)->event(event);
+    if (!linkFollowed_ && sentence_->rect().contains(release->position().toPoint()))
+        agreed_->click();
+    return true;
 }
 
 bool SignUpForm::canSubmit() const

@@ -5,6 +5,7 @@
 #include <functional>
 
 class QAbstractButton;
+class QLabel;
 class QLineEdit;
 class MessageLine;
 class Toggle;
@@ -26,11 +27,14 @@ public:
     QLineEdit* usernameField() const { return username_; }
     QLineEdit* passwordField() const { return password_; }
     QAbstractButton* agreeBox() const;
+    // The checkbox's sentence, with the link to the terms.
+    QLabel* agreeSentence() const { return sentence_; }
     WorkingButton* createButton() const { return button_; }
     MessageLine* errorLine() const { return error_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void refresh();
@@ -41,6 +45,8 @@ private:
     QLineEdit* username_;
     QLineEdit* password_;
     QAbstractButton* agreed_;
+    QLabel* sentence_;
+    bool linkFollowed_ = false;
     MessageLine* error_;
     WorkingButton* button_;
     bool working_ = false;

@@ -23,7 +23,9 @@ WaitingForApproval::WaitingForApproval(const AccountContext& context, QWidget* p
 
     auto* header = new QHBoxLayout;
     header->setSpacing(14);
-    header->addWidget(new SymbolIcon(QStringLiteral("hourglass"), 30, Theme::orange, this));
+    hourglass_ = new SymbolIcon(QStringLiteral("hourglass"), 30, Theme::orange, this);
+    hourglass_->setPulsing(true);
+    header->addWidget(hourglass_);
     header->addWidget(FormParts::title(QStringLiteral("Waiting for approval"), this), 1);
     layout->addLayout(header);
 

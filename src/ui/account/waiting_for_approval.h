@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class QLabel;
+class SymbolIcon;
 class WorkingButton;
 struct AccountContext;
 
@@ -17,6 +18,8 @@ public:
 
     WorkingButton* checkButton() const { return check_; }
     QLabel* waitingText() const { return text_; }
+    // Pulses while the card shows.
+    SymbolIcon* hourglass() const { return hourglass_; }
 
 protected:
     // The stored address may arrive after the card appeared.
@@ -27,6 +30,7 @@ private:
     void setChecking(bool checking);
 
     const AccountContext& context_;
+    SymbolIcon* hourglass_;
     QLabel* text_;
     WorkingButton* check_;
 };

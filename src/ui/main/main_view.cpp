@@ -9,6 +9,7 @@
 #include "ui/account/account_gate.h"
 #include "ui/account/change_password_sheet.h"
 #include "ui/editor/editor_view.h"
+#include "ui/kit/crossfade.h"
 #include "ui/kit/reaction_pump.h"
 #include "ui/kit/theme.h"
 #include "ui/main/app_icon.h"
@@ -223,14 +224,28 @@ WindowLayers MainView::layers() const
                          .account = account_.state().kind});
 }
 
+// The account gate and the welcome card fade in and out over the window; a
+// new mode's screen fades in over the old one.
+void MainView::animateChange(const WindowLayers& shown)
+{
+    using namespace std::chrono_literals;
+    if (shownLayers_ && (shown.accountGate != shownLayers_->accountGate || shown.welcome != shownLayers_->welcome))
+        Crossfade::begin(this, 300ms);
+    else if (shownMode_ && *shownMode_ != model_.mode())
+        Crossfade::begin(this, 250ms);
+    shownLayers_ = shown;
+    shownMode_ = model_.mode();
+}
+
 void MainView::refresh()
 {
+    const WindowLayers shown = layers();
+    animateChange(shown);
     switch (model_.mode()) {
     case AppMode::home: screens_->setCurrentWidget(homeView_); break;
     case AppMode::transcribe: screens_->setCurrentWidget(transcriptionScreen_); break;
     case AppMode::edit: screens_->setCurrentWidget(editorView_); break;
     }
-    const WindowLayers shown = layers();
     modeSwitch_->setVisible(shown.modeSwitch);
     modeSwitch_->update();
     statusPillSlot_->setVisible(shown.statusPill);

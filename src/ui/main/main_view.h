@@ -90,6 +90,7 @@ private:
     void openInEditor(const std::optional<QStringList>& paths);
     void setDropTargeted(bool targeted);
     void setShowWelcome(bool show);
+    void animateChange(const WindowLayers& shown);
     void refresh();
 
     AppModel& model_;
@@ -103,6 +104,9 @@ private:
     std::optional<QStringList> pendingEdit_;
     bool signedIn_ = false;
     bool shownOnce_ = false;
+    // What the window showed when last refreshed.
+    std::optional<WindowLayers> shownLayers_;
+    std::optional<AppMode> shownMode_;
 
     QWidget* startButton_;
     ModeSwitch* modeSwitch_;

@@ -123,9 +123,11 @@ void MainWindow::saveItem(const SaveFormat transcript, const std::optional<Capti
 
 void MainWindow::showAbout()
 {
-    AboutPanel::show(this);
+    // The panel is part of this window: bringing the window forward brings
+    // the panel with it.
     raise();
     activateWindow();
+    AboutPanel::show(this);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

@@ -54,7 +54,10 @@ std::vector<AccountRow> accountRows(const AccountState& state, const std::option
     case Kind::blocked:
         return {text(state.text), buttons({signOutLabel})};
     case Kind::unverified:
-        return {text(QStringLiteral("Enter the code sent to ") + state.text + QStringLiteral(" in the main window.")),
+        // An account that signed in without giving its address has none to name.
+        return {text(QStringLiteral("Enter the code sent to ")
+                     + (state.text.isEmpty() ? QStringLiteral("your address") : state.text)
+                     + QStringLiteral(" in the main window.")),
                 buttons({signOutLabel})};
     case Kind::pending:
         return {text(QStringLiteral("Your request is waiting for approval. You'll get an email when it's ready.")),

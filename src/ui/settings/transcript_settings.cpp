@@ -5,6 +5,7 @@
 #include "ui/kit/bool_setting.h"
 #include "ui/kit/capsule_button.h"
 #include "ui/kit/fonts.h"
+#include "ui/kit/number_setting.h"
 #include "ui/kit/reaction_pump.h"
 #include "ui/kit/text_label.h"
 #include "ui/kit/theme.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-const QString textSizeKey = QStringLiteral("transcriptTextSize");
 const QString showTimesLabel = QStringLiteral("Show times beside the sentences");
 const QString showOffensiveLabel = QStringLiteral("Show swear words in full");
 const QString atOnceLabel = QStringLiteral("Show each line all at once");
@@ -29,8 +29,8 @@ const QString atOnceLabel = QStringLiteral("Show each line all at once");
 TranscriptSettings::TranscriptSettings(AppModel& model, UserDefaults& defaults, QWidget* parent)
     : SettingsForm(parent)
     , model_(model)
-    , defaults_(defaults)
     , atOnce_(new BoolSetting(QStringLiteral("linesAtOnce"), true, defaults, this))
+    , textSize_(new NumberSetting(transcriptTextSizeKey, defaultTextSize, defaults, this))
 {
     QWidget* transcript = addSection();
     addLabelledRow(transcript, QStringLiteral("Text size"), textSizeRow(transcript));
@@ -87,7 +87,7 @@ QWidget* TranscriptSettings::textSizeRow(QWidget* parent)
     layout->addWidget(slider_);
     layout->addWidget(textSizeValue_);
     connect(slider_, &QSlider::valueChanged, this, [this](int size) {
-        defaults_.setValue(textSizeKey, double(size));
+        textSize_->setValue(double(size));
         refresh();
     });
     return row;
@@ -131,11 +131,6 @@ Toggle* TranscriptSettings::toggle(const QString& label) const
     return nullptr;
 }
 
-double TranscriptSettings::storedTextSize() const
-{
-    return defaults_.doubleValue(textSizeKey).value_or(defaultTextSize);
-}
-
 void TranscriptSettings::stepLag(const double by)
 {
     model_.setLagSeconds(std::clamp(model_.lagSeconds() + by, 0.0, maxLag));
@@ -153,7 +148,7 @@ QString TranscriptSettings::lagShown() const
 
 void TranscriptSettings::refresh()
 {
-    const double size = storedTextSize();
+    const double size = textSize_->value();
     {
         const QSignalBlocker blocker(slider_);
         if (std::isfinite(size))

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "ui/kit/transcript_text_size.h"
 #include "ui/settings/settings_form.h"
 
 class AppModel;
 class BoolSetting;
 class CapsuleButton;
+class NumberSetting;
 class QLabel;
 class QSlider;
 class Toggle;
@@ -19,7 +21,7 @@ class TranscriptSettings : public SettingsForm {
 public:
     TranscriptSettings(AppModel& model, UserDefaults& defaults, QWidget* parent = nullptr);
 
-    static constexpr double defaultTextSize = 17;
+    static constexpr double defaultTextSize = defaultTranscriptTextSize;
     static constexpr int minTextSize = 13;
     static constexpr int maxTextSize = 30;
     static constexpr double maxLag = 4;
@@ -41,13 +43,12 @@ private:
     QWidget* textSizeRow(QWidget* parent);
     QWidget* lagStepper(QWidget* parent);
     Toggle* addToggle(QWidget* section, const QString& label, std::function<void(bool)> changed);
-    double storedTextSize() const;
     void stepLag(double by);
     void refresh();
 
     AppModel& model_;
-    UserDefaults& defaults_;
     BoolSetting* atOnce_;
+    NumberSetting* textSize_;
     QSlider* slider_ = nullptr;
     QLabel* textSizeValue_ = nullptr;
     QLabel* lagValue_ = nullptr;

@@ -27,16 +27,21 @@ UpdateSettings::UpdateSettings(Updates& updates, QWidget* parent)
     : SettingsForm(parent)
     , updates_(updates)
 {
+    QWidget* versions = addSection();
+    addLabelledRow(versions, QStringLiteral("This version"), appVersion());
+    latest_ = textLabel({}, Fonts::rounded(Theme::bodySize), Theme::secondaryText, versions);
+    latest_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    addLabelledRow(versions, QStringLiteral("Latest"), latest_);
+    changelogCard_ = addSection(QStringLiteral("What's new"));
+    whatsNew_ = changelogCard_->parentWidget();
+    releaseCard_ = releaseRows(addSection());
+    addRow(addSection(), checkRow(this));
+
     auto& pump = ReactionPump::shared();
     // The progress bar follows the fraction by itself.
-    pump.attach(&updates_, &Updates::stateChanged, this, [this] {
-        UpdateState shown = updates_.state();
-        shown.fraction = 0;
-        if (shown != shown_)
-            rebuild();
-    });
-    pump.attach(&updates_, &Updates::lastCheckedChanged, this, [this] { rebuild(); });
-    rebuild();
+    pump.attach(&updates_, &Updates::stateChanged, this, [this] { refresh(); });
+    pump.attach(&updates_, &Updates::lastCheckedChanged, this, [this] { refresh(); });
+    refresh();
 }
 
 QString UpdateSettings::lastCheckedText(const QDateTime& checked)
@@ -47,60 +52,37 @@ QString UpdateSettings::lastCheckedText(const QDateTime& checked)
     return QStringLiteral("Checked ") + QLocale().toString(checked.toLocalTime().time(), format.trimmed());
 }
 
-void UpdateSettings::rebuild()
+CapsuleButton* UpdateSettings::actionButton() const
 {
-    clear();
-    action_ = nullptr;
-    shown_ = updates_.state();
-    shown_.fraction = 0;
-    QWidget* section = addSection();
-    addLabelledRow(section, QStringLiteral("This version"), appVersion());
-    if (updates_.offeredRelease())
-        addReleaseRows(section);
-    else
-        addLabelledRow(section, QStringLiteral("Latest"),
-                       updates_.lastChecked() ? QStringLiteral("You're up to date")
-                                              : QStringLiteral("Not checked yet"));
-    addRow(addSection(), checkRow(this));
+    return actionRow_->isHidden() ? nullptr : action_;
 }
 
-void UpdateSettings::addReleaseRows(QWidget* section)
+// The notes of a release without change records, the download's progress
+// and the download or "Show installer" button.
+QWidget* UpdateSettings::releaseRows(QWidget* section)
 {
-    const UpdateState& state = updates_.state();
-    const UpdateRelease& release = state.release;
-    addLabelledRow(section, QStringLiteral("Latest"), release.version);
-    if (!release.changes.isEmpty()) {
-        QWidget* whatsNew = addSection(QStringLiteral("What's new"));
-        addRow(whatsNew, new ChangelogList(release.changes));
-        section = addSection();
-    } else if (!release.notes.isEmpty()) {
-        QLabel* notes = textLabel(release.notes, Fonts::rounded(Theme::bodySize), Theme::primaryText, section);
-        notes->setWordWrap(true);
-        addRow(section, notes);
-    }
+    notes_ = textLabel({}, Fonts::rounded(Theme::bodySize), Theme::primaryText, section);
+    notes_->setWordWrap(true);
+    addRow(section, notes_);
     addRow(section, new UpdateProgress(updates_));
-
-    using Kind = UpdateState::Kind;
-    if (state.kind == Kind::available || state.kind == Kind::failed) {
-        action_ = new CapsuleButton(QStringLiteral("Download version ") + release.version);
-        action_->setStyle(CapsuleButton::Style::prominent);
-        connect(action_, &CapsuleButton::clicked, this, [this] { updates_.startDownload(); });
-    } else if (state.kind == Kind::downloaded) {
-        action_ = new CapsuleButton(QStringLiteral("Show installer"));
-        // Shown in the file manager, never opened.
-        connect(action_, &CapsuleButton::clicked, this, [this, file = state.file] {
+    actionRow_ = new QWidget;
+    auto* layout = new QHBoxLayout(actionRow_);
+    layout->setContentsMargins(0, 0, 0, 0);
+    action_ = new CapsuleButton(QString(), actionRow_);
+    layout->addWidget(action_);
+    layout->addStretch(1);
+    addRow(section, actionRow_);
+    connect(action_, &CapsuleButton::clicked, this, [this] {
+        const UpdateState& state = updates_.state();
+        if (state.kind == UpdateState::Kind::downloaded) {
+            // Shown in the file manager, never opened.
             if (updates_.showFile)
-                updates_.showFile(file);
-        });
-    }
-    if (action_) {
-        auto* row = new QWidget;
-        auto* layout = new QHBoxLayout(row);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(action_);
-        layout->addStretch(1);
-        addRow(section, row);
-    }
+                updates_.showFile(state.file);
+        } else {
+            updates_.startDownload();
+        }
+    });
+    return section;
 }
 
 QWidget* UpdateSettings::checkRow(QWidget* parent)
@@ -108,8 +90,8 @@ QWidget* UpdateSettings::checkRow(QWidget* parent)
     auto* row = new QWidget(parent);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    if (const std::optional<QDateTime> checked = updates_.lastChecked())
-        layout->addWidget(textLabel(lastCheckedText(*checked), Fonts::rounded(Theme::bodySize), Theme::secondaryText, row));
+    lastChecked_ = textLabel({}, Fonts::rounded(Theme::bodySize), Theme::secondaryText, row);
+    layout->addWidget(lastChecked_);
     layout->addStretch(1);
     checkNow_ = new CapsuleButton(checkNowLabel, row);
     checkNow_->setFixedSize(checkNow_->sizeHint());
@@ -120,6 +102,46 @@ QWidget* UpdateSettings::checkRow(QWidget* parent)
     connect(checkNow_, &CapsuleButton::clicked, this, [this] { checkNow(); });
     showChecking();
     return row;
+}
+
+void UpdateSettings::refresh()
+{
+    using Kind = UpdateState::Kind;
+    const UpdateState& state = updates_.state();
+    const std::optional<UpdateRelease> release = updates_.offeredRelease();
+    if (release)
+        latest_->setText(release->version);
+    else
+        latest_->setText(updates_.lastChecked() ? QStringLiteral("You're up to date")
+                                                : QStringLiteral("Not checked yet"));
+    showChangelog(release ? release->changes : QList<UpdateChanges>());
+    notes_->setText(release ? release->notes : QString());
+    notes_->setVisible(release && release->changes.isEmpty() && !release->notes.isEmpty());
+    const bool download = release && (state.kind == Kind::available || state.kind == Kind::failed);
+    const bool installer = release && state.kind == Kind::downloaded;
+    action_->setLabel(installer ? QStringLiteral("Show installer")
+                                : QStringLiteral("Download version ") + (release ? release->version : QString()));
+    action_->setStyle(installer ? CapsuleButton::Style::glass : CapsuleButton::Style::prominent);
+    actionRow_->setVisible(download || installer);
+    // Only a release has rows here; the progress shows itself when it has
+    // something to say.
+    releaseCard_->parentWidget()->setVisible(release.has_value());
+    if (const std::optional<QDateTime> checked = updates_.lastChecked())
+        lastChecked_->setText(lastCheckedText(*checked));
+    lastChecked_->setVisible(updates_.lastChecked().has_value());
+}
+
+// The list is made again only when the records change; nothing in it is
+// pressed.
+void UpdateSettings::showChangelog(const QList<UpdateChanges>& changes)
+{
+    whatsNew_->setVisible(!changes.isEmpty());
+    if (changelog_ && changes == changes_)
+        return;
+    changes_ = changes;
+    delete changelog_;
+    changelog_ = new ChangelogList(changes);
+    addRow(changelogCard_, changelog_);
 }
 
 // Each press starts a check of its own; the spinner goes as soon as any

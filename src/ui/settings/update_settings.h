@@ -6,12 +6,14 @@
 #include <QDateTime>
 
 class CapsuleButton;
+class QLabel;
 class Spinner;
 class Updates;
 
 // The Updates tab: this version and the latest one, what changed, the
 // download with a button to download or to show the installer, the time of
-// the last check and "Check now". Follows the update checker.
+// the last check and "Check now". Follows the update checker in place, so a
+// click on the tab is never lost to an answer that arrives meanwhile.
 class UpdateSettings : public SettingsForm {
     Q_OBJECT
 
@@ -24,19 +26,28 @@ public:
     bool checking() const { return checks_ > 0; }
     CapsuleButton* checkNowButton() const { return checkNow_; }
     // The download or "Show installer" button, when the state has one.
-    CapsuleButton* actionButton() const { return action_; }
+    CapsuleButton* actionButton() const;
 
 private:
-    void rebuild();
-    void addReleaseRows(QWidget* section);
+    QWidget* releaseRows(QWidget* section);
     QWidget* checkRow(QWidget* parent);
+    void refresh();
+    void showChangelog(const QList<UpdateChanges>& changes);
     void checkNow();
     void showChecking();
 
     Updates& updates_;
-    UpdateState shown_;  // without its fraction
     int checks_ = 0;
+    QLabel* latest_ = nullptr;
+    QWidget* whatsNew_ = nullptr;
+    QWidget* changelogCard_ = nullptr;
+    QWidget* changelog_ = nullptr;
+    QList<UpdateChanges> changes_;
+    QWidget* releaseCard_ = nullptr;
+    QLabel* notes_ = nullptr;
+    QWidget* actionRow_ = nullptr;
+    CapsuleButton* action_ = nullptr;
+    QLabel* lastChecked_ = nullptr;
     CapsuleButton* checkNow_ = nullptr;
     Spinner* spinner_ = nullptr;
-    CapsuleButton* action_ = nullptr;
 };

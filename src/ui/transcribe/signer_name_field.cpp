@@ -9,6 +9,7 @@
 #include "ui/transcribe/color_dot.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
@@ -33,12 +34,27 @@ SignerNameField::SignerNameField(AppModel& model, QWidget* parent)
     field_->setFocusPolicy(Qt::ClickFocus);
     field_->setToolTip(QStringLiteral("Shown before this person's captions when you transcribe several signers in this video"));
     row->addWidget(field_, 1);
+    field_->installEventFilter(this);
 
     connect(field_, &QLineEdit::textEdited, this, [this](const QString& text) { model_.setSignerName(text); });
     ReactionPump& pump = ReactionPump::shared();
     for (const auto signal : {&AppModel::signerNameChanged, &AppModel::signersChanged})
         pump.attach(&model_, signal, this, [this] { refresh(); });
     refresh();
+}
+
+// Return commits the name, which every edit has stored already, and nothing
+// more: the window's Return, which starts a run, must not see it.
+bool SignerNameField::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == field_ && event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            event->accept();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void SignerNameField::refresh()

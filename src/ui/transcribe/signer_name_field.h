@@ -17,6 +17,9 @@ public:
     QLineEdit* field() const { return field_; }
     ColorDot* dot() const { return dot_; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void refresh();
 

@@ -1,6 +1,8 @@
 #include "ui/transcribe/transcribe_pieces.h"
 
-#include "platform/user_defaults.h"
+#include "ui/kit/number_setting.h"
+#include "ui/kit/reaction_pump.h"
+#include "ui/kit/transcript_text_size.h"
 #include "ui/transcribe/signer_name_field.h"
 #include "ui/transcribe/signers_list.h"
 #include "ui/transcribe/timeline.h"
@@ -21,8 +23,12 @@ QWidget* timeline(AppModel& model, QWidget* parent)
 
 QWidget* transcriptPanel(AppModel& model, EditorModel& editor, UserDefaults& defaults, QWidget* parent)
 {
-    const double textSize = defaults.doubleValue(QStringLiteral("transcriptTextSize")).value_or(17);
-    return new TranscriptPanel(model, editor, textSize, parent);
+    auto* textSize = new NumberSetting(transcriptTextSizeKey, defaultTranscriptTextSize, defaults);
+    auto* panel = new TranscriptPanel(model, editor, textSize->value(), parent);
+    textSize->setParent(panel);
+    ReactionPump::shared().attach(textSize, &NumberSetting::changed, panel,
+                                  [panel, textSize] { panel->setTextSize(textSize->value()); });
+    return panel;
 }
 
 QWidget* signerNameField(AppModel& model, QWidget* parent)

@@ -1,6 +1,7 @@
 #include "ui/update/update_prompt.h"
 
 #include "service/updates.h"
+#include "ui/kit/crossfade.h"
 #include "ui/kit/glass_card.h"
 #include "ui/kit/reaction_pump.h"
 #include "ui/kit/theme.h"
@@ -70,6 +71,8 @@ void UpdatePrompt::refresh()
     const bool shown = present_ && updates_.windowOpen() && !busy_;
     if (shown == !isHidden())
         return;
+    // The update window comes and goes growing from a little smaller.
+    Crossfade::begin(this, std::chrono::milliseconds(250), card_, shown);
     setVisible(shown);
     if (shown)
         window_->setFocus();
