@@ -23,6 +23,8 @@ void EditorModel::splitAtPlayhead()
     const double hold = this->hold();
     apply(QStringLiteral("Split Caption"),
           [&](Captions& document) { document.splitAtTime(selected->seg, cut, hold); });
+    // A split panel left open would offer to split a caption that is gone.
+    setSplitting(std::nullopt);
 }
 
 void EditorModel::beginSplit()
