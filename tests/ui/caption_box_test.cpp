@@ -380,7 +380,8 @@ TEST_F(CaptionTyping, TheColorMenuMarksOnlyTheChosenColour)
     const QImage shot = menu->grab().toImage();
     const qreal scale = shot.devicePixelRatio();
     // Whether anything is drawn in the mark column of the item: pixels that
-    // differ from the item's own background at its far end.
+    // differ from the item's own background at its far end, however dimly
+    // (an empty box is a dark square with a faint edge).
     const auto marked = [&](QAction* action) {
         const QRect item = menu->actionGeometry(action);
         const QColor background = shot.pixelColor(int((item.right() - 4) * scale), int(item.center().y() * scale));
@@ -389,7 +390,7 @@ TEST_F(CaptionTyping, TheColorMenuMarksOnlyTheChosenColour)
                 const QColor pixel = shot.pixelColor(int(x * scale), int(y * scale));
                 if (std::abs(pixel.red() - background.red()) + std::abs(pixel.green() - background.green())
                         + std::abs(pixel.blue() - background.blue())
-                    > 60)
+                    > 15)
                     return true;
             }
         }
