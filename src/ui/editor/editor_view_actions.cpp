@@ -172,12 +172,12 @@ void EditorView::replaceAll()
     const Captions before = editor_.captions();
     int count = 0;
     editor_.replaceAll(QStringLiteral("Replace All"), find, findBar_->replacement(), count);
-    if (count == 0)
+    if (count == 0) {
         editor_.setMessage(u'"' + find + QStringLiteral("\" isn't in the captions."));
-    else if (editor_.captions() == before)
+    } else if (editor_.captions() == before) {
         // The replacement reads the same as every text found: no step to undo.
         editor_.setMessage(QStringLiteral("Nothing changed: the replacement is the same as the text found."));
-    else {
+    } else {
         findBar_->forgetTyping();
         editor_.setMessage(QStringLiteral("Replaced %1 time%2. Undo with Ctrl+Z.")
                                .arg(count)
