@@ -21,8 +21,12 @@ void EditorModel::splitAtPlayhead()
     const bool inside = selected->start + splitMargin < playhead_ && playhead_ < selected->end - splitMargin;
     const double cut = inside ? playhead_ : (selected->start + selected->end) * 0.5;
     const double hold = this->hold();
+    const Captions before = captions_;
     apply(QStringLiteral("Split Caption"),
           [&](Captions& document) { document.splitAtTime(selected->seg, cut, hold); });
+    // A split panel left open would offer to split a caption that is gone.
+    if (captions_ != before)
+        setSplitting(std::nullopt);
 }
 
 void EditorModel::beginSplit()

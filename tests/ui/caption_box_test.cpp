@@ -380,4 +380,43 @@ TEST_F(CaptionTyping, TheColorMenuMarksTheCaptionsColour)
     EXPECT_TRUE(checked.isEmpty());
 }
 
+// Only the chosen colour carries a mark, as in the desktop's menus: the
+// column of marks stays bare beside every other item.
+TEST_F(CaptionTyping, TheColorMenuMarksOnlyTheChosenColour)
+{
+    LineInfo yellow;
+    yellow.color = QStringLiteral("FFD60A");
+    openEditor(document({caption("one two", 1, 3, yellow)}));
+    QTest::mouseClick(view->captionBox()->colorButton(), Qt::LeftButton);
+    settle();
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    const QImage shot = menu->grab().toImage();
+    const qreal scale = shot.devicePixelRatio();
+    // Whether anything is drawn in the mark column of the item: pixels that
+    // differ from the item's own background at its far end, however dimly
+    // (an empty box is a dark square with a faint edge).
+    const auto marked = [&](QAction* action) {
+        const QRect item = menu->actionGeometry(action);
+        const QColor background = shot.pixelColor(int((item.right() - 4) * scale), int(item.center().y() * scale));
+        for (int y = item.top() + 2; y < item.bottom() - 1; ++y) {
+            for (int x = item.left() + 2; x < item.left() + 22; ++x) {
+                const QColor pixel = shot.pixelColor(int(x * scale), int(y * scale));
+                if (std::abs(pixel.red() - background.red()) + std::abs(pixel.green() - background.green())
+                        + std::abs(pixel.blue() - background.blue())
+                    > 15)
+                    return true;
+            }
+        }
+        return false;
+    };
+    for (QAction* action : menu->actions()) {
+        SCOPED_TRACE(action->text().toStdString());
+        EXPECT_EQ(marked(action), action->text() == QStringLiteral("Yellow"));
+    }
+    ScreenHarness::saveScreenWithPopup(*view, *menu, QStringLiteral("editor-color-menu"), QStringLiteral("yellow"));
+    menu->close();
+    settle();
+}
+
 }  // namespace

@@ -181,4 +181,23 @@ TEST_F(CaptionListScreen, StaysOnALongDocument)
     ScreenHarness::saveScreen(*view, QStringLiteral("editor"), QStringLiteral("long"));
 }
 
+// A caption typed after the last one is selected before its row exists;
+// the list still brings the new row into view. The video ends soon after,
+// so that no further caption is prepared.
+TEST_F(CaptionListScreen, RevealsACaptionAddedAfterTheLast)
+{
+    openEditor(numberedDocument(60), 121);
+    model.select(59, true);
+    settle();
+    QListView* list = view->captionList()->view();
+    ASSERT_TRUE(list->viewport()->rect().contains(view->captionList()->rowRect(59).center()));
+    key(view.get(), Qt::Key_G);
+    ASSERT_EQ(view->focus(), EditorView::Field::text);
+    QTest::keyClicks(box(), QStringLiteral("added"));
+    key(box(), Qt::Key_Return);
+    ASSERT_EQ(model.selection(), 60);
+    EXPECT_TRUE(list->viewport()->rect().contains(view->captionList()->rowRect(60)));
+    ScreenHarness::saveScreen(*view, QStringLiteral("editor"), QStringLiteral("added-after-last"));
+}
+
 }  // namespace

@@ -9,8 +9,14 @@
 #include "ui/kit/segmented_control.h"
 #include "ui/kit/theme.h"
 
+#include "ui/editor/look_panel.h"
+#include "ui/kit/color_well.h"
+
+#include <QColorDialog>
 #include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
 #include <QMenu>
 #include <QProgressBar>
 
@@ -295,6 +301,75 @@ TEST_F(EditorFrame, LooksLikeAFinishedEditor)
     model.setDirty(true);
     settle();
     saveScreen(*view, QStringLiteral("editor"), QStringLiteral("editing-simple"));
+}
+
+// Each panel hangs under the button that opens it, its middle under the
+// button's middle, not under the middle of the whole bar.
+TEST_F(EditorFrame, PopoversOpenUnderTheirButtons)
+{
+    openWorkshop(true);
+    EditorTopBar* bar = view->topBar();
+    for (const auto& [button, name] : {std::pair{bar->lookButton(), "look"}, std::pair{bar->shiftButton(), "shift"},
+                                       std::pair{bar->jumpButton(), "jump"}}) {
+        SCOPED_TRACE(name);
+        // The offscreen screen is narrower than the window: the window is
+        // moved so that the button stands in the screen's middle, where the
+        // panel has room on both sides.
+        const QRect screen = view->screen()->availableGeometry();
+        const QPoint middle = button->mapToGlobal(button->rect().center());
+        view->move(view->pos() + QPoint(screen.center().x() - middle.x(), 0));
+        settle();
+        const QRect under(button->mapToGlobal(QPoint(0, 0)), button->size());
+        QTest::mouseClick(button, Qt::LeftButton);
+        settle();
+        QWidget* popup = QApplication::activePopupWidget();
+        ASSERT_NE(popup, nullptr);
+        EXPECT_NEAR(popup->geometry().center().x(), under.center().x(), 1);
+        EXPECT_GT(popup->geometry().top(), under.bottom());
+        EXPECT_LE(popup->geometry().top(), under.bottom() + 10);
+        ScreenHarness::saveScreenWithPopup(*view, *popup, QStringLiteral("editor-popover"), QString::fromLatin1(name));
+        popup->close();
+        settle();
+    }
+}
+
+// The popover drops its panel as it closes; the chooser opened from it stays
+// and changes the caption colour as the user tries colours.
+TEST_F(EditorFrame, TheLookPopoversColourChooserOutlivesThePopover)
+{
+    openWorkshop();
+    QTest::mouseClick(view->topBar()->lookButton(), Qt::LeftButton);
+    settle();
+    QWidget* popup = QApplication::activePopupWidget();
+    ASSERT_NE(popup, nullptr);
+    auto* panel = popup->findChild<LookPanel*>();
+    ASSERT_NE(panel, nullptr);
+    QTest::mouseClick(panel->textWell(), Qt::LeftButton);
+    settle();
+    // The window system closes the popover once the chooser takes the focus.
+    if (QApplication::activePopupWidget())
+        QApplication::activePopupWidget()->close();
+    settle();
+    ASSERT_FALSE(view->showLook());
+
+    QColorDialog* chooser = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (auto* dialog = qobject_cast<QColorDialog*>(top); dialog && dialog->isVisible())
+            chooser = dialog;
+    }
+    ASSERT_NE(chooser, nullptr);
+    QLineEdit* hex = nullptr;
+    for (QLineEdit* field : chooser->findChildren<QLineEdit*>()) {
+        if (field->text().startsWith(u'#'))
+            hex = field;
+    }
+    ASSERT_NE(hex, nullptr);
+    hex->selectAll();
+    QTest::keyClicks(hex, QStringLiteral("#ff3b30"));
+    settle();
+    EXPECT_EQ(styles.style().textColor, QStringLiteral("FF3B30"));
+    chooser->close();
+    settle();
 }
 
 }  // namespace

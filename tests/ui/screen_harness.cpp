@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QPainter>
+#include <QPixmap>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QUrl>
@@ -85,6 +87,19 @@ void saveScreen(QWidget& widget, const QString& screen, const QString& state)
     QDir().mkpath(QStringLiteral(KELVO_SCREENS_DIR));
     const QString file = QStringLiteral(KELVO_SCREENS_DIR "/%1-%2.png").arg(screen, state);
     EXPECT_TRUE(widget.window()->grab().save(file)) << file.toStdString();
+}
+
+void saveScreenWithPopup(QWidget& widget, QWidget& popup, const QString& screen, const QString& state)
+{
+    settle();
+    QDir().mkpath(QStringLiteral(KELVO_SCREENS_DIR));
+    const QString file = QStringLiteral(KELVO_SCREENS_DIR "/%1-%2.png").arg(screen, state);
+    QWidget* window = widget.window();
+    QPixmap shot = window->grab();
+    QPainter painter(&shot);
+    painter.drawPixmap(popup.mapToGlobal(QPoint(0, 0)) - window->mapToGlobal(QPoint(0, 0)), popup.grab());
+    painter.end();
+    EXPECT_TRUE(shot.save(file)) << file.toStdString();
 }
 
 }  // namespace ScreenHarness

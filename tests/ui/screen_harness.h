@@ -26,5 +26,7 @@ bool dropFiles(QWidget* target, const QStringList& paths);
 
 // Grabs the widget's window as the user sees it.
 void saveScreen(QWidget& widget, const QString& screen, const QString& state);
+// The same with a popup window drawn where it stands over the window.
+void saveScreenWithPopup(QWidget& widget, QWidget& popup, const QString& screen, const QString& state);
 
 }  // namespace ScreenHarness

@@ -6,6 +6,7 @@
 #include "ui/editor/editor_timeline.h"
 #include "ui/editor/play_button_row.h"
 #include "ui/editor/split_panel.h"
+#include "ui/editor/split_word_button.h"
 #include "ui/editor/word_timing_bar.h"
 #include "ui/kit/capsule_button.h"
 
@@ -127,6 +128,57 @@ TEST_F(TimingSectionTest, ANarrowRowShowsTheActionsAsSymbols)
     EXPECT_FALSE(actions()->labelled());
     EXPECT_EQ(actions()->split()->toolTip(),
               QStringLiteral("Split at the red line, or pick the word when the red line is outside the caption (Ctrl+D)"));
+}
+
+// Nothing in the split panel takes the keyboard: its keys answer from the
+// moment it shows, and a split by any path closes it.
+TEST_F(TimingSectionTest, TheSplitPanelAnswersItsKeysAndClosesAfterAnySplit)
+{
+    struct Case {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QStringList steps;
+    };
+    const Case cases[] = {
+        {"Return splits", Qt::Key_Return, {}, {"Split Caption"}},
+        {"Escape cancels", Qt::Key_Escape, {}, {}},
+        {"Ctrl+D splits at the playhead", Qt::Key_D, Qt::ControlModifier, {"Split Caption"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        openEditor(document({caption("one two three four", 1, 5), caption("five six", 6, 8)}), 100, true);
+        stack.clear();
+        click(actions()->split());
+        auto* panel = view->findChild<SplitPanel*>();
+        ASSERT_TRUE(panel->isVisible());
+        ScreenHarness::saveScreen(*view, QStringLiteral("editor-split"), QStringLiteral("opened"));
+        QWidget* keyboard = QApplication::focusWidget();
+        ASSERT_NE(keyboard, nullptr);
+        key(keyboard, c.key, c.modifiers);
+        EXPECT_EQ(stepNames(), c.steps);
+        EXPECT_FALSE(model.splitting());
+        EXPECT_FALSE(panel->isVisible());
+        EXPECT_TRUE(view->findChild<EditorTimeline*>()->isVisible());
+    }
+}
+
+// The title row and the word buttons stand 10 apart, however much room the
+// timing card gives the panel.
+TEST_F(TimingSectionTest, TheSplitPanelKeepsItsSpacing)
+{
+    openEditor(document({caption("one two three four", 1, 5)}), 100, true);
+    click(actions()->split());
+    auto* panel = view->findChild<SplitPanel*>();
+    ASSERT_TRUE(panel->isVisible());
+    int titleRowBottom = -1;
+    for (const QLabel* label : panel->findChildren<QLabel*>()) {
+        if (label->text() == QStringLiteral("Split caption 1") || label->text().startsWith(QStringLiteral("Click")))
+            titleRowBottom = std::max(titleRowBottom, label->mapTo(panel, QPoint(0, label->height())).y());
+    }
+    ASSERT_GE(titleRowBottom, 0);
+    const QWidget* words = panel->findChildren<SplitWordButton*>().first()->parentWidget();
+    EXPECT_EQ(words->mapTo(panel, QPoint(0, 0)).y() - titleRowBottom, 10);
 }
 
 }  // namespace

@@ -17,6 +17,10 @@
 
 namespace {
 
+// The list keeps a row and a half on screen at the least: the row cut in
+// half tells that there is more to scroll to.
+constexpr int shortestHeight = CaptionRowDelegate::rowHeight * 3 / 2;
+
 QLabel* headerCell(const QString& text, int width, Qt::Alignment alignment, QWidget* parent)
 {
     QLabel* cell = textLabel(text, Fonts::rounded(Theme::captionSize, QFont::DemiBold), Theme::secondaryText, parent);
@@ -78,6 +82,10 @@ CaptionList::CaptionList(EditorModel& editor, const StyleStore& store, std::func
     view_->setFrameShape(QFrame::NoFrame);
     view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    // Where the window is short of height the list gives it up first, down
+    // to its shortest: it asks for no more than that and takes what is left.
+    view_->setMinimumHeight(shortestHeight);
+    view_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
     // The keyboard stays where the user types; the editor's keys move the
     // selection.
     view_->setFocusPolicy(Qt::NoFocus);
@@ -119,13 +127,28 @@ void CaptionList::linesChanged()
     updatingRows_ = false;
     updateLook();
     showSelection();
+    if (revealPending_)
+        revealSelection();
 }
 
 void CaptionList::selectionChanged()
 {
     showSelection();
-    if (const std::optional<int> selected = editor_.selection(); selected && *selected < rows_->rowCount())
-        view_->scrollTo(rows_->index(*selected), QAbstractItemView::EnsureVisible);
+    revealPending_ = true;
+    revealSelection();
+}
+
+void CaptionList::revealSelection()
+{
+    const std::optional<int> selected = editor_.selection();
+    if (!selected) {
+        revealPending_ = false;
+        return;
+    }
+    if (*selected < 0 || *selected >= rows_->rowCount())
+        return;
+    revealPending_ = false;
+    view_->scrollTo(rows_->index(*selected), QAbstractItemView::EnsureVisible);
 }
 
 void CaptionList::playheadChanged()

@@ -39,6 +39,7 @@ public:
 
 private:
     void showSelection();
+    void revealSelection();
     void updateLook();
     void repaintChangedRows(const CaptionRowDelegate::Look& before);
 
@@ -52,4 +53,7 @@ private:
     QWidget* speedHeader_;
     bool advanced_ = false;
     bool updatingRows_ = false;
+    // A selection came before its row (a caption added after the last one):
+    // the row is revealed once the rows have caught up.
+    bool revealPending_ = false;
 };

@@ -62,7 +62,9 @@ EditorView::EditorView(EditorModel& editor, StyleStore& store, QUndoStack& undoS
     setFocusPolicy(Qt::ClickFocus);
     setFocus(Qt::OtherFocusReason);
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(margin, margin, margin, margin);
+    // The window pads its screens above and below already; every point of
+    // height here goes to the timeline and the list.
+    layout->setContentsMargins(margin, 0, margin, 0);
     faces_ = new QStackedWidget(this);
     loadingFace_ = makeLoadingFace();
     emptyFace_ = makeEmptyFace();
@@ -134,7 +136,14 @@ QWidget* EditorView::makeEmptyFace()
     emptyMessage_->setWordWrap(true);
     emptyMessage_->setMaximumWidth(560);
     emptyMessage_->setAlignment(Qt::AlignHCenter);
-    stack->addWidget(emptyMessage_, 0, Qt::AlignHCenter);
+    // Centred by stretches, not by the layout's alignment: an aligned label
+    // gets the width of its one-line hint and a height of one line, which
+    // cuts a long message off after its first line.
+    auto* centredMessage = new QHBoxLayout;
+    centredMessage->addStretch(1);
+    centredMessage->addWidget(emptyMessage_, 100);
+    centredMessage->addStretch(1);
+    stack->addLayout(centredMessage);
     stack->addStretch(1);
     return face;
 }
@@ -152,8 +161,8 @@ QWidget* EditorView::makeWorkArea()
                                 .saveAs = [this](CaptionFile::Format format) { saveAs(format); },
                                 .saveVideo = [this] { saveVideo(); },
                                 .look = [this] { toggle(lookPopover_, topBar_->lookButton()); },
-                                .shift = [this] { toggle(shiftPopover_, topBar_); },
-                                .jump = [this] { toggle(jumpPopover_, topBar_); },
+                                .shift = [this] { toggle(shiftPopover_, topBar_->shiftButton()); },
+                                .jump = [this] { toggle(jumpPopover_, topBar_->jumpButton()); },
                                 .find = [this] { toggleFind(); },
                                 .setAdvanced = [this](bool advanced) { setAdvanced(advanced); }},
                                area);
@@ -177,8 +186,11 @@ QWidget* EditorView::makeWorkArea()
     timing->setContentsMargins(10, 10, 10, 10);
     timing->setSpacing(8);
     timingSlot_ = new AreaSlot(QStringLiteral("timingSection"), Qt::transparent, 0, timingCard);
-    timingSlot_->setMinimumHeight(150);
     timingSlot_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // The card is always as high as the timing section needs: the whole
+    // timeline and the word row stay at every window height, and the main
+    // row above gives up the height instead (the list first, then the video).
+    timingCard->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* timingContent = new QVBoxLayout(timingSlot_);
     timingContent->setContentsMargins(0, 0, 0, 0);
     timingContent->addWidget(new TimingSection(editor_, store_, *panelEditor_, *actions_, {*advanced_, *atOnce_},
@@ -236,7 +248,6 @@ QWidget* EditorView::makeCaptionColumn()
                            column);
     listStack->addWidget(findBar_);
     captionList_ = new CaptionList(editor_, store_, [this](std::optional<int> row) { userSelected(row); }, column);
-    captionList_->setMinimumHeight(160);
     listStack->addWidget(captionList_, 1);
     stack->addLayout(listStack, 1);
     return column;

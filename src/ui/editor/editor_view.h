@@ -136,6 +136,7 @@ private:
     void setAdvanced(bool advanced);
     void toggleFind();
     void toggle(Popover* popover, QWidget* anchor);
+    QWidget* popoverAnchor(QWidget* button) const;
 
     EditorModel& editor_;
     StyleStore& store_;

@@ -88,6 +88,13 @@ void EditorView::toggle(Popover* popover, QWidget* anchor)
         popover->open(anchor);
 }
 
+QWidget* EditorView::popoverAnchor(QWidget* button) const
+{
+    // The keys open the panels in Simple mode too, where their buttons are
+    // hidden: then they hang from the top bar.
+    return button->isVisible() ? button : topBar_;
+}
+
 void EditorView::setShowLook(bool show)
 {
     if (!show)
@@ -101,7 +108,7 @@ void EditorView::setShowShift(bool show)
     if (!show)
         shiftPopover_->close();
     else
-        shiftPopover_->open(topBar_);
+        shiftPopover_->open(popoverAnchor(topBar_->shiftButton()));
 }
 
 void EditorView::setShowJump(bool show)
@@ -109,7 +116,7 @@ void EditorView::setShowJump(bool show)
     if (!show)
         jumpPopover_->close();
     else
-        jumpPopover_->open(topBar_);
+        jumpPopover_->open(popoverAnchor(topBar_->jumpButton()));
 }
 
 bool EditorView::showLook() const
@@ -165,13 +172,15 @@ void EditorView::replaceAll()
     const Captions before = editor_.captions();
     int count = 0;
     editor_.replaceAll(QStringLiteral("Replace All"), find, findBar_->replacement(), count);
-    if (count == 0)
+    if (count == 0) {
         editor_.setMessage(u'"' + find + QStringLiteral("\" isn't in the captions."));
-    else if (editor_.captions() == before)
+    } else if (editor_.captions() == before) {
         // The replacement reads the same as every text found: no step to undo.
         editor_.setMessage(QStringLiteral("Nothing changed: the replacement is the same as the text found."));
-    else
+    } else {
+        findBar_->forgetTyping();
         editor_.setMessage(QStringLiteral("Replaced %1 time%2. Undo with Ctrl+Z.")
                                .arg(count)
                                .arg(count == 1 ? QString() : QStringLiteral("s")));
+    }
 }

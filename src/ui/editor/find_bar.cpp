@@ -6,8 +6,10 @@
 #include "ui/kit/theme.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalBlocker>
 
 namespace {
 
@@ -69,7 +71,34 @@ FindBar::FindBar(Actions actions, QWidget* parent)
     connect(close_, &QAbstractButton::clicked, this, [this] { actions_.close(); });
     row->addWidget(close_);
 
+    for (QLineEdit* typed : {find_, replace_})
+        typed->installEventFilter(this);
     showMatches(0);
+}
+
+bool FindBar::eventFilter(QObject* watched, QEvent* event)
+{
+    // A field claims Ctrl+Z and Ctrl+Shift+Z even with nothing of its own to
+    // undo or redo; then the keys go on to the window's undo of the document.
+    if (event->type() != QEvent::ShortcutOverride)
+        return GlassCard::eventFilter(watched, event);
+    const auto* field = static_cast<QLineEdit*>(watched);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const bool passUndo = key->matches(QKeySequence::Undo) && !field->isUndoAvailable();
+    const bool passRedo = key->matches(QKeySequence::Redo) && !field->isRedoAvailable();
+    if (!passUndo && !passRedo)
+        return false;
+    event->ignore();
+    return true;
+}
+
+void FindBar::forgetTyping()
+{
+    for (QLineEdit* typed : {find_, replace_}) {
+        const QSignalBlocker quiet(typed);
+        // Setting the text clears the field's undo history.
+        typed->setText(typed->text());
+    }
 }
 
 QString FindBar::findText() const

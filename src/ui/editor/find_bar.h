@@ -30,6 +30,10 @@ public:
     QString replacement() const;
     // The count "N found" while there is a find text; enables the buttons.
     void showMatches(int count);
+    // The texts stay, but what was typed can no longer be undone in the
+    // fields: after a replacement Ctrl+Z undoes the replacement, as the
+    // screen's message says.
+    void forgetTyping();
 
     QLineEdit* findField() const { return find_; }
     QLineEdit* replaceField() const { return replace_; }
@@ -37,6 +41,9 @@ public:
     CapsuleButton* findNextButton() const { return findNext_; }
     CapsuleButton* replaceAllButton() const { return replaceAll_; }
     CapsuleButton* closeButton() const { return close_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     Actions actions_;

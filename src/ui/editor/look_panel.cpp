@@ -32,6 +32,24 @@ namespace {
 // The slider counts quarter steps.
 constexpr int sizeSteps = 4;
 
+void changeStyleIn(StyleStore& store, const std::function<void(CaptionStyle&)>& change)
+{
+    CaptionStyle style = store.style();
+    change(style);
+    store.setStyle(style);
+}
+
+// What a colour chooser's colour does to the style. It holds only the store,
+// since the chooser outlives a popover's panel.
+ColorWell::Pick colorPick(StyleStore& store, QString CaptionStyle::*field)
+{
+    return [&store, field](const QColor& color) {
+        const std::optional<QString> text = colorText(color);
+        if (text)
+            changeStyleIn(store, [&](CaptionStyle& style) { style.*field = *text; });
+    };
+}
+
 QHBoxLayout* row(QWidget* parent, const QString& label)
 {
     auto* layout = new QHBoxLayout;
@@ -110,13 +128,11 @@ LookPanel::LookPanel(StyleStore& store, PanelEditor& editor, std::function<void(
 void LookPanel::addRows(QVBoxLayout* stack)
 {
     QHBoxLayout* colors = row(this, QStringLiteral("Color"));
-    textWell_ = new ColorWell(QStringLiteral("Text"), this);
-    connect(textWell_, &ColorWell::picked, this, [this](const QColor& color) { pickColor(&CaptionStyle::textColor, color); });
+    textWell_ = new ColorWell(QStringLiteral("Text"), colorPick(store_, &CaptionStyle::textColor), this);
     colors->addWidget(textWell_);
-    boxWell_ = new ColorWell(QStringLiteral("Box"), this);
+    boxWell_ = new ColorWell(QStringLiteral("Box"), colorPick(store_, &CaptionStyle::boxColor), this);
     boxWell_->setToolTip(QStringLiteral("The bar under the video, or the box behind the words (Black box, Soft box, "
                                         "Purple box)"));
-    connect(boxWell_, &ColorWell::picked, this, [this](const QColor& color) { pickColor(&CaptionStyle::boxColor, color); });
     colors->addWidget(boxWell_);
     colors->addStretch();
     stack->addLayout(colors);
@@ -202,17 +218,7 @@ void LookPanel::refresh()
 
 void LookPanel::changeStyle(const std::function<void(CaptionStyle&)>& change)
 {
-    CaptionStyle style = store_.style();
-    change(style);
-    store_.setStyle(style);
-}
-
-void LookPanel::pickColor(QString CaptionStyle::*field, const QColor& color)
-{
-    const std::optional<QString> text = colorText(color);
-    if (!text)
-        return;
-    changeStyle([&](CaptionStyle& style) { style.*field = *text; });
+    changeStyleIn(store_, change);
 }
 
 void LookPanel::choosePlace(int index)

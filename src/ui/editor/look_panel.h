@@ -40,7 +40,6 @@ private:
     void addRows(class QVBoxLayout* stack);
     void refresh();
     void changeStyle(const std::function<void(CaptionStyle&)>& change);
-    void pickColor(QString CaptionStyle::*field, const QColor& color);
     void choosePlace(int index);
 
     StyleStore& store_;

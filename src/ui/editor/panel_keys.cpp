@@ -3,15 +3,15 @@
 #include <QShortcut>
 #include <QWidget>
 
-void onPanelKey(QWidget* panel, const QKeySequence& key, std::function<void()> action)
+void onPanelKey(QWidget* panel, const QKeySequence& key, std::function<void()> action, Qt::ShortcutContext context)
 {
     auto* shortcut = new QShortcut(key, panel);
-    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+    shortcut->setContext(context);
     QObject::connect(shortcut, &QShortcut::activated, panel, [action = std::move(action)] { action(); });
 }
 
-void onPanelReturn(QWidget* panel, const std::function<void()>& action)
+void onPanelReturn(QWidget* panel, const std::function<void()>& action, Qt::ShortcutContext context)
 {
-    onPanelKey(panel, QKeySequence(Qt::Key_Return), action);
-    onPanelKey(panel, QKeySequence(Qt::Key_Enter), action);
+    onPanelKey(panel, QKeySequence(Qt::Key_Return), action, context);
+    onPanelKey(panel, QKeySequence(Qt::Key_Enter), action, context);
 }

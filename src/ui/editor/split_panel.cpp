@@ -23,6 +23,8 @@ SplitPanel::SplitPanel(PanelEditor& editor, QWidget* parent)
     outer->setContentsMargins(0, 0, 0, 0);
     body_ = new QWidget(this);
     outer->addWidget(body_);
+    // Room beyond what the panel needs goes below it, not between its rows.
+    outer->addStretch(1);
 
     auto* stack = new QVBoxLayout(body_);
     stack->setContentsMargins(0, 0, 0, 0);
@@ -68,8 +70,10 @@ SplitPanel::SplitPanel(PanelEditor& editor, QWidget* parent)
     buttons->addWidget(splitButton);
     stack->addLayout(buttons);
 
-    onPanelKey(this, QKeySequence(Qt::Key_Escape), [this] { cancel(); });
-    onPanelReturn(this, [this] { split(); });
+    // Nothing in the panel takes the keyboard: its keys answer in the whole
+    // window while it shows.
+    onPanelKey(body_, QKeySequence(Qt::Key_Escape), [this] { cancel(); }, Qt::WindowShortcut);
+    onPanelReturn(body_, [this] { split(); }, Qt::WindowShortcut);
 
     ReactionPump::shared().attach(&editor_, &PanelEditor::changed, this, [this] { refresh(); });
     refresh();

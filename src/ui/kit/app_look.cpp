@@ -5,9 +5,33 @@
 
 #include <QApplication>
 #include <QPalette>
+#include <QProxyStyle>
 #include <QStyleFactory>
+#include <QStyleOptionMenuItem>
 
 namespace {
+
+// Fusion draws an empty box beside every unticked item of a menu that can be
+// ticked; the desktop's menus mark only the chosen item and leave the
+// others bare, their text still lined up after the mark's column.
+class MenuMarkStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
+    {
+        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+        if (element == CE_MenuItem && item && item->checkType != QStyleOptionMenuItem::NotCheckable
+            && !item->checked) {
+            QStyleOptionMenuItem bare(*item);
+            bare.checkType = QStyleOptionMenuItem::NotCheckable;
+            bare.state &= ~State_Off;
+            return QProxyStyle::drawControl(element, &bare, painter, widget);
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+};
 
 QString rgba(const QColor& color)
 {
@@ -71,7 +95,7 @@ namespace AppLook {
 
 void apply(QApplication& application)
 {
-    application.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    application.setStyle(new MenuMarkStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
     application.setPalette(darkPalette());
     application.setFont(Fonts::rounded(Theme::bodySize));
     application.setStyleSheet(styleSheet());

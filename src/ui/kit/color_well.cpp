@@ -14,23 +14,16 @@ constexpr int gap = 8;
 
 }  // namespace
 
-ColorWell::ColorWell(const QString& title, QWidget* parent)
+ColorWell::ColorWell(const QString& title, Pick pick, QWidget* parent)
     : QAbstractButton(parent)
     , title_(title)
+    , pick_(std::move(pick))
 {
     setFocusPolicy(Qt::NoFocus);
     setFont(Fonts::rounded(Theme::bodySize));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setAccessibleName(title);
     connect(this, &QAbstractButton::clicked, this, &ColorWell::openChooser);
-}
-
-ColorWell::~ColorWell()
-{
-    // The chooser changes this well's colour; without the well it would
-    // change nothing.
-    if (chooser_)
-        chooser_->close();
 }
 
 void ColorWell::setTitle(const QString& title)
@@ -65,10 +58,10 @@ void ColorWell::openChooser()
     chooser_->setWindowTitle(title_);
     chooser_->setAttribute(Qt::WA_DeleteOnClose);
     // Every colour the user tries shows at once, as the chooser of the
-    // platform the screens follow does.
-    connect(chooser_, &QColorDialog::currentColorChanged, this, [this](const QColor& color) {
+    // platform the screens follow does, also once the well is gone.
+    connect(chooser_, &QColorDialog::currentColorChanged, chooser_, [pick = pick_](const QColor& color) {
         if (color.isValid())
-            emit picked(color);
+            pick(color);
     });
     chooser_->open();
 }

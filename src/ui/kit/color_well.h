@@ -6,14 +6,19 @@
 
 #include <QColorDialog>
 
+#include <functional>
+
 // A titled swatch of a colour; pressing it opens a colour chooser (without
-// opacity) whose choice is reported by `picked`. Takes no keyboard focus.
+// opacity) that hands every colour tried to `pick`. Takes no keyboard focus.
+// The chooser is a window of its own and may outlast the well (a popover
+// drops its content as it closes), so `pick` must not depend on the well.
 class ColorWell : public QAbstractButton {
     Q_OBJECT
 
 public:
-    explicit ColorWell(const QString& title, QWidget* parent = nullptr);
-    ~ColorWell() override;
+    using Pick = std::function<void(const QColor& color)>;
+
+    ColorWell(const QString& title, Pick pick, QWidget* parent = nullptr);
 
     void setTitle(const QString& title);
     const QString& title() const { return title_; }
@@ -26,9 +31,6 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
-signals:
-    void picked(const QColor& color);
-
 protected:
     void paintEvent(QPaintEvent* event) override;
 
@@ -36,6 +38,7 @@ private:
     void openChooser();
 
     QString title_;
+    Pick pick_;
     QColor color_;
     QPointer<QColorDialog> chooser_;
 };
