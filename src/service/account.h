@@ -110,9 +110,11 @@ signals:
 
 private:
     // The JSON POST of most operations; a transport failure fails it with the
-    // connection sentence, any reply comes back as its dictionary.
+    // connection sentence, any reply comes back as its dictionary. The body
+    // goes out once, or `resends` more times after a dropped connection.
     using Reply = std::function<void(const QJsonObject&)>;
-    void post(const QString& endpoint, const QJsonObject& body, bool auth, const Done& failed, Reply replied);
+    void post(const QString& endpoint, const QJsonObject& body, bool auth, const Done& failed, Reply replied,
+              int resends = 0);
 
     void setState(const State& state);
     void setMinutes(std::optional<double> limit, double used);
