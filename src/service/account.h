@@ -117,6 +117,7 @@ private:
               int resends = 0);
 
     void setState(const State& state);
+    void signedIn(const QString& userName);
     void setMinutes(std::optional<double> limit, double used);
     void requestStatus(std::function<void()> done);
     void readStatus(const ServiceReply& reply);

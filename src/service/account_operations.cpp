@@ -102,9 +102,17 @@ void Account::signIn(const QString& login, const QString& password, Done done)
         else if (jsonAs<bool>(reply.value(u"needs_terms")) == true)
             setState(State::needsTerms(userName));
         else
-            setState(State::signedIn(userName));
+            signedIn(userName);
         done({});
     }, signInResends);
+}
+
+// The sign-in's reply says nothing of the minutes: the account's status
+// does, asked for at once.
+void Account::signedIn(const QString& userName)
+{
+    setState(State::signedIn(userName));
+    refresh();
 }
 
 void Account::signUp(const QString& name, const QString& email, const QString& userName, const QString& password,
@@ -223,7 +231,7 @@ void Account::agreeToTerms(const QString& version, Done done)
     post(QStringLiteral("terms/agree"), {{QStringLiteral("version"), version}}, true, done,
          [this, done](const QJsonObject& reply) {
              if (isOk(reply)) {
-                 setState(State::signedIn(stringIn(reply, u"username").value_or(storedUserName())));
+                 signedIn(stringIn(reply, u"username").value_or(storedUserName()));
                  done({});
                  return;
              }
