@@ -259,6 +259,7 @@ private:
     void restartKeepingStatus();
     void accessDenied(const QString& reason, const QString& message);
     void accountApproved();
+    void accountChanged();
     void receiveEngineText(const QString& all, const QString& settled);
     // Clears the engine's and the connection's flags.
     void engineOff();
