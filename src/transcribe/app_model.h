@@ -323,6 +323,8 @@ private:
     // gets the engine ready: neither that warm-up nor the engine's readiness
     // replaces it.
     std::optional<QString> keptStatus_;
+    // Why the last opening failed, while nothing else has been opened.
+    QString openingFailure_;
     // The text of engines that ended during the active run: a new engine's
     // link starts from nothing, and its text comes after this.
     QString textCarry_;
