@@ -4,6 +4,7 @@
 // loopback.
 
 #include "e2e/transcription_stack.h"
+#include "support/qt_printers.h"
 
 #include <QJsonDocument>
 
@@ -64,7 +65,7 @@ TEST_P(AnAccountThatCantBeUsed, StopsTheRunAndTheEngine)
         model.start();
         ASSERT_TRUE(stack.waitFor([&] { return !stack.service.events(ServiceEvent::Kind::movement).isEmpty(); }));
         c.make(stack);
-        ASSERT_TRUE(stack.waitFor([&] { return model.run() == RunState::stopped || model.run() == RunState::finished; }));
+        ASSERT_TRUE(stack.waitFor([&] { return !isActive(model.run()); }));
         EXPECT_EQ(model.run(), RunState::stopped);
     } else {
         c.make(stack);
