@@ -2,6 +2,8 @@
 #include "media/track_frame_source.h"
 #include "media/video_player.h"
 
+#include <QFileInfo>
+
 #include <cmath>
 #include <limits>
 
@@ -50,7 +52,11 @@ bool VideoPlayer::play(const QString& path, double start, std::optional<double> 
     try {
         track.emplace(VideoTrack::open(path));
     } catch (const Failure&) {
-        // A file that can't be opened as media has no video to play either.
+        // A file that is gone, or that this user may not read, says so in
+        // the system's words; one that is there but isn't media has no video
+        // to play either.
+        if (!QFileInfo(path).isReadable())
+            throw;
         throw Failure::noVideoTrack();
     }
     TrackFrameSource source(std::move(*track));

@@ -47,14 +47,18 @@ std::optional<QString> Account::storedToken() const
     return tokens_->token();
 }
 
+// The minutes belong to the account of the token: a new token, or none,
+// leaves nothing known about them until the service is asked.
 void Account::saveToken(const QString& token)
 {
     tokens_->save(token);
+    setMinutes(std::nullopt, 0);
 }
 
 void Account::deleteToken()
 {
     tokens_->remove();
+    setMinutes(std::nullopt, 0);
 }
 
 void Account::refresh(std::function<void()> done)

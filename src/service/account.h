@@ -110,11 +110,14 @@ signals:
 
 private:
     // The JSON POST of most operations; a transport failure fails it with the
-    // connection sentence, any reply comes back as its dictionary.
+    // connection sentence, any reply comes back as its dictionary. The body
+    // goes out once, or `resends` more times after a dropped connection.
     using Reply = std::function<void(const QJsonObject&)>;
-    void post(const QString& endpoint, const QJsonObject& body, bool auth, const Done& failed, Reply replied);
+    void post(const QString& endpoint, const QJsonObject& body, bool auth, const Done& failed, Reply replied,
+              int resends = 0);
 
     void setState(const State& state);
+    void signedIn(const QString& userName);
     void setMinutes(std::optional<double> limit, double used);
     void requestStatus(std::function<void()> done);
     void readStatus(const ServiceReply& reply);

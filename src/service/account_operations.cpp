@@ -19,6 +19,9 @@ using SignInError = Account::SignInError;
 const QString unreachable = QStringLiteral("Couldn't reach the server. Check your internet connection and try again.");
 const QString signInFailed = QStringLiteral("Signing in didn't work. Please try again.");
 const QString didNotWork = QStringLiteral("That didn't work. Please try again.");
+// A sign-in changes nothing at the service but the device's sessions: it
+// may go out once more after a dropped connection.
+constexpr int signInResends = 1;
 const QString termsUnavailable =
     QStringLiteral("Couldn't load the Terms of Use. Check your internet connection and try again.");
 
@@ -58,11 +61,13 @@ std::optional<QList<Account::TermsBlock>> termsBlocks(const QJsonArray& blocks)
 
 }  // namespace
 
-void Account::post(const QString& endpoint, const QJsonObject& body, bool auth, const Done& failed, Reply replied)
+void Account::post(const QString& endpoint, const QJsonObject& body, bool auth, const Done& failed, Reply replied,
+                   const int resends)
 {
     client_->send(ServiceRequest::post(endpoint, timing_.postTimeout)
                       .withBody(body)
-                      .withToken(auth ? storedToken() : std::nullopt),
+                      .withToken(auth ? storedToken() : std::nullopt)
+                      .withResends(resends),
                   [failed, replied = std::move(replied)](const ServiceReply& reply) {
                       if (!reply.reached())
                           failed(SignInError{unreachable});
@@ -97,9 +102,17 @@ void Account::signIn(const QString& login, const QString& password, Done done)
         else if (jsonAs<bool>(reply.value(u"needs_terms")) == true)
             setState(State::needsTerms(userName));
         else
-            setState(State::signedIn(userName));
+            signedIn(userName);
         done({});
-    });
+    }, signInResends);
+}
+
+// The sign-in's reply says nothing of the minutes: the account's status
+// does, asked for at once.
+void Account::signedIn(const QString& userName)
+{
+    setState(State::signedIn(userName));
+    refresh();
 }
 
 void Account::signUp(const QString& name, const QString& email, const QString& userName, const QString& password,
@@ -218,7 +231,7 @@ void Account::agreeToTerms(const QString& version, Done done)
     post(QStringLiteral("terms/agree"), {{QStringLiteral("version"), version}}, true, done,
          [this, done](const QJsonObject& reply) {
              if (isOk(reply)) {
-                 setState(State::signedIn(stringIn(reply, u"username").value_or(storedUserName())));
+                 signedIn(stringIn(reply, u"username").value_or(storedUserName()));
                  done({});
                  return;
              }

@@ -31,7 +31,7 @@ std::optional<QString> InstallerDownload::fileName(const QString& version)
     static const QRegularExpression plainVersion(QStringLiteral("\\A[0-9]+(\\.[0-9]+)*[A-Za-z]*\\z"));
     if (!plainVersion.match(version).hasMatch())
         return std::nullopt;
-    return QStringLiteral("Kelvo %1.dmg").arg(version);
+    return QStringLiteral("Kelvo-%1.AppImage").arg(version);
 }
 
 InstallerDownload::~InstallerDownload()

@@ -25,9 +25,10 @@ public:
 
     const UpdateRelease& release() const { return release_; }
 
-    // "Kelvo <version>.dmg", or nothing when the version is not digits and
-    // dots, maybe with letters after them: a version text from the service
-    // never becomes a path of its own.
+    // "Kelvo-<version>.AppImage", the name Linux users know a program in one
+    // file by, or nothing when the version is not digits and dots, maybe
+    // with letters after them: a version text from the service never becomes
+    // a path of its own.
     static std::optional<QString> fileName(const QString& version);
 
     // False when the file can't be made there.

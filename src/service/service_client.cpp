@@ -1,9 +1,12 @@
 #include "service/service_client.h"
 
+#include <QIODevice>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+
+#include <cstring>
 
 namespace {
 
@@ -29,6 +32,50 @@ bool sameOrigin(const QUrl& a, const QUrl& b)
     return a.scheme() == b.scheme() && a.host().compare(b.host(), Qt::CaseInsensitive) == 0
         && a.port(a.scheme() == u"https" ? 443 : 80) == b.port(b.scheme() == u"https" ? 443 : 80);
 }
+
+// A request body that can be sent only so many times. Qt rewinds the body
+// before it sends a request again after a dropped connection; once the
+// allowed sends are used up the rewind fails, and the request ends without
+// a reply instead of reaching the service once more. A rewind before any
+// of the body went out costs nothing.
+class LimitedBody final : public QIODevice {
+public:
+    LimitedBody(QByteArray data, int resends) : data_(std::move(data)), resends_(resends)
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+
+    bool isSequential() const override { return false; }
+    qint64 size() const override { return data_.size(); }
+
+    bool seek(qint64 position) override
+    {
+        if (position == 0 && handedOut_) {
+            if (resends_ <= 0)
+                return false;
+            --resends_;
+            handedOut_ = false;
+        }
+        return QIODevice::seek(position);
+    }
+
+protected:
+    qint64 readData(char* out, qint64 most) override
+    {
+        const qint64 count = std::min(most, data_.size() - pos());
+        if (count <= 0)
+            return 0;
+        std::memcpy(out, data_.constData() + pos(), size_t(count));
+        handedOut_ = true;
+        return count;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    const QByteArray data_;
+    int resends_;
+    bool handedOut_ = false;
+};
 
 }  // namespace
 
@@ -59,6 +106,7 @@ struct ServiceClient::Call {
     QByteArray method;
     QByteArray body;
     bool hasBody = false;
+    int resends = 0;
     std::optional<QString> token;
     std::chrono::milliseconds timeout;
     int redirects = 0;
@@ -96,6 +144,7 @@ std::shared_ptr<ServiceClient::Call> ServiceClient::prepare(const ServiceRequest
         call->hasBody = true;
         call->body = QJsonDocument(*request.body).toJson(QJsonDocument::Compact);
     }
+    call->resends = request.resends;
     call->token = request.token;
     call->timeout = request.timeout;
     call->done = std::move(done);
@@ -107,13 +156,20 @@ void ServiceClient::start(std::shared_ptr<Call> call)
     QNetworkRequest request(call->url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request.setTransferTimeout(int(call->timeout.count()));
-    if (call->hasBody)
-        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
     if (call->token && sameOrigin(call->url, call->origin))
         request.setRawHeader("Authorization", "Bearer " + call->token->toUtf8());
-    QNetworkReply* reply = call->hasBody || call->method != "GET"
-        ? network_->sendCustomRequest(request, call->method, call->body)
-        : network_->get(request);
+    QNetworkReply* reply = nullptr;
+    if (call->hasBody) {
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+        request.setHeader(QNetworkRequest::ContentLengthHeader, call->body.size());
+        auto* body = new LimitedBody(call->body, call->resends);
+        reply = network_->sendCustomRequest(request, call->method, body);
+        body->setParent(reply);
+    } else if (call->method != "GET") {
+        reply = network_->sendCustomRequest(request, call->method, QByteArray());
+    } else {
+        reply = network_->get(request);
+    }
     connect(reply, &QNetworkReply::finished, this, [this, call, reply] { finish(call, reply); });
     if (!call->stream)
         return;

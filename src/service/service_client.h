@@ -25,12 +25,18 @@ struct ServiceRequest {
     std::optional<QString> token;
     // How long the transfer may stall before the call counts as unanswered.
     std::chrono::milliseconds timeout{60'000};
+    // How many more times the body may go out when the connection ends
+    // before a reply. Qt's network layer sends a request again on its own
+    // then, and the service may already have acted on the first one: a
+    // request that changes the account goes out once.
+    int resends = 0;
 
     static ServiceRequest get(const QString& endpoint, std::chrono::milliseconds timeout);
     static ServiceRequest post(const QString& endpoint, std::chrono::milliseconds timeout);
     ServiceRequest& withQuery(const QUrlQuery& items) { query = items; return *this; }
     ServiceRequest& withBody(const QJsonObject& object) { body = object; return *this; }
     ServiceRequest& withToken(const std::optional<QString>& value) { token = value; return *this; }
+    ServiceRequest& withResends(int times) { resends = times; return *this; }
 };
 
 // What came back. A transport failure (no connection, a time-out, a reply

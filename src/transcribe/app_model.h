@@ -259,6 +259,7 @@ private:
     void restartKeepingStatus();
     void accessDenied(const QString& reason, const QString& message);
     void accountApproved();
+    void accountChanged();
     void receiveEngineText(const QString& all, const QString& settled);
     // Clears the engine's and the connection's flags.
     void engineOff();
@@ -322,6 +323,8 @@ private:
     // gets the engine ready: neither that warm-up nor the engine's readiness
     // replaces it.
     std::optional<QString> keptStatus_;
+    // Why the last opening failed, while nothing else has been opened.
+    QString openingFailure_;
     // The text of engines that ended during the active run: a new engine's
     // link starts from nothing, and its text comes after this.
     QString textCarry_;

@@ -42,6 +42,10 @@ void AppModel::wireUp()
         if (model)
             model->accountApproved();
     });
+    ports_.account->setOnStateChanged([model = QPointer(this)] {
+        if (model)
+            model->accountChanged();
+    });
     QMetaObject::invokeMethod(this, &AppModel::startUp, Qt::QueuedConnection);
 }
 
@@ -176,6 +180,20 @@ void AppModel::refreshAccount(std::function<void()> done)
         if (done)
             done();
     });
+}
+
+// An account that can't be used any more (blocked, or signed out by the
+// service, say after a password change elsewhere) transcribes nothing: the
+// run stops, the engine with it, and the status asks for a sign-in.
+void AppModel::accountChanged()
+{
+    const AccountState::Kind kind = ports_.account->state().kind;
+    if (kind == AccountState::Kind::signedIn || kind == AccountState::Kind::checking || quitting_)
+        return;
+    if (isActive(run_))
+        stop();
+    stopEngine();
+    setStatus(QStringLiteral("Sign in to start."));
 }
 
 void AppModel::accountApproved()

@@ -55,6 +55,10 @@ void AppModel::openVideo(const QString& path)
     assign(trimStart_, 0.0, &AppModel::trimStartChanged);
     assign(trimEnd_, std::optional<double>(), &AppModel::trimEndChanged);
     setPlayhead(0);
+    // Why the last opening failed is no news about this one.
+    if (!openingFailure_.isEmpty() && status_ == openingFailure_)
+        setStatus(QString());
+    openingFailure_.clear();
     setLoadingVideo(QStringLiteral("Opening ") + fileName(path) + QStringLiteral("…"));
     loadVideo(path);
 }
@@ -153,6 +157,7 @@ void AppModel::loadFailed(const std::uint64_t load, const QString& error)
     if (!loadIsCurrent(load))
         return;
     setLoadingVideo(std::nullopt);
+    openingFailure_ = error;
     setStatus(error);
 }
 

@@ -174,7 +174,9 @@ void AppModel::playbackStarted()
 void AppModel::beginFinishing()
 {
     setRun(RunState::finishing);
-    setStatus(QStringLiteral("Finishing the last sentence…"));
+    // A run stopped because the account can't be used keeps saying so.
+    if (ports_.account->state().kind == AccountState::Kind::signedIn)
+        setStatus(QStringLiteral("Finishing the last sentence…"));
 }
 
 void AppModel::runEnded(const bool playedToEnd, const std::optional<double> trimEnd,

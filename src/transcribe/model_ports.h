@@ -76,6 +76,8 @@ public:
     // `approved` runs on the main thread when an account waiting for
     // approval gets it.
     virtual void setOnApproved(std::function<void()> approved) = 0;
+    // `changed` runs on the main thread after each change of the state.
+    virtual void setOnStateChanged(std::function<void()> changed) = 0;
     // The account client itself, whose state and forms the screens follow;
     // none when a stand-in takes its place.
     virtual Account* account() const { return nullptr; }

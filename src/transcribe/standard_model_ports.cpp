@@ -65,6 +65,12 @@ void AccountAccess::refresh(std::function<void()> done) { account_->refresh(std:
 void AccountAccess::apply(const QString& reason, const QString& message) { account_->apply(reason, message); }
 void AccountAccess::logout() { account_->logout(); }
 void AccountAccess::setOnApproved(std::function<void()> approved) { account_->onApproved = std::move(approved); }
+void AccountAccess::setOnStateChanged(std::function<void()> changed)
+{
+    QObject::connect(account_.get(), &Account::stateChanged, account_.get(), [changed = std::move(changed)] {
+        changed();
+    });
+}
 
 UpdatesAccess::UpdatesAccess(std::unique_ptr<Updates> updates, Account& account)
     : updates_(std::move(updates))

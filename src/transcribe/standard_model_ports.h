@@ -47,6 +47,7 @@ public:
     void apply(const QString& reason, const QString& message) override;
     void logout() override;
     void setOnApproved(std::function<void()> approved) override;
+    void setOnStateChanged(std::function<void()> changed) override;
     Account* account() const override { return account_.get(); }
 
 private:

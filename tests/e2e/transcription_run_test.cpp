@@ -337,4 +337,20 @@ TEST(TranscriptionRun, AnEngineThatKeepsExitingIsRestartedThreeTimesThenGivenUp)
     EXPECT_TRUE(fileText(SignEngine::logPath()).contains(QStringLiteral("ended while starting")));
 }
 
+// The video is deleted after it was opened: Start says that it can't be
+// read, and why.
+TEST(TranscriptionRun, AVideoGoneSinceItWasOpenedCantBeRead)
+{
+    TranscriptionStack stack(KELVO_SIGN_ENGINE_PATH);
+    ASSERT_TRUE(stack.listening);
+    const QString copy = stack.folder.filePath(QStringLiteral("signing.mp4"));
+    ASSERT_TRUE(QFile::copy(video("signing.mp4"), copy));
+    ASSERT_TRUE(stack.openAndGetReady(copy));
+    ASSERT_TRUE(QFile::remove(copy));
+    AppModel& model = *stack.model;
+    model.start();
+    ASSERT_TRUE(stack.waitFor([&] { return model.run() == RunState::stopped; }));
+    EXPECT_EQ(model.status(), QStringLiteral("The video can't be read (No such file or directory)."));
+}
+
 }  // namespace

@@ -75,6 +75,20 @@ TEST_F(PlayTest, FilesWithoutVideoFail)
     EXPECT_TRUE(times.empty());
 }
 
+// A video deleted after it was opened: the player says it can't be read,
+// and why, in the system's words.
+TEST_F(PlayTest, AFileThatIsGoneCantBeRead)
+{
+    try {
+        play("no such video.mp4");
+        ADD_FAILURE() << "a missing file should not play";
+    } catch (const VideoPlayer::Failure& failure) {
+        EXPECT_EQ(failure.kind(), VideoFailure::Kind::cannotRead);
+        EXPECT_EQ(failure.description(), QStringLiteral("The video can't be read (No such file or directory)."));
+    }
+    EXPECT_TRUE(times.empty());
+}
+
 TEST_F(PlayTest, TruncatedFilePlaysWhatItHas)
 {
     EXPECT_TRUE(play("truncated.mp4"));

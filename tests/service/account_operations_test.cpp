@@ -334,4 +334,38 @@ TEST_F(AccountOperationsTest, TermsAgreementReplies)
     EXPECT_EQ(unreachable->message, unreachableText);
 }
 
+// The service may have acted on a request whose connection ended before
+// its reply: one that changes the account never reaches it twice, and
+// fails as unreachable. A sign-in may go out once more.
+TEST_F(AccountOperationsTest, ARequestCutOffBeforeItsReplyIsNotSentAgain)
+{
+    using Done = Account::Done;
+    const struct {
+        const char* path;
+        std::function<void(Account&, Done)> operation;
+        qsizetype mostSent;
+    } cases[] = {
+        {"signup", [](Account& a, Done done) { a.signUp("Ann", "ann@example.org", "ann", "password", done); }, 1},
+        {"signup/verify", [](Account& a, Done done) { a.verify("123456", done); }, 1},
+        {"signup/resend", [](Account& a, Done done) { a.resendCode(done); }, 1},
+        {"password/forgot", [](Account& a, Done done) { a.forgotPassword("ann", done); }, 1},
+        {"password/reset", [](Account& a, Done done) { a.resetPassword("ann", "123456", "password", done); }, 1},
+        {"password/change", [](Account& a, Done done) { a.changePassword("secret", "password", done); }, 1},
+        {"terms/agree", [](Account& a, Done done) { a.agreeToTerms("1", done); }, 1},
+        {"login", [](Account& a, Done done) { a.signIn("ann", "secret", done); }, 2},
+    };
+    const QString token = addUser(QStringLiteral("ann"));
+    for (const auto& c : cases) {
+        // Qt's connections start afresh: it gives up its repeats per connection.
+        makeAccount(token);
+        api->reset();
+        api->script(QString::fromLatin1(c.path), closedOnEveryTry);
+        const auto error = run([&](auto done) { c.operation(*account, done); });
+        EXPECT_EQ(messageOf(error), unreachableText) << c.path;
+        const qsizetype sent = requestsTo(QString::fromLatin1(c.path)).size();
+        EXPECT_GE(sent, 1) << c.path;
+        EXPECT_LE(sent, c.mostSent) << c.path;
+    }
+}
+
 }  // namespace

@@ -98,16 +98,27 @@ TEST_F(AccountStateTest, MinutesComeOnlyFromASuccessfulRefresh)
         EXPECT_EQ(account->minutesLeft(), c.left);
     }
 
-    // Sign-outs and failing replies leave them as they were.
-    makeAccount(QStringLiteral("some-token"));
-    script(QStringLiteral("account"), 200, R"({"username": "ann", "minutes_limit": 30, "minutes_used": 5})");
-    refresh();
-    script(QStringLiteral("account"), 403, R"({"reason": "terms"})");
-    refresh();
-    account->apply(QStringLiteral("signed_out"), {});
-    account->logout();
-    EXPECT_EQ(account->minutesLimit(), 30);
-    EXPECT_EQ(account->minutesUsed(), 5);
+    // A failing reply leaves them as they were; whatever ends the token's
+    // use forgets them, so no other account is ever shown them.
+    const std::vector<std::pair<const char*, std::function<void()>>> signOuts{
+        {"signed out", [&] { account->apply(QStringLiteral("signed_out"), {}); }},
+        {"declined", [&] { account->apply(QStringLiteral("declined"), QStringLiteral("No.")); }},
+        {"sign-out", [&] { account->logout(); }},
+        {"another token", [&] { account->saveToken(QStringLiteral("other-token")); }},
+    };
+    for (const auto& [name, signOut] : signOuts) {
+        SCOPED_TRACE(name);
+        makeAccount(QStringLiteral("some-token"));
+        script(QStringLiteral("account"), 200, R"({"username": "ann", "minutes_limit": 30, "minutes_used": 5})");
+        refresh();
+        script(QStringLiteral("account"), 403, R"({"reason": "terms"})");
+        refresh();
+        EXPECT_EQ(account->minutesLimit(), 30);
+        EXPECT_EQ(account->minutesUsed(), 5);
+        signOut();
+        EXPECT_EQ(account->minutesLimit(), std::nullopt);
+        EXPECT_EQ(account->minutesUsed(), 0);
+    }
 }
 
 TEST_F(AccountStateTest, SameUserAgainPublishesOnlyTheMinutes)

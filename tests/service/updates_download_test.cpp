@@ -28,7 +28,7 @@ TEST_F(UpdatesDownloadTest, SavesTheInstallerInDownloadsAndShowsIt)
     const QByteArray body(1000, 'k');
     offerInstaller(QStringLiteral("1.4"), heldAfter(body, 400));
     QDir().mkpath(Folders::downloads());
-    QFile older(downloaded(QStringLiteral("Kelvo 1.4.dmg")));
+    QFile older(downloaded(QStringLiteral("Kelvo-1.4.AppImage")));
     ASSERT_TRUE(older.open(QIODevice::WriteOnly));
     older.write("an older download");
     older.close();
@@ -39,14 +39,14 @@ TEST_F(UpdatesDownloadTest, SavesTheInstallerInDownloadsAndShowsIt)
     waitFor([](const State& state) { return state.fraction > 0; });
     EXPECT_EQ(updates->state(), State::downloading(release, 0.4));
     // Until the whole body is in, the older file stays as it was.
-    EXPECT_EQ(contentsOf(downloaded(QStringLiteral("Kelvo 1.4.dmg"))), "an older download");
+    EXPECT_EQ(contentsOf(downloaded(QStringLiteral("Kelvo-1.4.AppImage"))), "an older download");
     updateApi->release();
     waitUntilOver();
 
-    const QString file = downloaded(QStringLiteral("Kelvo 1.4.dmg"));
+    const QString file = downloaded(QStringLiteral("Kelvo-1.4.AppImage"));
     EXPECT_EQ(updates->state(), State::downloaded(release, file));
     EXPECT_EQ(contentsOf(file), body);
-    EXPECT_EQ(downloadsFolder(), QStringList{QStringLiteral("Kelvo 1.4.dmg")});
+    EXPECT_EQ(downloadsFolder(), QStringList{QStringLiteral("Kelvo-1.4.AppImage")});
     EXPECT_EQ(shown, QStringList{file});
 
     const QList<LoggedRequest> sent = requestsTo(QStringLiteral("download"));
@@ -72,7 +72,7 @@ TEST_F(UpdatesDownloadTest, FailuresKeepTheOlderFileAndLeaveNothingBehind)
     };
     makeUpdates();
     QDir().mkpath(Folders::downloads());
-    const QString file = downloaded(QStringLiteral("Kelvo 1.4.dmg"));
+    const QString file = downloaded(QStringLiteral("Kelvo-1.4.AppImage"));
     QFile older(file);
     ASSERT_TRUE(older.open(QIODevice::WriteOnly));
     older.write("an older download");
@@ -90,7 +90,7 @@ TEST_F(UpdatesDownloadTest, FailuresKeepTheOlderFileAndLeaveNothingBehind)
         waitUntilOver();
         EXPECT_EQ(updates->state(), State::failed(release, c.message));
         EXPECT_EQ(contentsOf(file), "an older download");
-        EXPECT_EQ(downloadsFolder(), QStringList{QStringLiteral("Kelvo 1.4.dmg")});
+        EXPECT_EQ(downloadsFolder(), QStringList{QStringLiteral("Kelvo-1.4.AppImage")});
     }
     EXPECT_TRUE(shown.isEmpty());
 }
@@ -128,7 +128,7 @@ TEST_F(UpdatesDownloadTest, VersionThatIsNoFileNameIsNotSaved)
     checkAnswered(offerOf(QStringLiteral("1.4.1beta")));
     updates->startDownload();
     waitUntilOver();
-    EXPECT_EQ(updates->state().file, downloaded(QStringLiteral("Kelvo 1.4.1beta.dmg")));
+    EXPECT_EQ(updates->state().file, downloaded(QStringLiteral("Kelvo-1.4.1beta.AppImage")));
 }
 
 // A link with the installer's name is replaced by the installer; whatever
@@ -149,7 +149,7 @@ TEST_F(UpdatesDownloadTest, LinkWithTheNameIsReplacedNotFollowed)
     };
     makeUpdates();
     QDir().mkpath(Folders::downloads());
-    const QString file = downloaded(QStringLiteral("Kelvo 1.4.dmg"));
+    const QString file = downloaded(QStringLiteral("Kelvo-1.4.AppImage"));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QFile precious(otherFile);
@@ -171,7 +171,7 @@ TEST_F(UpdatesDownloadTest, LinkWithTheNameIsReplacedNotFollowed)
         EXPECT_EQ(QDir(elsewhere.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                   (QStringList{QStringLiteral("folder"), QStringLiteral("precious")}));
         EXPECT_TRUE(QDir(otherFolder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
-        EXPECT_EQ(downloadsFolder(), QStringList{QStringLiteral("Kelvo 1.4.dmg")});
+        EXPECT_EQ(downloadsFolder(), QStringList{QStringLiteral("Kelvo-1.4.AppImage")});
     }
 }
 
@@ -229,7 +229,7 @@ TEST_F(UpdatesDownloadTest, CheckDuringTheDownload)
     waitUntilOver();
     // The end of the download still tells how it went, for the release it got.
     ASSERT_EQ(changes.size(), 1);
-    EXPECT_EQ(updates->state(), State::downloaded(release, downloaded(QStringLiteral("Kelvo 1.4.dmg"))));
+    EXPECT_EQ(updates->state(), State::downloaded(release, downloaded(QStringLiteral("Kelvo-1.4.AppImage"))));
 }
 
 TEST_F(UpdatesDownloadTest, RedirectElsewhereGoesWithoutTheToken)
@@ -268,7 +268,7 @@ TEST_F(UpdatesDownloadTest, DownloadOutlivesTheChecker)
     waitFor([](const State& state) { return state.fraction > 0; });
     updates.reset();
     updateApi->release();
-    const QString file = downloaded(QStringLiteral("Kelvo 1.4.dmg"));
+    const QString file = downloaded(QStringLiteral("Kelvo-1.4.AppImage"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return contentsOf(file).size() == 1000; }));
     EXPECT_TRUE(shown.isEmpty());
 }

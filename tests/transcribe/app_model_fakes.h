@@ -106,10 +106,12 @@ struct FakeAccount final : ModelAccount {
         current = AccountState::signedOut();
     }
     void setOnApproved(std::function<void()> approved) override { onApproved = std::move(approved); }
+    void setOnStateChanged(std::function<void()> changed) override { onStateChanged = std::move(changed); }
 
     QStringList applied;  // reason and message of every refusal
     int logouts = 0;
     std::function<void()> onApproved;
+    std::function<void()> onStateChanged;
 };
 
 struct FakeUpdates final : ModelUpdates {

@@ -64,7 +64,20 @@ TEST(AppModelIntake, AFailedLoadLeavesNoVideoAndShowsWhy)
         EXPECT_FALSE(f.model->video()) << c.path.toStdString();
         EXPECT_FALSE(f.model->loadingVideo()) << c.path.toStdString();
         EXPECT_EQ(f.model->status(), c.status) << c.path.toStdString();
+
+        // The next opening is not shown with the old failure under it.
+        f.model->openVideo(videoA);
+        EXPECT_TRUE(f.model->loadingVideo());
+        EXPECT_EQ(f.model->status(), QString()) << c.path.toStdString();
     }
+}
+
+TEST(AppModelIntake, OpeningKeepsAStatusThatIsNotAboutAnEarlierOpening)
+{
+    AppModelFixture f;
+    f.model->setStatus(QStringLiteral("Sign recognition keeps stopping."));
+    f.model->openVideo(videoA);
+    EXPECT_EQ(f.model->status(), QStringLiteral("Sign recognition keeps stopping."));
 }
 
 TEST(AppModelIntake, OpeningResetsThePreviousVideo)

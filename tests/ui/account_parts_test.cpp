@@ -6,6 +6,7 @@
 #include "ui/account/form_parts.h"
 #include "ui/account/inline_markdown.h"
 #include "ui/account/minutes_text.h"
+#include "ui/account/sign_in_form.h"
 #include "ui/account/working_button.h"
 #include "ui/kit/capsule_button.h"
 
@@ -95,6 +96,51 @@ INSTANTIATE_TEST_SUITE_P(
                     BadgeCase{"usedUp", 60, 75, "ana · 0 min left", "0 min left of 1 h"},
                     BadgeCase{"unlimited", std::nullopt, 12, "ana", "Unlimited"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The badge never shows another account's minutes: a sign-in brings the
+// minutes of its account at once, a sign-out takes them away.
+TEST_F(AccountScreenTest, TheBadgeShowsTheMinutesOfTheAccountSignedInNow)
+{
+    api->store().put({.userName = QStringLiteral("demo"), .password = password,
+                      .agreedTerms = api->store().termsVersion(), .minutesLimit = 90, .minutesUsed = 30.5});
+    addUser(QStringLiteral("ana"));
+    showGate();
+    auto* badge = new AccountBadge(*model, *account);
+    ScreenHarness::Backdrop backdrop(badge);
+    const auto signIn = [&](const QString& name) {
+        auto* form = screen<SignInForm>();
+        ASSERT_NE(form, nullptr);
+        form->usernameField()->setFocus();
+        QTest::keyClick(form->usernameField(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(form->usernameField(), name);
+        type(form->passwordField(), password);
+        click(form->signInButton());
+        ASSERT_TRUE(waitFor([&] { return account->state() == AccountState::signedIn(name); }));
+    };
+    const auto firstItem = [&] {
+        std::unique_ptr<QMenu> menu(badge->makeMenu());
+        return menu->actions()[0]->text();
+    };
+
+    signIn(QStringLiteral("demo"));
+    EXPECT_TRUE(waitFor([&] { return badge->text() == QStringLiteral("demo · 59 min left"); }))
+        << badge->text().toStdString();
+    EXPECT_EQ(firstItem(), QStringLiteral("59 min left of 1 h 30 min"));
+    ScreenHarness::saveScreen(*badge, QStringLiteral("account-badge"), QStringLiteral("signedInLimited"));
+
+    std::unique_ptr<QMenu> menu(badge->makeMenu());
+    menu->actions()[2]->trigger();
+    ScreenHarness::settle();
+    EXPECT_EQ(account->minutesLimit(), std::nullopt);
+    EXPECT_EQ(account->minutesLeft(), std::nullopt);
+
+    signIn(QStringLiteral("ana"));
+    EXPECT_TRUE(waitFor([&] { return requestsTo(QStringLiteral("account")).size() == 2; }));
+    drain();
+    EXPECT_EQ(badge->text(), QStringLiteral("ana"));
+    EXPECT_EQ(firstItem(), QStringLiteral("Unlimited"));
+    ScreenHarness::saveScreen(*badge, QStringLiteral("account-badge"), QStringLiteral("signedInUnlimited"));
+}
 
 TEST_F(AccountScreenTest, TheBadgeIsEmptyUnlessSignedInWithAName)
 {

@@ -88,6 +88,21 @@ TEST_F(TranscribeScreenTest, AFailedOpeningIsToldOnTheEmptyFace)
     EXPECT_FALSE(screen->failureLine()->isVisible()) << "a video opened since";
 }
 
+TEST_F(TranscribeScreenTest, ANewOpeningIsShownWithoutTheOldFailure)
+{
+    dropFiles(screen->startCard(), {QStringLiteral("/v/captions.srt")});
+    tasks->settle();
+    settle();
+    ASSERT_TRUE(screen->failureLine()->isVisible());
+
+    media->videos[QStringLiteral("/videos/huge.mp4")];
+    model->openVideo(QStringLiteral("/videos/huge.mp4"));
+    settle();
+    ASSERT_TRUE(screen->workingFace()->isVisible());
+    EXPECT_FALSE(screen->statusLine()->isVisible()) << screen->statusLine()->text().toStdString();
+    saveScreen(*window, QStringLiteral("transcribe"), QStringLiteral("opening-after-a-failure"));
+}
+
 TEST_F(TranscribeScreenTest, TheStatusLineTakesNoRoomWhenEmpty)
 {
     openVideo();
