@@ -2,6 +2,8 @@
 
 #include <QTransform>
 
+#include <cmath>
+
 namespace {
 
 // Drags that change one block's width add a text per step: past this many
@@ -17,8 +19,11 @@ bool blockTextWraps(const QString& text, const double width, const QFontMetricsF
 
 BlockTexts::BlockTexts(const QFont& font) : font_(font), metrics_(font) {}
 
-const QStaticText& BlockTexts::laidOut(const QString& text, const double width)
+const QStaticText& BlockTexts::laidOut(const QString& text, const double frameWidth)
 {
+    // A block's width, worked out from the window's start, wavers in its
+    // last bits as the window scrolls: it must not make a text new.
+    const double width = std::round(frameWidth * 64) / 64;
     const std::pair<QString, double> key(text, width);
     if (const auto found = texts_.constFind(key); found != texts_.cend())
         return *found;
