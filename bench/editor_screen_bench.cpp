@@ -3,7 +3,10 @@
 // list row showing it, the repaint) and one click that selects another row
 // of the caption list (the draft committed and loaded, the time fields, the
 // details row with its spelling count, the list's selection and repaint).
-// Both go through real events on the offscreen window.
+// On the timeline: a wheel notch that pans the window and a Ctrl+wheel notch
+// that zooms it, at a 30-second and a 180-second window, and a step of a
+// caption block's drag (the block moved and the playhead seeking with it).
+// All go through real events on the offscreen window.
 
 #include "screen_bench_main.h"
 #include "editor_screen_support.h"
@@ -11,10 +14,13 @@
 #include "ui/editor/caption_box.h"
 #include "ui/editor/caption_list.h"
 #include "ui/editor/caption_text_edit.h"
+#include "ui/editor/editor_timeline.h"
+#include "ui/editor/timeline_lanes.h"
 
 #include <QApplication>
 #include <QListView>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <benchmark/benchmark.h>
 
@@ -101,6 +107,71 @@ void selectAnotherRow(benchmark::State& state)
         state.SkipWithError("the click selected no row");
 }
 BENCHMARK(selectAnotherRow)->Unit(benchmark::kMillisecond);
+
+// The timeline's lanes of the shown editor, with the window at `span`
+// seconds around the selected caption.
+TimelineLanes& lanesAt(Screen& screen, const double span)
+{
+    screen.model.setSpan(span);
+    screen.model.setViewStart(3000 - span / 2);
+    settleScreen();
+    return *screen.view->findChild<TimelineLanes*>();
+}
+
+void wheel(QWidget& target, const int notches, const Qt::KeyboardModifiers modifiers)
+{
+    const QPointF at(target.width() / 2.0, target.height() / 2.0);
+    QWheelEvent event(at, target.mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, modifiers,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&target, &event);
+    settleScreen();
+}
+
+void wheelNotch(benchmark::State& state)
+{
+    Screen screen;
+    TimelineLanes& lanes = lanesAt(screen, double(state.range(0)));
+    int direction = 1;
+    for (auto _ : state) {
+        wheel(lanes, direction, Qt::NoModifier);
+        direction = -direction;
+    }
+}
+BENCHMARK(wheelNotch)->Arg(30)->Arg(180)->Unit(benchmark::kMillisecond);
+
+void zoomNotch(benchmark::State& state)
+{
+    Screen screen;
+    TimelineLanes& lanes = lanesAt(screen, double(state.range(0)));
+    int direction = 1;
+    for (auto _ : state) {
+        wheel(lanes, direction, Qt::ControlModifier);
+        direction = -direction;
+    }
+}
+BENCHMARK(zoomNotch)->Arg(30)->Arg(180)->Unit(benchmark::kMillisecond);
+
+void mouse(QWidget& target, const QEvent::Type type, const QPointF at)
+{
+    QMouseEvent event(type, at, target.mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&target, &event);
+    settleScreen();
+}
+
+void blockDragStep(benchmark::State& state)
+{
+    Screen screen;
+    TimelineLanes& lanes = lanesAt(screen, 30);
+    const QPointF from = lanes.blockRect(*screen.model.selectedLine()).center();
+    mouse(lanes, QEvent::MouseButtonPress, from);
+    mouse(lanes, QEvent::MouseMove, from + QPointF(10, 0));
+    int step = 0;
+    for (auto _ : state)
+        mouse(lanes, QEvent::MouseMove, from + QPointF(step++ % 2 ? 10 : 16, 0));
+    mouse(lanes, QEvent::MouseButtonRelease, from + QPointF(10, 0));
+}
+BENCHMARK(blockDragStep)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

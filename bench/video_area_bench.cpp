@@ -7,16 +7,30 @@
 // next one painted, idle waiting not counted: the Time column. With
 // withList:0 the caption list is hidden, which leaves what the video area
 // itself costs.
+//
+// playAgainstMpv plays the whole clip in the shown editor and counts the
+// processor time of the whole process per second of video and the frames
+// that were painted; when a display and mpv are at hand, mpv then plays the
+// same clip with the same captions at the same shown size, and the ratio
+// compares the two.
 
 #include "screen_bench_main.h"
 #include "editor_screen_support.h"
 #include "ffmpeg_program.h"
 
+#include "process_seconds.h"
+
 #include "ui/editor/caption_list.h"
+#include "ui/editor/video_area.h"
+#include "ui/editor/video_picture.h"
 #include "ui/kit/reaction_pump.h"
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QFile>
+#include <QStandardPaths>
+
+#include <sys/resource.h>
 
 #include <benchmark/benchmark.h>
 
@@ -28,6 +42,7 @@ namespace {
 
 constexpr double playSeconds = 6;  // the length of playbackClip()
 constexpr int wordCount = 20'000;
+constexpr double frameRate = 30;
 
 // Words 0.3 s apart with pauses now and then, sentences of a few words, and
 // two signers taking turns, each with a colour of their own.
@@ -105,6 +120,107 @@ void showOnePlaybackFrame(benchmark::State& state)
     model.stop();
 }
 BENCHMARK(showOnePlaybackFrame)->ArgName("withList")->Arg(1)->Arg(0)->UseManualTime()->Iterations(150)->Unit(benchmark::kMillisecond);
+
+// Counts the paints of one widget.
+struct PaintCounter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+QString srtTime(const double seconds)
+{
+    const auto ms = qint64(std::llround(std::max(seconds, 0.0) * 1000));
+    return QStringLiteral("%1:%2:%3,%4")
+        .arg(ms / 3'600'000, 2, 10, QChar(u'0'))
+        .arg(ms / 60'000 % 60, 2, 10, QChar(u'0'))
+        .arg(ms / 1000 % 60, 2, 10, QChar(u'0'))
+        .arg(ms % 1000, 3, 10, QChar(u'0'));
+}
+
+// The captions of the clip's length as an .srt file for mpv.
+QString srtFile(const Captions& captions)
+{
+    QString text;
+    int number = 0;
+    for (const Captions::Line& line : captions.captionLines(0)) {
+        if (line.start > playSeconds)
+            break;
+        text += QStringLiteral("%1\n%2 --> %3\n%4\n\n")
+                    .arg(++number)
+                    .arg(srtTime(line.start), srtTime(line.end), line.text);
+    }
+    const QString path = QDir::tempPath() + QStringLiteral("/kelvo-bench-play.srt");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0)
+        return {};
+    return path;
+}
+
+double childSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+           + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// mpv's processor seconds for playing the clip at `size`, or none.
+std::optional<double> mpvSeconds(const QString& captions, const QSize size)
+{
+    const QString mpv = QStandardPaths::findExecutable(QStringLiteral("mpv"));
+    if (mpv.isEmpty() || qEnvironmentVariableIsEmpty("DISPLAY") || captions.isEmpty())
+        return std::nullopt;
+    QProcess process;
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    const double before = childSeconds();
+    process.start(mpv, {QStringLiteral("--no-config"), QStringLiteral("--really-quiet"), QStringLiteral("--no-audio"),
+                        QStringLiteral("--hwdec=no"), QStringLiteral("--vo=x11"),
+                        QStringLiteral("--geometry=%1x%2").arg(size.width()).arg(size.height()),
+                        QStringLiteral("--sub-file=") + captions, playbackClip()});
+    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return std::nullopt;
+    return childSeconds() - before;
+}
+
+void playAgainstMpv(benchmark::State& state)
+{
+    Screen screen;
+    EditorModel& model = screen.model;
+    VideoPicture* picture = screen.view->videoArea()->picture();
+    PaintCounter counter;
+    picture->installEventFilter(&counter);
+    double ours = 0;
+    double theirs = 0;
+    int painted = 0;
+    bool compared = true;
+    for (auto _ : state) {
+        counter.paints = 0;
+        const double before = processSeconds();
+        model.play(0, std::nullopt, 1);
+        while (model.playing())
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        const double played = processSeconds() - before;
+        ours += played;
+        state.SetIterationTime(played);
+        painted += counter.paints;
+        const std::optional<double> mpv = mpvSeconds(srtFile(model.captions()), picture->layout().picture.size().toSize());
+        compared = compared && mpv;
+        theirs += mpv.value_or(0);
+    }
+    const double videoSeconds = playSeconds * double(state.iterations());
+    state.counters["cpu_s_per_video_s"] = ours / videoSeconds;
+    state.counters["frames_painted"] = double(painted) / (frameRate * videoSeconds);
+    if (compared && theirs > 0) {
+        state.counters["mpv_cpu_s_per_video_s"] = theirs / videoSeconds;
+        state.counters["mpv_ratio"] = ours / theirs;
+    }
+}
+BENCHMARK(playAgainstMpv)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 

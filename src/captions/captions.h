@@ -163,6 +163,13 @@ struct Captions {
     // The default document, placed where the user last put captions.
     Captions();
 
+private:
+    // A document without the user's placement, to be filled in.
+    struct Unplaced {};
+    explicit Captions(Unplaced) {}
+
+public:
+
     friend bool operator==(const Captions&, const Captions&) = default;
 
     // --- JSON form ----------------------------------------------------------
@@ -209,6 +216,16 @@ struct Captions {
     QString speakerLabel(int index) const;
     // The same with the document's segments in word order, as segments() gives.
     QString speakerLabel(int index, const std::vector<Segment>& segments) const;
+    // The words that decide what shows at `time` and a little after it: whole
+    // runs between words that always end a caption, from far enough back for
+    // a full roll-up with its names, over the next run. None when the words'
+    // times run backwards, where any word may matter.
+    std::optional<WordRange> wordsAround(double time) const;
+    // The words of `range` with the document's settings.
+    Captions excerpt(WordRange range) const;
+    // The captions holding words [from, to) show whole from their start to
+    // their end, as in a lines-at-once display.
+    void showAtOnce(WordRange range, double hold);
 
     // --- Text and speaker edits -------------------------------------------
     // A caption is addressed by its segment: its first word and as many words

@@ -329,6 +329,63 @@ private:
 
 }  // namespace
 
+std::optional<Captions::WordRange> Captions::wordsAround(const double time) const
+{
+    const int count = wordCount();
+    const bool ordered =
+        (count == 0 || !std::isnan(words.front().t))
+        && std::adjacent_find(words.begin(), words.end(), [](const Word& a, const Word& b) { return !(a.t <= b.t); })
+               == words.end();
+    if (!ordered)
+        return std::nullopt;
+    const double now = time + offset + startTolerance;
+    const auto found = std::partition_point(words.begin(), words.end(), [&](const Word& w) { return w.t <= now; });
+    const int at = std::max(int(found - words.begin()) - 1, 0);
+    // Every run holds a caption at least: a roll-up's entries and the name
+    // check of the earliest one lie within this many runs.
+    constexpr int runsBefore = maxRollEntries + 2;
+    int from = at;
+    for (int breaks = 0; from > 0; --from) {
+        if (isHardBreak(*this, from - 1) && ++breaks > runsBefore)
+            break;
+    }
+    // The run after the current one holds the word where its last caption stops.
+    int to = at;
+    for (int breaks = 0; to < count && breaks < 2; ++to) {
+        if (isHardBreak(*this, to))
+            ++breaks;
+    }
+    return WordRange{from, to};
+}
+
+Captions Captions::excerpt(const WordRange range) const
+{
+    Captions part{Unplaced{}};
+    part.words.assign(words.begin() + range.from, words.begin() + range.to);
+    part.offset = offset;
+    part.sound = sound;
+    part.fixedLines = fixedLines;
+    part.position = position;
+    part.height = height;
+    part.wordTimed = wordTimed;
+    part.showNames = showNames;
+    return part;
+}
+
+void Captions::showAtOnce(const WordRange range, const double hold)
+{
+    for (const CaptionSpan span : captionSpans(*this)) {
+        if (span.end <= range.from || span.first >= range.to)
+            continue;
+        Word& last = words[std::size_t(span.last())];
+        if (!last.e)
+            last.e = spanEnd(*this, span, hold);
+        const double start = words[std::size_t(span.first)].t;
+        for (int i = span.first; i < span.end; ++i)
+            words[std::size_t(i)].t = start;
+    }
+}
+
 Captions::ShownText Captions::shownText(bool oneLine, bool rollUp, double time, double hold) const
 {
     return Resolver(*this).shownText(oneLine, rollUp, time, hold);

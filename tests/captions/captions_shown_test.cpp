@@ -245,4 +245,51 @@ TEST(CurrentCaption, AgreesWithTheWholeDocumentsGrouping)
     }
 }
 
+TEST(ShownText, TheWordsAroundATimeShowWhatTheWholeDocumentShows)
+{
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> percent(0, 99);
+    std::uniform_int_distribution<int> length(1, 9);
+    for (int round = 0; round < 12; ++round) {
+        std::vector<Word> words;
+        double t = 0.3;
+        for (int i = 0; i < 400; ++i) {
+            Word word{.w = QString(length(random), u'x'), .t = t};
+            if (percent(random) < 10)
+                word.w += u'.';
+            if (percent(random) < 8)
+                word.e = t + (percent(random) < 50 ? 0.2 : 6.0);
+            if (percent(random) < 15)
+                word.a = LineInfo{.color = percent(random) < 50 ? QStringLiteral("FFCC00") : QStringLiteral("66CCFF"),
+                                  .speaker = percent(random) < 50 ? QStringLiteral("Ana") : QStringLiteral("Ben")};
+            words.push_back(word);
+            const int step = percent(random);
+            t += step < 5 ? 3.0 : step < 10 ? 0 : 0.4;
+        }
+        Captions captions = document(words);
+        captions.fixedLines = round % 4 == 0;
+        const bool atOnce = round % 2 == 1;
+        const double hold = round % 3 == 0 ? 0 : 2.5;
+        const Captions whole = captions.atOnce(atOnce, hold);
+        for (double time = -1; time < t + 5; time += 0.29) {
+            const std::optional<Captions::WordRange> around = captions.wordsAround(time);
+            ASSERT_TRUE(around);
+            const Captions part = captions.excerpt(*around).atOnce(atOnce, hold);
+            for (const auto [lines, roll] : {std::pair(true, false), std::pair(false, false), std::pair(false, true)}) {
+                ASSERT_EQ(part.shownText(lines, roll, time, hold), whole.shownText(lines, roll, time, hold))
+                    << "round " << round << " at " << time << " one line " << lines << " roll " << roll;
+            }
+            ASSERT_EQ(part.rollState(time, hold), whole.rollState(time, hold)) << "round " << round << " at " << time;
+        }
+    }
+}
+
+TEST(ShownText, NoWordsAroundATimeWhenTimesRunBackwards)
+{
+    Captions captions = shortCaptions(4);
+    EXPECT_EQ(captions.wordsAround(1.5), (Captions::WordRange{0, 3}));  // up to the run after the current one
+    captions.words[2].t = 0.5;
+    EXPECT_EQ(captions.wordsAround(1.5), std::nullopt);
+}
+
 }  // namespace

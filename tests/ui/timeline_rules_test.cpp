@@ -1,8 +1,11 @@
-// The timeline's pure rules: its scale, its window and its drags.
+// The timeline's pure rules: its scale, its window, its drags and its block texts.
 
+#include "ui/editor/block_texts.h"
 #include "ui/editor/timeline_drags.h"
 #include "ui/editor/timeline_scale.h"
 #include "ui/editor/timeline_window.h"
+
+#include <QFont>
 
 #include <gtest/gtest.h>
 
@@ -229,6 +232,33 @@ TEST(TimelineDragsTest, CoincidingUnitStartsAreSpread)
             EXPECT_EQ(drawn[i].spread, c.drawn[i].spread) << c.name << " unit " << i;
         }
     }
+}
+
+TEST(BlockTextsTest, ABlockNarrowerThanItsFirstWordShowsItCutAtTheEdgeNotShortened)
+{
+    QFont font;
+    font.setPixelSize(12);
+    const QFontMetricsF metrics(font);
+    const double word = metrics.horizontalAdvance(QStringLiteral("workshop"));
+    const struct {
+        double width;
+        bool wraps;
+    } cases[] = {{word + 20, true}, {word, true}, {word - 1, false}, {4, false}};
+    BlockTexts texts(font);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        EXPECT_EQ(blockTextWraps(QStringLiteral("workshop today"), c.width, metrics), c.wraps);
+        const QStaticText& laid = texts.laidOut(QStringLiteral("workshop today"), c.width);
+        EXPECT_EQ(laid.text(), QStringLiteral("workshop today"));  // never "work…"
+        // Wrapped text stays inside its frame; cut text runs on past it, to be clipped there.
+        if (c.wraps) {
+            EXPECT_LE(laid.size().width(), c.width + 1);
+        } else {
+            EXPECT_GT(laid.size().width(), c.width);
+        }
+    }
+    // The same text at the same width is laid out once.
+    EXPECT_EQ(&texts.laidOut(QStringLiteral("workshop today"), 4), &texts.laidOut(QStringLiteral("workshop today"), 4));
 }
 
 }  // namespace

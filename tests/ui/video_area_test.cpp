@@ -179,6 +179,35 @@ TEST_F(VideoAreaTest, TheOverlayShowsTheTypingAndDrawsOnlyOnAChange)
     EXPECT_TRUE(picture().cache().key.startsWith(QStringLiteral("Hello from the video area|")));
 }
 
+TEST_F(VideoAreaTest, WhileThePlayheadIsInsideTheTypedCaptionItShowsWhole)
+{
+    // "Hello from the video area" shows word by word: at 1.2 s its fourth
+    // word has just appeared.
+    BoolSetting(QStringLiteral("linesAtOnce"), true, screenDefaults).setValue(false);
+    const struct {
+        const char* typed;
+        double playhead;
+        QString shown;
+    } cases[] = {
+        {"Hello from the video area tonight", 1.2, QStringLiteral("Hello from the video area tonight|")},
+        {"Hello from the video area tonight", 0.6, QStringLiteral("Hello from the video area tonight|")},
+        {"Greetings", 1.2, QStringLiteral("Greetings|")},
+        {"Hello from the video area tonight", 4, QString()},  // between the captions
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        SCOPED_TRACE(c.playhead);
+        seek(c.playhead);
+        typeOver(QString::fromUtf8(c.typed));
+        if (c.shown.isEmpty()) {
+            EXPECT_FALSE(picture().cache().last.has_value());
+        } else {
+            EXPECT_TRUE(picture().cache().key.startsWith(c.shown)) << picture().cache().key.toStdString();
+        }
+        typeOver(QStringLiteral("Hello from the video area"));
+    }
+}
+
 TEST_F(VideoAreaTest, RollUpCountsOnlyForTwoLinesOrMore)
 {
     setStyle([](CaptionStyle& style) {

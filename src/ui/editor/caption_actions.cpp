@@ -29,6 +29,7 @@ constexpr Action commands[] = {
 
 CaptionActions::CaptionActions(EditorModel& editor, std::function<void()> commitDraft, QWidget* parent)
     : QWidget(parent)
+    , editor_(editor)
 {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -45,11 +46,9 @@ CaptionActions::CaptionActions(EditorModel& editor, std::function<void()> commit
         row->addWidget(button);
         *buttons[i] = button;
     }
-    const std::optional<Captions::Line> line = editor.selectedLine();
-    const std::optional<int> selection = editor.selection();
-    split_->setEnabled(line && splitWords(line->seg.text).size() >= 2);
-    join_->setEnabled(selection && std::size_t(*selection + 1) < editor.lines().size());
-    remove_->setEnabled(line.has_value());
+    labelledWidth_ = widthWith(true);
+    symbolsWidth_ = widthWith(false);
+    refresh();
     connect(split_, &CapsuleButton::clicked, this, [&editor, commitDraft] {
         commitDraft();
         editor.beginSplit();
@@ -63,6 +62,15 @@ CaptionActions::CaptionActions(EditorModel& editor, std::function<void()> commit
         editor.newAtPlayhead();
     });
     connect(remove_, &CapsuleButton::clicked, this, [&editor] { editor.deleteSelected(); });
+}
+
+void CaptionActions::refresh()
+{
+    const std::optional<Captions::Line> line = editor_.selectedLine();
+    const std::optional<int> selection = editor_.selection();
+    split_->setEnabled(line && splitWords(line->seg.text).size() >= 2);
+    join_->setEnabled(selection && std::size_t(*selection + 1) < editor_.lines().size());
+    remove_->setEnabled(line.has_value());
 }
 
 int CaptionActions::widthWith(const bool labels) const
@@ -79,18 +87,18 @@ int CaptionActions::widthWith(const bool labels) const
 
 QSize CaptionActions::sizeHint() const
 {
-    return {widthWith(true), split_->sizeHint().height()};
+    return {labelledWidth_, split_->sizeHint().height()};
 }
 
 QSize CaptionActions::minimumSizeHint() const
 {
-    return {widthWith(false), split_->sizeHint().height()};
+    return {symbolsWidth_, split_->sizeHint().height()};
 }
 
 void CaptionActions::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    setLabelled(width() >= widthWith(true));
+    setLabelled(width() >= labelledWidth_);
 }
 
 void CaptionActions::setLabelled(const bool labelled)

@@ -17,6 +17,9 @@ public:
     // `commitDraft` commits the typed text before Split, Join and New.
     CaptionActions(EditorModel& editor, std::function<void()> commitDraft, QWidget* parent = nullptr);
 
+    // Enables the commands the model's selection allows.
+    void refresh();
+
     CapsuleButton* split() const { return split_; }
     CapsuleButton* join() const { return join_; }
     CapsuleButton* add() const { return add_; }
@@ -34,9 +37,15 @@ private:
     int widthWith(bool labels) const;
     void setLabelled(bool labelled);
 
+    EditorModel& editor_;
+
     CapsuleButton* split_;
     CapsuleButton* join_;
     CapsuleButton* add_;
     CapsuleButton* remove_;
     bool labelled_ = true;
+    // The row's widths with and without titles: they never change, and
+    // measuring them builds buttons.
+    int labelledWidth_ = 0;
+    int symbolsWidth_ = 0;
 };

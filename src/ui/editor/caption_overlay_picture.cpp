@@ -31,16 +31,39 @@ QString rollDescription(const std::optional<RollState>& roll)
 
 }  // namespace
 
-Captions captionOverlayDocument(const Captions& captions, const std::optional<QString>& typingText,
-                                const std::optional<Captions::Line>& selectedLine, const bool linesAtOnce,
-                                const double hold)
+namespace {
+
+// The typing as it would replace the selected caption's text, when it does.
+bool typingShows(const CaptionOverlaySource& in)
 {
-    if (typingText && selectedLine && !splitWords(*typingText).isEmpty()) {
-        Captions typed = captions;
-        typed.replaceText(selectedLine->seg, *typingText);
-        return typed.atOnce(linesAtOnce, hold);
+    return in.typingText && in.selectedLine && !splitWords(*in.typingText).isEmpty();
+}
+
+}  // namespace
+
+CaptionOverlayReach captionOverlayReach(const CaptionOverlaySource& in)
+{
+    return {.words = in.captions.wordsAround(in.playhead),
+            .insideTyping = typingShows(in) && in.selectedLine->start <= in.playhead
+                            && in.playhead < in.selectedLine->end};
+}
+
+Captions captionOverlayDocument(const CaptionOverlaySource& in, const CaptionOverlayReach& reach)
+{
+    Captions shown = reach.words ? in.captions.excerpt(*reach.words) : in.captions;
+    const int from = reach.words ? reach.words->from : 0;
+    const int to = reach.words ? reach.words->to : in.captions.wordCount();
+    std::optional<Captions::WordRange> typed;
+    if (typingShows(in) && from <= in.selectedLine->seg.id && in.selectedLine->seg.id < to) {
+        Segment segment = in.selectedLine->seg;
+        segment.id -= from;
+        shown.replaceText(segment, *in.typingText);
+        typed = Captions::WordRange{segment.id, segment.id + int(splitWords(*in.typingText).size())};
     }
-    return captions.atOnce(linesAtOnce, hold);
+    shown = shown.atOnce(in.linesAtOnce, in.hold);
+    if (typed && reach.insideTyping)
+        shown.showAtOnce(*typed, in.hold);
+    return shown;
 }
 
 const std::optional<QImage>& captionOverlayPicture(CaptionImageCache& cache, const CaptionOverlayInputs& in)

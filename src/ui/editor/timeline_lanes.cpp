@@ -82,6 +82,7 @@ TimelineLanes::TimelineLanes(EditorModel& editor, StyleStore& styles, QWidget* p
     : QWidget(parent)
     , editor_(editor)
     , styles_(styles)
+    , blockTexts_(Fonts::rounded(12, QFont::DemiBold))
 {
     setFixedHeight(height);
     setMinimumWidth(1);
@@ -320,6 +321,10 @@ void TimelineLanes::paintEvent(QPaintEvent* event)
     painter.fillRect(QRectF(0, signingTop, width(), signingHeight), Theme::withAlpha(Qt::white, 0.04));
     painter.fillRect(QRectF(0, captionTop, width(), height - captionTop), Theme::withAlpha(Qt::white, 0.04));
     painter.setRenderHint(QPainter::Antialiasing);
+    if (const double zoom = pointsPerSecond(); zoom != textsPointsPerSecond_) {
+        blockTexts_.clear();
+        textsPointsPerSecond_ = zoom;
+    }
     paintRuler(painter);
     paintThumbs(painter);
     paintSigning(painter);
@@ -463,7 +468,7 @@ void TimelineLanes::paintBlock(QPainter& painter, const Captions::Line& line, co
     const double textWidth = block.width() - 2 * textInset;
     if (textWidth > 0) {
         painter.save();
-        painter.setFont(Fonts::rounded(12, QFont::DemiBold));
+        painter.setFont(blockTexts_.font());
         const std::optional<QString> colour = line.info ? line.info->color : std::nullopt;
         painter.setPen(colour ? colorFromHex(*colour) : QColor(Qt::white));
         const QString text = editor_.displayText(line).replace(u'\n', u' ');
@@ -477,14 +482,7 @@ void TimelineLanes::paintBlock(QPainter& painter, const Captions::Line& line, co
             const QRectF frame(block.left() + textInset, blockTop + textTop, textWidth,
                                std::min(lines, blockHeight - textTop));
             painter.setClipRect(frame, Qt::IntersectClip);
-            const QFontMetricsF metrics(painter.font());
-            // A block narrower than its first word would show it broken into
-            // letters: it shows the text cut short on one line instead.
-            if (metrics.horizontalAdvance(text.section(u' ', 0, 0)) > textWidth)
-                painter.drawText(frame, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                                 metrics.elidedText(text, Qt::ElideRight, textWidth));
-            else
-                painter.drawText(frame, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
+            painter.drawStaticText(frame.topLeft(), blockTexts_.laidOut(text, textWidth));
         }
         painter.restore();
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "captions/captions.h"
+#include "ui/editor/block_texts.h"
 #include "ui/editor/timeline_drags.h"
 
 #include <QHash>
@@ -165,6 +166,9 @@ private:
     // zoom: scaling them on every paint costs more than the rest of it.
     QHash<QString, QImage> fitted_;
     QSize fittedSize_;
+    mutable BlockTexts blockTexts_;
+    // The zoom the block texts were laid out for.
+    double textsPointsPerSecond_ = 0;
     // Where the playhead was last drawn, so that a move repaints only there.
     double paintedPlayheadX_ = 0;
 };

@@ -2,7 +2,6 @@
 
 #include "captions/style_store.h"
 #include "editor/editor_model.h"
-#include "ui/editor/caption_overlay_picture.h"
 #include "ui/kit/bool_setting.h"
 #include "ui/kit/theme.h"
 
@@ -60,9 +59,16 @@ void VideoPicture::captionsChanged()
 
 const Captions& VideoPicture::shownDocument()
 {
-    if (!shown_) {
-        shown_ = captionOverlayDocument(editor_.captions(), editor_.typingText(), editor_.selectedLine(),
-                                        atOnce_.value(), store_.style().clearAfter);
+    const CaptionOverlaySource source{.captions = editor_.captions(),
+                                      .typingText = editor_.typingText(),
+                                      .selectedLine = editor_.selectedLine(),
+                                      .playhead = editor_.playhead(),
+                                      .linesAtOnce = atOnce_.value(),
+                                      .hold = store_.style().clearAfter};
+    const CaptionOverlayReach reach = captionOverlayReach(source);
+    if (!shown_ || reach != shownReach_) {
+        shown_ = captionOverlayDocument(source, reach);
+        shownReach_ = reach;
     }
     return *shown_;
 }

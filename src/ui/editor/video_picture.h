@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/editor/caption_image_cache.h"
+#include "ui/editor/caption_overlay_picture.h"
 #include "ui/editor/video_layout.h"
 
 #include <QPointF>
@@ -58,8 +59,10 @@ private:
     const StyleStore& store_;
     const BoolSetting& atOnce_;
     CaptionImageCache cache_;
-    // The document as the overlay shows it, kept from frame to frame.
+    // The document as the overlay shows it, kept from frame to frame while
+    // the playhead stays within its reach.
     std::optional<Captions> shown_;
+    CaptionOverlayReach shownReach_;
     // Where a press on the captions began, until the mouse goes up.
     std::optional<QPointF> pressedAt_;
     bool hovering_ = false;

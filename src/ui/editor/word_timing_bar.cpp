@@ -63,7 +63,8 @@ void WordTimingBar::addNote(const QString& text, const int size)
 
 void WordTimingBar::addCaptionActions()
 {
-    row_->addWidget(new CaptionActions(editor_, commitDraft_, this));
+    actions_ = new CaptionActions(editor_, commitDraft_, this);
+    row_->addWidget(actions_);
 }
 
 CapsuleButton* WordTimingBar::button(const QString& label) const
@@ -89,8 +90,40 @@ QString WordTimingBar::tapLabel() const
     return QStringLiteral("Tap: ") + texts.join(u' ');
 }
 
+QString WordTimingBar::shownKey() const
+{
+    const State state = currentState();
+    QString key = QString::number(int(state));
+    switch (state) {
+    case State::tapping:
+        return key + u'|' + tapLabel();
+    case State::picked:
+        key += QStringLiteral("|%1|%2").arg(styles_.style().lines).arg(editor_.pickedStartsScreen());
+        for (const Captions::WordRange unit : editor_.wordUnits())
+            key += QStringLiteral("|%1-%2").arg(unit.from).arg(unit.to);
+        key += u'|';
+        for (const int k : editor_.pickedWords())
+            key += QString::number(k) + u',';
+        return key;
+    case State::captions:
+        return key + (editor_.captions().wordTimed ? QStringLiteral("|timed") : QStringLiteral("|untimed"));
+    case State::nothingSelected:
+    case State::wordTiming:
+        return key;
+    }
+    return key;
+}
+
 void WordTimingBar::refresh()
 {
+    const QString key = shownKey();
+    if (key == builtKey_) {
+        if (actions_)
+            actions_->refresh();
+        return;
+    }
+    builtKey_ = key;
+    actions_ = nullptr;
     while (QLayoutItem* item = row_->takeAt(0)) {
         if (QWidget* widget = item->widget()) {
             // Hidden at once; deleted once the click that may have led here

@@ -5,6 +5,7 @@
 #include <functional>
 
 class CapsuleButton;
+class CaptionActions;
 class EditorModel;
 class QHBoxLayout;
 class StyleStore;
@@ -12,7 +13,8 @@ class StyleStore;
 // The word row under the timeline: tap-along while it runs, the picked
 // word units' commands, the word-timing commands, or the caption actions
 // with a note, whichever first fits the model's state. It is built afresh
-// from the model on every refresh and keeps nothing itself.
+// from the model when what it shows changes; otherwise its controls are
+// brought up to date where they are.
 class WordTimingBar : public QWidget {
     Q_OBJECT
 
@@ -29,6 +31,8 @@ public:
 
 private:
     State currentState() const;
+    // What the row's controls are built from, apart from what they enable.
+    QString shownKey() const;
     CapsuleButton* addButton(const QString& label, const QString& symbol, const QString& help = {});
     void addNote(const QString& text, int size);
     void addCaptionActions();
@@ -39,4 +43,6 @@ private:
     std::function<void()> commitDraft_;
     QHBoxLayout* row_;
     State state_ = State::nothingSelected;
+    QString builtKey_;
+    CaptionActions* actions_ = nullptr;
 };
