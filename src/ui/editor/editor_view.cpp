@@ -134,7 +134,14 @@ QWidget* EditorView::makeEmptyFace()
     emptyMessage_->setWordWrap(true);
     emptyMessage_->setMaximumWidth(560);
     emptyMessage_->setAlignment(Qt::AlignHCenter);
-    stack->addWidget(emptyMessage_, 0, Qt::AlignHCenter);
+    // Centred by stretches, like the card: a label centred by its alignment
+    // gets the height of its text at the full width, and a long message
+    // wrapped to its own narrower width would lose its lower lines.
+    auto* message = new QHBoxLayout;
+    message->addStretch(1);
+    message->addWidget(emptyMessage_, 100);
+    message->addStretch(1);
+    stack->addLayout(message);
     stack->addStretch(1);
     return face;
 }
