@@ -74,6 +74,11 @@ bool writeAll(const int fd, const QByteArray& bytes)
 std::optional<QString> writeFileAtomically(const QString& path, const QByteArray& bytes)
 {
     const QString target = replacedFile(path);
+    // The rename would replace a file its owner made read-only: it is kept,
+    // as a write into it would be refused.
+    if (const QByteArray name = QFile::encodeName(target);
+        ::access(name.constData(), F_OK) == 0 && ::access(name.constData(), W_OK) != 0)
+        return errnoText(errno);
     QByteArray temporary;
     const int fd = createTemporary(target, temporary);
     if (fd < 0)

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -61,6 +62,31 @@ TEST(AtomicFile, ReplacesTheFileWithItsPermissionsAndWritesThroughALink)
     ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &written), 0);
     EXPECT_EQ(written.st_mode & 0777, 0600u);
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 2);
+}
+
+// A file its owner made read-only is kept, as a plain write to it would be,
+// even where the folder lets the file be replaced.
+TEST(AtomicFile, AReadOnlyFileIsNotReplaced)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to write as another user";
+    constexpr uid_t nobody = 65534;
+    QTemporaryDir folder;
+    ASSERT_EQ(::chown(QFile::encodeName(folder.path()).constData(), nobody, nobody), 0);
+    const QString target = folder.filePath(QStringLiteral("talk.srt"));
+    ASSERT_EQ(writeFileAtomically(target, "old"), std::nullopt);
+    ASSERT_EQ(::chown(QFile::encodeName(target).constData(), nobody, nobody), 0);
+    ASSERT_TRUE(QFile::setPermissions(target, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+
+    EXPECT_EXIT(
+        {
+            if (::setgid(nobody) != 0 || ::setuid(nobody) != 0)
+                std::_Exit(2);
+            const std::optional<QString> failure = writeFileAtomically(target, "new");
+            std::_Exit(failure == QString::fromLocal8Bit(std::strerror(EACCES)) && contents(target) == "old" ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
 
 TEST(AtomicFile, AFolderThatCantBeWrittenInIsAFailure)

@@ -65,6 +65,7 @@ TEST_F(EditorFrame, ChoosesItsFace)
     const Case cases[] = {
         {false, QString(), "empty"},
         {false, QStringLiteral("The file can't be read."), "empty"},
+        {false, QStringLiteral("No captions could be read from Interview with the workshop team on the second day, afternoon session.srt."), "empty"},
         {true, QString(), "work"},
     };
     showEditor();
@@ -81,6 +82,8 @@ TEST_F(EditorFrame, ChoosesItsFace)
         EXPECT_EQ(view->emptyMessage()->isVisibleTo(view.get()), !c.message.isEmpty());
         if (QString(c.face) == u"empty" && !c.message.isEmpty()) {
             EXPECT_EQ(view->emptyMessage()->text(), c.message);
+            const QLabel& shown = *view->emptyMessage();
+            EXPECT_GE(shown.height(), shown.heightForWidth(shown.width())) << "every line of the message is shown";
         }
         if (QString(c.face) == u"empty")
             saveScreen(*view, QStringLiteral("editor"), c.message.isEmpty() ? QStringLiteral("empty")

@@ -237,4 +237,28 @@ TEST_F(NewCopyTest, ACopyThatQuitsMakesWayForTheNewOne)
     EXPECT_EQ(copy->state(), QProcess::Running);
 }
 
+// Two newer copies wait for the old copy's user; once it has quit, one
+// starts in its place and the other hands its files to that one.
+TEST_F(NewCopyTest, OfTwoNewerCopiesWaitingOneStartsAndTheOtherHandsOver)
+{
+    auto here = runningHere(0);
+    std::vector<std::function<void(bool)>> asked;
+    here->onQuit = [&](std::function<void(bool)> answer) { asked.push_back(std::move(answer)); };
+    QProcess* first = start({QStringLiteral("/v/a.srt")});
+    QProcess* second = start({QStringLiteral("/v/b.srt")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return asked.size() == 2; }, 30'000));
+
+    for (const auto& answer : asked)
+        answer(true);
+    QTimer::singleShot(50, [&] { here->release(); });
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (first->state() == QProcess::NotRunning) != (second->state() == QProcess::NotRunning); },
+                                30'000))
+        << "one of them ends";
+    QProcess* ended = first->state() == QProcess::NotRunning ? first : second;
+    EXPECT_EQ(ended->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(ended->exitCode(), 0);
+    EXPECT_TRUE(listening()) << "the other runs in the old copy's place";
+}
+
 }  // namespace

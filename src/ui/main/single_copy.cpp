@@ -134,7 +134,7 @@ bool SingleCopy::claim(const qint64 executableDate, const QStringList& files)
         return false;
     }
     if (executableDate > *launched)
-        return makeWay(running, files);
+        return makeWay(running, peer->pid, executableDate, files);
 
     send(running, CopyMessages::activate(files));
     readLine(running, QDeadlineTimer(timing_.wait));
@@ -144,8 +144,8 @@ bool SingleCopy::claim(const qint64 executableDate, const QStringList& files)
 // The running copy of an older executable is asked to quit. Its user may be
 // answering its quit question: this copy waits for the outcome as long as
 // that takes, then starts in its place, or hands its files over when the
-// user kept it.
-bool SingleCopy::makeWay(QLocalSocket& running, const QStringList& files)
+// user kept it or another new copy took its place first.
+bool SingleCopy::makeWay(QLocalSocket& running, const qint64 pid, const qint64 executableDate, const QStringList& files)
 {
     send(running, CopyMessages::quit());
     const std::optional<QByteArray> reply = readLine(running, QDeadlineTimer(QDeadlineTimer::Forever));
@@ -156,21 +156,31 @@ bool SingleCopy::makeWay(QLocalSocket& running, const QStringList& files)
         return false;
     }
     // Quitting, or gone without a word: the lock is free once it has ended.
-    if (waitForLock(quitting.has_value() ? std::nullopt : std::optional(timing_.wait)))
+    switch (waitForLock(pid, quitting.has_value() ? std::nullopt : std::optional(timing_.wait))) {
+    case Wait::locked:
         return listen();
+    case Wait::taken:
+        return claim(executableDate, files);
+    case Wait::held:
+        break;
+    }
     std::fprintf(stderr, "kelvo: the running copy didn't quit; not starting another copy.\n");
     return false;
 }
 
-bool SingleCopy::waitForLock(const std::optional<std::chrono::milliseconds> limit)
+SingleCopy::Wait SingleCopy::waitForLock(const qint64 holder, const std::optional<std::chrono::milliseconds> limit)
 {
     const QDeadlineTimer deadline = limit ? QDeadlineTimer(*limit) : QDeadlineTimer(QDeadlineTimer::Forever);
-    while (!lock_.tryLock(0)) {
+    for (;;) {
+        if (lock_.tryLock(0))
+            return Wait::locked;
+        qint64 pid = 0;
+        if (lock_.getLockInfo(&pid, nullptr, nullptr) && pid != holder)
+            return Wait::taken;
         if (deadline.hasExpired())
-            return false;
+            return Wait::held;
         QThread::msleep(timing_.slice.count());
     }
-    return true;
 }
 
 bool SingleCopy::listen()

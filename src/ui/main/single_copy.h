@@ -64,8 +64,11 @@ public:
 
 private:
     bool listen();
-    bool makeWay(QLocalSocket& running, const QStringList& files);
-    bool waitForLock(std::optional<std::chrono::milliseconds> limit);
+    bool makeWay(QLocalSocket& running, qint64 pid, qint64 executableDate, const QStringList& files);
+    // How the wait for the lock of the copy of process `holder` ended: the
+    // lock is this copy's, another copy took it first, or time ran out.
+    enum class Wait { locked, taken, held };
+    Wait waitForLock(qint64 holder, std::optional<std::chrono::milliseconds> limit);
     void serve(QLocalSocket* socket);
     void answer(QLocalSocket* socket, const QByteArray& line);
 
