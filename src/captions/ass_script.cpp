@@ -13,6 +13,16 @@ const QStringList& AssScript::standardColumns()
     return columns;
 }
 
+const QStringList& AssScript::substationColumns()
+{
+    static const QStringList columns = [] {
+        QStringList substation = standardColumns();
+        substation.front() = QStringLiteral("Marked");
+        return substation;
+    }();
+    return columns;
+}
+
 QString AssScript::standardFormatLine()
 {
     return QStringLiteral("Format: ") + standardColumns().join(QStringLiteral(", "));
@@ -53,8 +63,11 @@ bool startsWithLowered(QStringView text, QStringView prefix)
 AssScript::LineKind AssScript::take(QStringView line)
 {
     const QStringView trimmed = trimmedSpacesAndTabs(line);
-    if (trimmed.startsWith(u'['))
+    if (trimmed.startsWith(u'[')) {
         inEvents_ = trimmed.size() == 8 && startsWithLowered(trimmed, u"[events]");
+        substationStyles_ = substationStyles_ || (trimmed.size() == 11 && startsWithLowered(trimmed, u"[v4 styles]"));
+        advancedStyles_ = advancedStyles_ || (trimmed.size() == 12 && startsWithLowered(trimmed, u"[v4+ styles]"));
+    }
     if (!inEvents_)
         return LineKind::other;
     if (startsWithLowered(trimmed, u"format:")) {

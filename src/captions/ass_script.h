@@ -12,6 +12,9 @@ public:
     // The columns that every event line this system writes follows.
     static const QStringList& standardColumns();
     static QString standardFormatLine();  // "Format: Layer, Start, …" without a line break
+    // The same columns of the older SubStation Alpha v4 scripts, which have
+    // "Marked" in place of "Layer".
+    static const QStringList& substationColumns();
 
     // A whole header of a script with one style "Default": its 22 values
     // after the name, for a video of that size (rounded).
@@ -25,11 +28,20 @@ public:
     bool inEvents() const { return inEvents_; }
     const QStringList& columns() const { return columns_; }
 
-    // Whether dialogue lines after this point are read in the standard
-    // columns.
-    bool readsStandardEvents() const { return inEvents_ && columns_ == standardColumns(); }
+    // Whether the script so far styles its events the SubStation Alpha v4
+    // way: a "[V4 Styles]" section and none of the later "[V4+ Styles]".
+    bool isSubstation() const { return substationStyles_ && !advancedStyles_; }
+    // The columns its events are written in: the standard ones, or those of
+    // SubStation Alpha v4.
+    const QStringList& writtenColumns() const { return isSubstation() ? substationColumns() : standardColumns(); }
+
+    // Whether dialogue lines after this point are read in the columns they
+    // are written in.
+    bool readsWrittenEvents() const { return inEvents_ && columns_ == writtenColumns(); }
 
 private:
     bool inEvents_ = false;
+    bool substationStyles_ = false;
+    bool advancedStyles_ = false;
     QStringList columns_ = standardColumns();
 };

@@ -46,12 +46,26 @@ private:
     std::string utf8_;
 };
 
+// What reading a script left out that a save over it can't write back.
+struct ScriptLosses {
+    int comments = 0;        // Comment lines among the events
+    int unreadLines = 0;     // Dialogue lines that can't be read
+    int tooShort = 0;        // events too short to be seen, zero-length ones among them
+    int styledCaptions = 0;  // captions whose styling tags within the text were left out
+
+    bool any() const { return comments > 0 || unreadLines > 0 || tooShort > 0 || styledCaptions > 0; }
+    friend bool operator==(const ScriptLosses&, const ScriptLosses&) = default;
+};
+
 struct Loaded {
     std::vector<Captions::ImportedCue> cues;  // in file order
     std::optional<QString> assHeader;         // .ass and .ssa only
-    // The whole file decoded as UTF-8 (bad bytes as U+FFFD), byte-order mark
-    // and line endings as they were: the word-timing sidecar's key.
+    // The whole file decoded (see decoded_text.h), byte-order mark and line
+    // endings as they were: the word-timing sidecar's key.
     QString text;
+    // The encoding the file was read in when it was not UTF-8.
+    std::optional<QString> encoding;
+    ScriptLosses losses;  // .ass and .ssa only
 };
 
 // Reads the whole file and its cues by the extension, in any letter case:
@@ -71,7 +85,7 @@ Loaded fromData(const QByteArray& data, QStringView extension);
 // The cues of a text whose lines end in line feeds alone, without byte-order
 // marks.
 std::vector<Captions::ImportedCue> readSRT(QStringView text);
-std::pair<std::vector<Captions::ImportedCue>, QString> readASS(QStringView text);
+std::pair<std::vector<Captions::ImportedCue>, QString> readASS(QStringView text, ScriptLosses* losses = nullptr);
 
 // Seconds from "s", "m:s" or "h:m:s": each piece a decimal number with an
 // optional fraction ("," or ".") and no minus sign in front, not even on a

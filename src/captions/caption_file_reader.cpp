@@ -1,5 +1,6 @@
 #include "captions/caption_file.h"
 
+#include "captions/decoded_text.h"
 #include "platform/numbers.h"
 #include "platform/time_texts.h"
 #include "platform/white_space.h"
@@ -7,7 +8,6 @@
 #include <QList>
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
 
 #include <algorithm>
 #include <cmath>
@@ -15,14 +15,6 @@
 namespace CaptionFile {
 
 namespace {
-
-QString decoded(const QByteArray& data)
-{
-    // The default flags would drop a leading byte-order mark, but the text
-    // must stay as the file holds it: it keys the word-timing sidecar.
-    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
-    return decoder.decode(data);
-}
 
 // The text the readers parse: no byte-order mark anywhere, and every line
 // ending a line feed alone. Neither format has a use for a carriage return
@@ -95,16 +87,22 @@ Loaded load(const QString& path)
 Loaded fromData(const QByteArray& data, QStringView extension)
 {
     Loaded loaded;
-    loaded.text = decoded(data);
+    DecodedText decoded = decodedText(data);
+    loaded.text = std::move(decoded.text);
+    loaded.encoding = std::move(decoded.encoding);
     const QString text = textForReading(loaded.text);
 
     const QString kind = extension.toString().toLower();
     if (kind == u"srt") {
         loaded.cues = readSRT(text);
     } else if (kind == u"ass" || kind == u"ssa") {
-        auto [cues, header] = readASS(text);
+        auto [cues, header] = readASS(text, &loaded.losses);
         loaded.cues = std::move(cues);
         loaded.assHeader = std::move(header);
+        // An event without text shows nothing: dropping it loses nothing.
+        loaded.losses.tooShort = int(std::ranges::count_if(loaded.cues, [](const Captions::ImportedCue& cue) {
+            return !isImportable(cue) && !cue.text.trimmed().isEmpty();
+        }));
     } else {
         throw Failure::wrongKind();
     }
@@ -121,17 +119,15 @@ bool readsAsEmpty(const Loaded& loaded)
     if (!loaded.assHeader)
         return true;
     // A script keeps everything but its events in the header: what it held
-    // besides that was events that gave nothing, and a script without an
-    // events section was not read as a script at all.
+    // besides that was events that gave nothing, and a text without the
+    // headings of a script was not read as one at all.
     const QStringList lines = text.split(u'\n');
-    const bool events = std::ranges::any_of(lines, [](const QString& line) {
-        return trimmedSpacesAndTabs(line).startsWith(QStringLiteral("[events]"), Qt::CaseInsensitive);
+    const bool script = std::ranges::any_of(lines, [](const QString& line) {
+        const QStringView heading = trimmedSpacesAndTabs(line);
+        return heading.startsWith(QStringLiteral("[events]"), Qt::CaseInsensitive)
+               || heading.startsWith(QStringLiteral("[script info]"), Qt::CaseInsensitive);
     });
-    const bool unread = std::ranges::any_of(lines, [](const QString& line) {
-        const QStringView trimmed = trimmedSpacesAndTabs(line);
-        return trimmed.startsWith(u"Dialogue:") || trimmed.startsWith(u"Comment:");
-    });
-    return unread || !events;
+    return loaded.losses.any() || !script;
 }
 
 std::optional<double> parseTime(QStringView text)

@@ -101,9 +101,11 @@ QString withEscapesRead(QStringView text)
     return result;
 }
 
-QString plainCueText(QStringView text)
+// `styled` tells whether styling tags were left out.
+QString plainCueText(QStringView text, bool& styled)
 {
     QString plain = text.contains(u'{') ? withoutOverrides(text) : text.toString();
+    styled = plain.size() != text.size();
     if (plain.contains(u'\\'))
         plain = withEscapesRead(plain);
     const QStringView trimmed = trimmedSpacesAndTabs(plain);
@@ -128,7 +130,8 @@ public:
             kept_[i] = columns.indexOf(QStringView(keptFieldNames[i]));
     }
 
-    std::optional<Captions::ImportedCue> read(QStringView line)
+    // `styled` tells whether styling tags within the text were left out.
+    std::optional<Captions::ImportedCue> read(QStringView line, bool& styled)
     {
         if (columns_ == 0)
             return std::nullopt;
@@ -155,7 +158,7 @@ public:
         Captions::ImportedCue cue;
         cue.start = *start;
         cue.end = *end > *start ? *end : *start;
-        cue.text = plainCueText(text);
+        cue.text = plainCueText(text, styled);
         cue.info = std::move(info);
         return cue;
     }
@@ -200,19 +203,27 @@ private:
 
 }  // namespace
 
-std::pair<std::vector<Captions::ImportedCue>, QString> readASS(QStringView text)
+std::pair<std::vector<Captions::ImportedCue>, QString> readASS(QStringView text, ScriptLosses* losses)
 {
     std::vector<Captions::ImportedCue> cues;
     QString header;
     AssScript script;
     DialogueReader dialogue(script.columns());
+    ScriptLosses lost;
     for (const QStringView line : text.tokenize(u'\n')) {
         switch (script.take(line)) {
-        case AssScript::LineKind::dialogue:
-            if (std::optional<Captions::ImportedCue> cue = dialogue.read(line))
+        case AssScript::LineKind::dialogue: {
+            bool styled = false;
+            if (std::optional<Captions::ImportedCue> cue = dialogue.read(line, styled)) {
                 cues.push_back(std::move(*cue));
+                lost.styledCaptions += styled ? 1 : 0;
+            } else {
+                ++lost.unreadLines;
+            }
             break;
+        }
         case AssScript::LineKind::comment:
+            ++lost.comments;
             break;
         case AssScript::LineKind::eventFormat:
             dialogue = DialogueReader(script.columns());
@@ -225,6 +236,8 @@ std::pair<std::vector<Captions::ImportedCue>, QString> readASS(QStringView text)
     }
     while (header.endsWith(QStringLiteral("\n\n")))
         header.chop(1);
+    if (losses)
+        *losses = lost;
     return {std::move(cues), std::move(header)};
 }
 

@@ -54,11 +54,12 @@ void trimBlankLinesAtEnd(QStringList& lines)
 }
 
 // The dialogue lines written after a kept header follow the standard
-// columns, so the header must leave a reader in [Events] with those columns.
-// A header that does not (another section after [Events], none at all, other
-// columns) keeps everything else and gets [Events] with the standard Format
-// line at its end.
-QString headerForDialogue(QString header)
+// columns, or those of SubStation Alpha v4 after a header of that older form
+// (which stays that form throughout), so the header must leave a reader in
+// [Events] with those columns. A header that does not (another section after
+// [Events], none at all, other columns) keeps everything else and gets
+// [Events] with the Format line of those columns at its end.
+QString headerForDialogue(QString header, bool& substation)
 {
     if (!header.endsWith(u'\n'))
         header.append(u'\n');
@@ -68,7 +69,8 @@ QString headerForDialogue(QString header)
     AssScript script;
     for (const QString& line : lines)
         script.take(line);
-    if (script.readsStandardEvents())
+    substation = script.isSubstation();
+    if (script.readsWrittenEvents())
         return header;
 
     QStringList outside;
@@ -86,7 +88,7 @@ QString headerForDialogue(QString header)
     QString mended = outside.join(u'\n');
     if (!outside.isEmpty())
         mended += QStringLiteral("\n\n");
-    mended += QStringLiteral("[Events]\n") + AssScript::standardFormatLine() + u'\n';
+    mended += QStringLiteral("[Events]\nFormat: ") + script.writtenColumns().join(QStringLiteral(", ")) + u'\n';
     for (const QString& line : events)
         mended += line + u'\n';
     return mended;
@@ -128,11 +130,14 @@ void appendDialogueText(QString& line, const Captions::Cue& cue)
     line += text.sliced(copied);
 }
 
-void appendDialogueLine(QString& text, const Captions::Cue& cue, bool keptStyles)
+void appendDialogueLine(QString& text, const Captions::Cue& cue, bool keptStyles, bool substation)
 {
     const SharedLineInfo& info = cue.info;
     text += u"Dialogue: ";
-    appendField(text, info, u"Layer", u"0");
+    if (substation)
+        text += u"Marked=0";
+    else
+        appendField(text, info, u"Layer", u"0");
     text += u',';
     text += assTimeText(cue.start);
     text += u',';
@@ -161,13 +166,14 @@ void appendDialogueLine(QString& text, const Captions::Cue& cue, bool keptStyles
 QString Captions::assText(const CaptionStyle& style, const QString& title, const std::optional<QString>& header,
                           double hold, double width, double height) const
 {
-    QString text = header ? headerForDialogue(*header)
+    bool substation = false;
+    QString text = header ? headerForDialogue(*header, substation)
                           : assHeader(style, effectivePosition(style), this->height, title, width, height);
     const bool perLine = !header && style.lines == 1;
     const std::vector<Cue> cues = exportCues(perLine, hold);
     text.reserve(text.size() + qsizetype(cues.size()) * 96);
     for (const Cue& cue : cues)
-        appendDialogueLine(text, cue, header.has_value());
+        appendDialogueLine(text, cue, header.has_value(), substation);
     return text;
 }
 

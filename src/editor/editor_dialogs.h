@@ -27,6 +27,7 @@ public:
         QString message;
         QString informative;
         QStringList buttons;
+        int defaultButton = 0;  // the button Return chooses
     };
 
     // The chosen files in the order the panel gives them; empty when cancelled.

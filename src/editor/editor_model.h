@@ -286,6 +286,11 @@ public:
     void saveAs(CaptionFile::Format format);
     // True when the caption file was written.
     bool write(CaptionFile::Format format, const QString& path);
+    // Save As with the name the panel proposes, without its extension.
+    void saveAsNamed(CaptionFile::Format format, const QString& base);
+    // Whether a save over the opened file may leave out what it can't keep;
+    // "Save As…" saves elsewhere instead.
+    bool confirmLosses(CaptionFile::Format format);
     QString fileText(CaptionFile::Format format) const;
 
     // --- Selection -----------------------------------------------------------
@@ -512,6 +517,15 @@ private:
     std::optional<QString> fileURL_;
     std::optional<CaptionFile::Format> fileFormat_;
     std::optional<QString> assHeader_;
+    // The opened caption file as it was read: what the first save over it
+    // would leave out, which the user is asked about, and the encoding it was
+    // read in, which the notice of that save names.
+    struct OpenedFile {
+        QString path;
+        CaptionFile::ScriptLosses losses;
+        std::optional<QString> encoding;
+    };
+    std::optional<OpenedFile> opened_;
     // Every load gets the next number; only the newest may apply its result.
     quint64 loadGeneration_ = 0;
     QPointer<QUndoStack> undoStack_;

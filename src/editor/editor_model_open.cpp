@@ -254,6 +254,9 @@ void EditorModel::finishLoad(const quint64 load, const OpenedVideo& video, const
                                                           : CaptionFile::Format::ass)
                                       : std::nullopt);
     assHeader_ = loaded->assHeader;
+    opened_ = captionFile ? std::optional(OpenedFile{*captionFile, loaded->losses, loaded->encoding}) : std::nullopt;
+    if (loaded->losses.any())
+        messages << QStringLiteral("Styling tags and comments in this file are shown as plain text and dropped when saved.");
     setSelection(lines_.empty() ? std::nullopt : std::optional(0));
     setNewAt(std::nullopt);
     setDirty(false);
@@ -322,6 +325,7 @@ void EditorModel::openTranscription(const VideoItem& item, Captions captions,
     setSigning(signing.empty() ? CaptionFile::readSigning(item.url) : std::move(signing));
     bindFile(std::nullopt, std::nullopt);
     assHeader_.reset();
+    opened_.reset();
     setSelection(lines_.empty() ? std::nullopt : std::optional(0));
     setNewAt(std::nullopt);
     // The captions of a transcription are in no caption file yet.

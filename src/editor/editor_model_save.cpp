@@ -2,6 +2,7 @@
 
 #include "captions/style_store.h"
 #include "platform/atomic_file.h"
+#include "platform/same_file.h"
 
 #include <QFileInfo>
 
@@ -25,6 +26,29 @@ std::optional<QString> withExtension(const QString& path, const QString& extensi
     return named;
 }
 
+QString counted(const int count, const QString& one, const QString& many)
+{
+    return QString::number(count) + u' ' + (count == 1 ? one : many);
+}
+
+// "26 comment lines and the styling tags of 19 captions"
+QString lossesText(const CaptionFile::ScriptLosses& losses)
+{
+    QStringList parts;
+    if (losses.comments > 0)
+        parts << counted(losses.comments, QStringLiteral("comment line"), QStringLiteral("comment lines"));
+    if (losses.unreadLines > 0)
+        parts << counted(losses.unreadLines, QStringLiteral("line it can't read"), QStringLiteral("lines it can't read"));
+    if (losses.tooShort > 0)
+        parts << counted(losses.tooShort, QStringLiteral("caption too short to show"),
+                         QStringLiteral("captions too short to show"));
+    if (losses.styledCaptions > 0)
+        parts << QStringLiteral("the styling tags of ")
+                     + counted(losses.styledCaptions, QStringLiteral("caption"), QStringLiteral("captions"));
+    const QString last = parts.takeLast();
+    return parts.isEmpty() ? last : parts.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+}
+
 }  // namespace
 
 bool EditorModel::hasColoredWord() const
@@ -45,6 +69,12 @@ void EditorModel::save()
 
 void EditorModel::saveAs(const Format format)
 {
+    const std::optional<QString> named = fileURL_ ? fileURL_ : sourceURL_;
+    saveAsNamed(format, named ? QFileInfo(*named).completeBaseName() : QStringLiteral("Captions"));
+}
+
+void EditorModel::saveAsNamed(const Format format, const QString& base)
+{
     finishTapAlong();
     if (format == Format::srt && hasColoredWord()) {
         const std::optional<int> answer = ports_.dialogs->choose({
@@ -53,12 +83,11 @@ void EditorModel::saveAs(const Format format)
             .buttons = {QStringLiteral("Save as .ass…"), QStringLiteral("Save as .srt…"), QStringLiteral("Cancel")},
         });
         if (answer == 0)
-            saveAs(Format::ass);
+            saveAsNamed(Format::ass, base);
         if (answer != 1)
             return;
     }
     const std::optional<QString> named = fileURL_ ? fileURL_ : sourceURL_;
-    const QString base = named ? QFileInfo(*named).completeBaseName() : QStringLiteral("Captions");
     const std::optional<QString> folder = named ? std::optional(QFileInfo(*named).absolutePath()) : std::nullopt;
     const QString extension = rawText(CaptionFile::formats, format);
     const CaptionFile::ReplacePrompt askReplace = [this](const CaptionFile::ReplaceQuestion& question) {
@@ -81,15 +110,40 @@ void EditorModel::saveAs(const Format format)
     bindFile(path, format);
 }
 
+bool EditorModel::confirmLosses(const Format format)
+{
+    const CaptionFile::ScriptLosses& losses = opened_->losses;
+    const std::optional<int> answer = ports_.dialogs->choose({
+        .message = QStringLiteral("Saving over ") + QFileInfo(opened_->path).fileName() + QStringLiteral(" will drop ")
+                   + lossesText(losses) + QStringLiteral(" that Kelvo doesn't keep."),
+        .informative = {},
+        .buttons = {QStringLiteral("Save"), QStringLiteral("Save As…"), QStringLiteral("Cancel")},
+        .defaultButton = 1,
+    });
+    if (answer == 1)
+        saveAsNamed(format, QFileInfo(opened_->path).completeBaseName() + QStringLiteral(" edited"));
+    return answer == 0;
+}
+
 bool EditorModel::write(const Format format, const QString& path)
 {
+    // The file as read holds more than the document: the first save over it asks.
+    const bool overOpened = opened_ && (opened_->path == path || sameFile(opened_->path, path));
+    if (overOpened && opened_->losses.any() && !confirmLosses(format))
+        return false;
     const QString text = fileText(format);
     if (const std::optional<QString> failure = writeFileAtomically(path, text.toUtf8())) {
         setMessage(QStringLiteral("Couldn't save: ") + *failure);
         return false;
     }
     const QFileInfo file(path);
-    QString notice = QStringLiteral("Saved ") + file.fileName() + u'.';
+    const bool otherEncoding = overOpened && opened_->encoding;
+    QString notice = QStringLiteral("Saved ") + file.fileName() + (otherEncoding ? QStringLiteral(" as UTF-8.") : QStringLiteral("."));
+    if (overOpened) {
+        // What the file holds now is what was written.
+        opened_->losses = {};
+        opened_->encoding.reset();
+    }
     if (format != Format::txt) {
         setDirty(false);
         // Opening the file again gets the word times back from this record;

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -292,6 +293,79 @@ TEST(Load, KeepsTheMarkAndReplacesBadBytesInTheText)
     EXPECT_EQ(loaded.cues[1].start, 2.5);
     EXPECT_EQ(loaded.cues[1].end, 4);
     EXPECT_EQ(loaded.assHeader, std::nullopt);
+}
+
+// The same captions in the encodings other programs write them in.
+TEST(Load, ReadsEveryCommonEncoding)
+{
+    const QString srt = QStringLiteral("1\n00:00:01,000 --> 00:00:02,000\nCaf\u00e9 \u201Cquoted\u201D\n\n"
+                                       "2\n00:00:03,000 --> 00:00:04,000\n\u00c0 bient\u00f4t\n\n");
+    const auto encoded = [&srt](const QStringConverter::Encoding encoding) {
+        QStringEncoder encoder(encoding, QStringConverter::Flag::WriteBom);
+        return QByteArray(encoder.encode(srt));
+    };
+    const QStringList letters{QStringLiteral("Caf\u00e9 \u201Cquoted\u201D"), QStringLiteral("\u00c0 bient\u00f4t")};
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        const char* extension;
+        QStringList texts;
+        const char* encoding;  // nullptr: read as UTF-8; "*": any other
+    };
+    const Case cases[] = {
+        {"UTF-8", srt.toUtf8(), "srt", letters, nullptr},
+        {"UTF-8 with a mark", encoded(QStringConverter::Utf8), "srt", letters, nullptr},
+        {"UTF-16 LE with a mark", encoded(QStringConverter::Utf16LE), "srt", letters, "UTF-16LE"},
+        {"UTF-16 BE with a mark", encoded(QStringConverter::Utf16BE), "srt", letters, "UTF-16BE"},
+        {"UTF-32 LE with a mark", encoded(QStringConverter::Utf32LE), "srt", letters, "UTF-32LE"},
+        {"UTF-32 BE with a mark", encoded(QStringConverter::Utf32BE), "srt", letters, "UTF-32BE"},
+        {"Windows-1251", "1\n00:00:01,000 --> 00:00:02,000\n\xc4\xee\xe1\xf0\xee\xe5 \xf3\xf2\xf0\xee, \xc1\xf0\xe8\xf1!\n\n"
+                         "2\n00:00:03,000 --> 00:00:04,000\n\xc7\xe4\xee\xf0\xee\xe2\xe0, \xf7\xf3\xe2\xe0\xea!\n\n",
+         "srt", {QStringLiteral("Доброе утро, Брис!"), QStringLiteral("Здорова, чувак!")}, "WINDOWS-1251"},
+        {"Latin-1 SubStation", "[Script Info]\nScriptType: v4.00\n\n[Events]\n"
+                               "Format: Marked, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\n"
+                               "Dialogue: Marked=0,0:00:01.00,0:00:02.00,Default,,0000,0000,0000,,Celui-l\xe0, d\xe9j\xe0 vu.\n"
+                               "Dialogue: Marked=0,0:00:03.00,0:00:04.00,Default,,0000,0000,0000,,O\xf9 est la fen\xeatre ?\n",
+         "ssa", {QStringLiteral("Celui-là, déjà vu."), QStringLiteral("Où est la fenêtre ?")}, "ISO-8859-1"},
+        // Put together from two files: each line reads in its own encoding.
+        {"lines of UTF-8 among others", "1\n00:00:01,000 --> 00:00:02,000\nCaf\xc3\xa9 \xef\xbc\x83\n\n"
+                                        "2\n00:00:03,000 --> 00:00:04,000\nCaf\xe9 \xfc" "ber\n\n",
+         "srt", {QStringLiteral("Café ＃"), QStringLiteral("Café über")}, "*"},
+        // Detection takes so few letters for a DOS code page, which caption
+        // files don't come in: they read as Windows-1252.
+        {"a few letters", "1\n00:00:01,000 --> 00:00:02,000\nna\xefve\n\n", "srt", {QStringLiteral("na\u00efve")},
+         "WINDOWS-1252"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Loaded loaded = CaptionFile::fromData(c.bytes, QString::fromUtf8(c.extension));
+        EXPECT_EQ(texts(loaded.cues), c.texts);
+        if (c.encoding && std::string_view(c.encoding) == "*")
+            EXPECT_NE(loaded.encoding, std::nullopt);
+        else
+            EXPECT_EQ(loaded.encoding, c.encoding ? std::optional(QString::fromUtf8(c.encoding)) : std::nullopt);
+    }
+}
+
+TEST(ReadASS, CountsWhatASaveCantWriteBack)
+{
+    const QString script = QStringLiteral(
+        "[Script Info]\nScriptType: v4.00+\n\n[Events]\n"
+        "Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\n"
+        "Comment: 0,0:00:00.00,0:00:01.00,Default,,0,0,0,,a note\n"
+        "Comment: 0,0:00:00.00,0:00:01.00,Default,,0,0,0,,another\n"
+        "Dialogue: 0,0:00:01.00,0:00:02.00,Default,,0,0,0,,{\\an8}Kept tags at the front\n"
+        "Dialogue: 0,0:00:02.00,0:00:03.00,Default,,0,0,0,,Some {\\b1}bold{\\b0} words\n"
+        "Dialogue: 0,0:00:03.00,0:00:04.00,Default,,0,0,0,,{\\fnArial}Font{\\r} and reset\n"
+        "Dialogue: 0,0:00:04.00,0:00:04.00,Default,,0,0,0,,Zero length\n"
+        "Dialogue: 0,0:00:05.00,0:00:06.00,Default,,0,0,0,,An { unclosed brace\n"
+        "Dialogue: 0,0:00:0x.00,0:00:06.00,Default,,0,0,0,,A bad time\n");
+
+    const Loaded loaded = CaptionFile::fromData(script.toUtf8(), u"ass");
+
+    EXPECT_EQ(loaded.cues.size(), 5u);
+    EXPECT_EQ(loaded.losses, (CaptionFile::ScriptLosses{.comments = 2, .unreadLines = 1, .tooShort = 1, .styledCaptions = 2}));
+    EXPECT_FALSE(CaptionFile::fromData("1\n00:00:01,000 --> 00:00:02,000\n<i>x</i>\n", u"srt").losses.any());
 }
 
 TEST(Load, FailsOnlyForUnreadableFilesAndOtherKinds)

@@ -4,6 +4,11 @@
 #include "captions/caption_file_writer.h"
 #include "captions/caption_style.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -269,6 +274,46 @@ TEST(AssText, KeepsWhatSurroundsTheEventsOfAHeader)
               QStringLiteral("[Script Info]\nTitle: x\n\n[Fonts]\nfontname: a.ttf\n\n[Events]\n"
                              "Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\n"
                              "Picture: 0:00:01.00,0:00:02.00,a.png\n"));
+}
+
+// A SubStation Alpha v4 script saved over itself stays one: its header,
+// its styles and events of its own form, which other programs read alike.
+TEST(AssText, ASubStationScriptIsWrittenBackAsOne)
+{
+    const CaptionFile::Loaded original = CaptionFile::load(QStringLiteral(KELVO_FIXTURES_DIR "/old_format.ssa"));
+    const Captions captions = Captions::fromImported(original.cues).captions;
+
+    const QString written = captions.assText(CaptionStyle(), "t", original.assHeader, 4, 1920, 1080);
+
+    EXPECT_TRUE(written.startsWith(*original.assHeader)) << written.toStdString();
+    EXPECT_TRUE(written.contains(QStringLiteral("\n[V4 Styles]\n")));
+    EXPECT_FALSE(written.contains(QStringLiteral("Layer")));
+    EXPECT_EQ(written.count(QStringLiteral("\nDialogue: Marked=0,")), 2);
+    const CaptionFile::Loaded reread = CaptionFile::fromData(written.toUtf8(), u"ssa");
+    EXPECT_EQ(reread.cues.size(), original.cues.size());
+    for (std::size_t i = 0; i < std::min(reread.cues.size(), original.cues.size()); ++i) {
+        EXPECT_EQ(reread.cues[i].text, original.cues[i].text);
+        EXPECT_EQ(reread.cues[i].start, original.cues[i].start);
+    }
+
+    if (!QFileInfo::exists(QStringLiteral("/usr/bin/ffmpeg")))
+        GTEST_SKIP() << "ffmpeg isn't installed to read the script back";
+    QTemporaryDir folder;
+    QFile file(folder.filePath(QStringLiteral("saved.ssa")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(written.toUtf8());
+    file.close();
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral("/usr/bin/ffmpeg"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"),
+                                                      file.fileName(), QStringLiteral("-f"), QStringLiteral("srt"), QStringLiteral("-")});
+    ASSERT_TRUE(ffmpeg.waitForFinished(30'000));
+    const CaptionFile::Loaded converted = CaptionFile::fromData(ffmpeg.readAllStandardOutput(), u"srt");
+    ASSERT_EQ(converted.cues.size(), original.cues.size()) << ffmpeg.readAllStandardError().toStdString();
+    for (std::size_t i = 0; i < converted.cues.size(); ++i) {
+        EXPECT_EQ(converted.cues[i].text, original.cues[i].text);
+        EXPECT_EQ(converted.cues[i].start, original.cues[i].start);
+        EXPECT_EQ(converted.cues[i].end, original.cues[i].end);
+    }
 }
 
 }  // namespace

@@ -290,14 +290,6 @@ TEST_F(EditorOpen, AFailedOpenLeavesTheEditorAsItWas)
     }
 }
 
-QByteArray utf16(const QByteArray& text)
-{
-    QByteArray bytes("\xFF\xFE");
-    for (const char c : text)
-        bytes += QByteArray(1, c) + QByteArray(1, '\0');
-    return bytes;
-}
-
 // Bound to a file that it could not read, the editor would save it back
 // empty; a file that is empty, or a script with no events, is simply empty.
 TEST_F(EditorOpen, AFileWithTextButNoCaptionIsNeverBound)
@@ -309,14 +301,14 @@ TEST_F(EditorOpen, AFileWithTextButNoCaptionIsNeverBound)
         QByteArray contents;
         bool bound;
     } cases[] = {
-        {"a UTF-16 file", "talk.srt", utf16(srtText({{0.5, 1.5, "Hello there"}})), false},
+        {"a picture", "talk.srt", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x01\0", 20), false},
         {"cues too short to be seen", "talk.srt", srtText({{0.5, 0.51, "Hi"}, {1, 1.005, "there"}}), false},
         {"text without any cue", "talk.srt", "These are notes, not captions.\n", false},
         {"a script of comments", "talk.ass", QByteArray(script).append("Comment: 0,0:00:00.50,0:00:01.50,Default,,0,0,0,,note\n"), false},
-        {"a script without events", "talk.ass", "[Script Info]\nTitle: x\n", false},
-        {"a UTF-16 script", "talk.ass", utf16(assText("Script", "Hello")), false},
+        {"a text without a script's headings", "talk.ass", "Title: x\nStyle: Default\n", false},
         {"an empty file", "talk.srt", "\n\n", true},
         {"a script with no events", "talk.ass", script, true},
+        {"a script without an events section", "talk.ass", "[Script Info]\nTitle: x\n", true},
     };
     placeVideo(QStringLiteral("talk.mp4"));
     for (const auto& c : cases) {

@@ -1,6 +1,8 @@
 #include "editor_files_fixture.h"
 #include "support/full_disk.h"
 
+#include <QStringEncoder>
+
 namespace {
 
 using Format = CaptionFile::Format;
@@ -283,6 +285,83 @@ TEST_F(EditorSave, AWordTimingRecordThatCantBeWrittenIsReported)
     EXPECT_FALSE(model.dirty());
     EXPECT_EQ(saves, 1);
     QFile::remove(folder);
+}
+
+// A script with what the document can't hold: a comment, styling tags
+// within a caption's text and a caption of no length.
+const QByteArray richScript = "[Script Info]\nTitle: Rich\nScriptType: v4.00+\n\n[Events]\n"
+                              "Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\n"
+                              "Comment: 0,0:00:00.00,0:00:01.00,Default,,0,0,0,,a note\n"
+                              "Dialogue: 0,0:00:00.50,0:00:01.50,Default,,0,0,0,,Hello {\\b1}there{\\b0}\n"
+                              "Dialogue: 0,0:00:02.00,0:00:02.00,Default,,0,0,0,,Gone\n";
+
+TEST_F(EditorSave, TheFirstSaveOverAScriptAsksBeforeDroppingWhatItCantKeep)
+{
+    enum class Answer { save, saveAs, cancel };
+    const struct {
+        const char* name;
+        Answer answer;
+    } cases[] = {{"Save", Answer::save}, {"Save As…", Answer::saveAs}, {"Cancel", Answer::cancel}};
+    placeVideo(QStringLiteral("talk.mp4"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(path(QStringLiteral("talk edited.ass")));
+        placeFile(QStringLiteral("talk.ass"), richScript);
+        openFiles({QStringLiteral("talk.ass")});
+        EXPECT_EQ(model.message(), QStringLiteral("Styling tags and comments in this file are shown as plain text and dropped when saved."));
+        model.commitText(0, QStringLiteral("Hello again"));
+        dialogs->alerts.clear();
+        dialogs->offered.clear();
+        dialogs->choices = {int(c.answer)};
+        dialogs->saveFiles = {path(QStringLiteral("talk edited.ass"))};
+
+        model.save();
+
+        ASSERT_EQ(dialogs->alerts.size(), 1u);
+        EXPECT_EQ(dialogs->alerts[0].message, QStringLiteral("Saving over talk.ass will drop 1 comment line, 1 caption too short to "
+                                                             "show and the styling tags of 1 caption that Kelvo doesn't keep."));
+        EXPECT_EQ(dialogs->alerts[0].buttons, (QStringList{QStringLiteral("Save"), QStringLiteral("Save As…"), QStringLiteral("Cancel")}));
+        EXPECT_EQ(dialogs->alerts[0].defaultButton, 1);
+        const bool written = c.answer == Answer::save;
+        EXPECT_EQ(readFile(path(QStringLiteral("talk.ass"))) == richScript, !written);
+        if (c.answer == Answer::saveAs) {
+            EXPECT_EQ(dialogs->offered, QStringList{QStringLiteral("talk edited.ass|") + QFileInfo(path(QStringLiteral("x"))).absolutePath() + QStringLiteral("|ass")});
+            EXPECT_TRUE(readFile(path(QStringLiteral("talk edited.ass"))).contains("Hello again"));
+            EXPECT_EQ(model.fileURL(), path(QStringLiteral("talk edited.ass")));
+        } else {
+            EXPECT_EQ(model.fileURL(), path(QStringLiteral("talk.ass")));
+        }
+        EXPECT_EQ(model.dirty(), c.answer == Answer::cancel);
+
+        // Asked once: a later save over the same file, or any save to another, writes at once.
+        model.commitText(0, QStringLiteral("Hello once more"));
+        dialogs->saveFiles = {path(QStringLiteral("other.ass"))};
+        if (c.answer == Answer::cancel)
+            model.saveAs(CaptionFile::Format::ass);
+        else
+            model.save();
+        EXPECT_EQ(dialogs->alerts.size(), 1u);
+        EXPECT_FALSE(model.dirty());
+    }
+}
+
+TEST_F(EditorSave, AFileReadInAnotherEncodingIsSavedAsUtf8AndSaysSo)
+{
+    QStringEncoder utf16(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+    const QByteArray original = utf16.encode(QString::fromUtf8(srtText({{0.5, 1.5, "Caf\u00e9 ouvert"}})));
+    openCaptioned(QStringLiteral("talk.mp4"), QStringLiteral("talk.srt"), original);
+    ASSERT_EQ(lineTexts(model), QStringList{QStringLiteral("Caf\u00e9 ouvert")});
+    model.commitText(0, QStringLiteral("Caf\u00e9 ferm\u00e9"));
+
+    model.save();
+
+    EXPECT_EQ(model.message(), QStringLiteral("Saved talk.srt as UTF-8."));
+    const QByteArray written = readFile(path(QStringLiteral("talk.srt")));
+    EXPECT_EQ(written, model.fileText(Format::srt).toUtf8());
+    EXPECT_TRUE(written.contains("Caf\xc3\xa9 ferm\xc3\xa9")) << written.toStdString();
+    model.commitText(0, QStringLiteral("Caf\u00e9"));
+    model.save();
+    EXPECT_EQ(model.message(), QStringLiteral("Saved talk.srt.")) << "the file is UTF-8 now";
 }
 
 TEST_F(EditorSave, ASaveOnAFullDiskKeepsTheFileAndTheUnsavedMark)

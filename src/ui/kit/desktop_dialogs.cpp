@@ -41,5 +41,5 @@ QStringList DesktopDialogs::openFiles(const OpenPanel& panel)
 
 std::optional<int> DesktopDialogs::choose(const Alert& alert)
 {
-    return DialogBoxes::choose(window_, alert.message, alert.informative, alert.buttons);
+    return DialogBoxes::choose(window_, alert.message, alert.informative, alert.buttons, alert.defaultButton);
 }

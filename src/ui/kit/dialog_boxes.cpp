@@ -8,7 +8,7 @@
 namespace DialogBoxes {
 
 std::optional<int> choose(QWidget* window, const QString& message, const QString& informative,
-                          const QStringList& buttons)
+                          const QStringList& buttons, const int defaultButton)
 {
     QMessageBox box(window);
     box.setIcon(QMessageBox::Warning);
@@ -26,8 +26,8 @@ std::optional<int> choose(QWidget* window, const QString& message, const QString
             box.setEscapeButton(button);
         pushButtons.append(button);
     }
-    if (!pushButtons.isEmpty())
-        box.setDefaultButton(pushButtons.first());
+    if (defaultButton >= 0 && defaultButton < pushButtons.size())
+        box.setDefaultButton(pushButtons[defaultButton]);
     box.exec();
     const qsizetype chosen = pushButtons.indexOf(qobject_cast<QPushButton*>(box.clickedButton()));
     return chosen < 0 ? std::nullopt : std::optional<int>(static_cast<int>(chosen));

@@ -11,10 +11,11 @@ class QWidget;
 namespace DialogBoxes {
 
 // An alert with the message, an optional informative text and the buttons,
-// first to last, the first the default; the index of the chosen one, none
-// when the alert was dismissed. Escape chooses a button titled "Cancel".
+// first to last, the one numbered `defaultButton` the default; the index of
+// the chosen one, none when the alert was dismissed. Escape chooses a button
+// titled "Cancel".
 std::optional<int> choose(QWidget* window, const QString& message, const QString& informative,
-                          const QStringList& buttons);
+                          const QStringList& buttons, int defaultButton = 0);
 
 // The name filters offering the videos and the caption files the program
 // opens.

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+// The text of a file made by any program: read by its byte-order mark, as
+// UTF-8 when its bytes are valid UTF-8, else in the legacy encoding that
+// detection names, and as Windows-1252 when detection names nothing usable.
+struct DecodedText {
+    QString text;  // a byte-order mark stays at its start, as U+FEFF
+    // The encoding the file was read in when it was not UTF-8 (plain ASCII is UTF-8 too).
+    std::optional<QString> encoding;
+};
+
+DecodedText decodedText(const QByteArray& data);
