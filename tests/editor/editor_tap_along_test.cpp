@@ -263,6 +263,7 @@ TEST_F(EditorTapAlongTest, SeveralStepsAtOnceDuringTapAlongActAsAfterIt)
     struct Case {
         const char* name;
         bool undoFirst;  // the second edit is undone before tap-along starts
+        bool grouped;    // the two edits are one step
         std::function<void(QUndoStack&)> step;
         QStringList steps;
         int index;
@@ -271,17 +272,25 @@ TEST_F(EditorTapAlongTest, SeveralStepsAtOnceDuringTapAlongActAsAfterIt)
     };
     const QStringList all{"Edit Text", "Edit Text", "Time Words"};
     const Case cases[] = {
-        {"two undos", false, [](QUndoStack& s) { s.undo(); s.undo(); }, all, 1, "after", 5.0},
-        {"undo and redo", false, [](QUndoStack& s) { s.undo(); s.redo(); }, all, 3, "later", 5.5},
-        {"redo and undo", true, [](QUndoStack& s) { s.redo(); s.undo(); }, {"Edit Text", "Time Words"}, 1,
+        {"two undos", false, false, [](QUndoStack& s) { s.undo(); s.undo(); }, all, 1, "after", 5.0},
+        {"undo and redo", false, false, [](QUndoStack& s) { s.undo(); s.redo(); }, all, 3, "later", 5.5},
+        {"redo and undo", true, false, [](QUndoStack& s) { s.redo(); s.undo(); }, {"Edit Text", "Time Words"}, 1,
          "after", 5.0},
+        {"undo of a group", false, true, [](QUndoStack& s) { s.undo(); }, {"Edit Text", "Time Words"}, 1, "later",
+         5.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         stack.clear();
         openFourUnits();
-        model.commitText(0, QStringLiteral("nought"));
-        model.commitText(2, QStringLiteral("later"));
+        const auto edit = [this] {
+            model.commitText(0, QStringLiteral("nought"));
+            model.commitText(2, QStringLiteral("later"));
+        };
+        if (c.grouped)
+            model.asOneStep(edit);
+        else
+            edit();
         if (c.undoFirst)
             stack.undo();
         model.select(1, false);
