@@ -439,17 +439,13 @@ private:
     Captions afterTapAlong(Captions edited);
     // Makes the words timed by tap-along one step.
     void commitTaps(Captions work);
-    // Commits the taps made on `base` once the undo or redo under way has
-    // finished, on top of the document it left.
-    void keepTaps(Captions base, Captions work);
-    // An undo or redo that came while tap-along ran acts only after the taps
-    // became their own step: the step passed over is moved back, the taps
-    // are committed, and the undo is made again (a redo finds nothing left
+    // Undos and redos that came while tap-along ran act only after the taps
+    // became their own step: the stack is moved back over them, the taps are
+    // committed, and they are made again in turn (a redo finds nothing left
     // to redo, as after any new step).
-    void replayPassedStep();
-    // Swaps the passed-over step in after all when the stack moved on before
-    // it could be replayed; the taps are kept on top.
-    void catchUpPassedStep();
+    void replayPassedSteps();
+    // Where on the stack the step lies, itself or in a group of steps.
+    int placeOnStack(const UndoStep& step) const;
     // Whether every picked unit is one of `units`.
     bool picksWithin(const std::vector<Captions::WordRange>& units) const;
     void makeNextThumb(const std::stop_source& worker, const QString& path, std::shared_ptr<ThumbnailMaker> maker);
@@ -537,15 +533,17 @@ private:
     std::vector<std::unique_ptr<UndoStep>> groupedSteps_;
     // Set while an undo or redo swaps the document.
     bool restoring_ = false;
-    // A step the stack undid or redid while tap-along ran, left unswapped
-    // until the taps are a step of their own; cleared when the step is deleted.
-    struct PassedStep {
-        UndoStep* step = nullptr;
-        bool undoing = true;
-        Captions base;  // the document the taps were made on
+    // The undos and redos the stack made from when tap-along ran until the
+    // taps are a step of their own, left unswapped meanwhile; cleared when
+    // the first step passed over is deleted.
+    struct PassedSteps {
+        UndoStep* first = nullptr;
+        int index = 0;     // the stack's index before them
+        int lastPlace = 0;  // where on the stack the last one passed over lies
+        std::vector<bool> undoing;  // one per undo or redo, in turn
         Captions taps;
     };
-    std::optional<PassedStep> passedStep_;
+    std::optional<PassedSteps> passedSteps_;
     // Set while the stack moves the passed-over step back.
     bool replaying_ = false;
     std::shared_ptr<VideoPlayer> player_;

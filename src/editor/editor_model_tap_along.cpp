@@ -87,14 +87,3 @@ Captions EditorModel::afterTapAlong(Captions edited)
     // edit was made on too.
     return mergedChanges(base, work, edited).value_or(std::move(edited));
 }
-
-void EditorModel::keepTaps(Captions base, Captions work)
-{
-    QMetaObject::invokeMethod(
-        this,
-        [this, base = std::move(base), work = std::move(work)] {
-            if (const std::optional<Captions> merged = mergedChanges(base, work, captions_))
-                apply(QStringLiteral("Time Words"), *merged);
-        },
-        Qt::QueuedConnection);
-}

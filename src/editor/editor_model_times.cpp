@@ -24,6 +24,10 @@ void EditorModel::editSelected(const QString& action, const ChangeRule& rule, co
 void EditorModel::changeStartEdit(Captions& document, const Segment& caption, const double start, const double hold)
 {
     const double end = document.segmentEnd(caption, hold);
+    // A caption that begins before the video is shown from 0 already: a start
+    // at or before 0 keeps its time rather than moving it later.
+    if (atLeastZero(start) == 0 && caption.start <= document.offset)
+        return;
     const double from = std::min(atLeastZero(start) + document.offset, end - shortestCaption);
     document.setTimes(caption, from, end, hold);
 }

@@ -97,8 +97,16 @@ void EditorModel::restore(UndoStep& step, const bool undoing)
 {
     if (replaying_)
         return;
-    if (passedStep_)
-        catchUpPassedStep();
+    if (passedSteps_) {
+        // The steps of a group are undone or redone in one move of the stack.
+        PassedSteps& passed = *passedSteps_;
+        const int place = placeOnStack(step);
+        if (place != passed.lastPlace || undoing != passed.undoing.back()) {
+            passed.lastPlace = place;
+            passed.undoing.push_back(undoing);
+        }
+        return;
+    }
     // Tap-along would otherwise replace the document when it ends, undoing
     // the step again. Ended first, as by the window's Undo, its taps become
     // a step of their own, and the undo takes back exactly those.
@@ -106,9 +114,10 @@ void EditorModel::restore(UndoStep& step, const bool undoing)
     if (tapped) {
         emit tapAlongChanged();
         stop();
-        if (tapped->next > 0 && undoStack_) {
-            passedStep_ = PassedStep{&step, undoing, captions_, std::move(tapped->work)};
-            QMetaObject::invokeMethod(this, &EditorModel::replayPassedStep, Qt::QueuedConnection);
+        const int place = placeOnStack(step);
+        if (tapped->next > 0 && place >= 0) {
+            passedSteps_ = PassedSteps{&step, undoing ? place + 1 : place, place, {undoing}, std::move(tapped->work)};
+            QMetaObject::invokeMethod(this, &EditorModel::replayPassedSteps, Qt::QueuedConnection);
             return;
         }
     }
@@ -129,32 +138,40 @@ void EditorModel::restore(UndoStep& step, const bool undoing)
     clampSelection();
 }
 
-void EditorModel::replayPassedStep()
+void EditorModel::replayPassedSteps()
 {
-    if (!passedStep_)
+    if (!passedSteps_)
         return;
-    PassedStep passed = *std::exchange(passedStep_, std::nullopt);
+    PassedSteps passed = *std::exchange(passedSteps_, std::nullopt);
     if (!undoStack_)
         return;
     {
         replaying_ = true;
         const auto replayed = qScopeGuard([this] { replaying_ = false; });
-        if (passed.undoing)
-            undoStack_->redo();
-        else
-            undoStack_->undo();
+        undoStack_->setIndex(passed.index);
     }
-    // Without a change from the taps the undo takes back the step itself.
+    // Without a change from the taps the undos take back the steps themselves.
     commitTaps(std::move(passed.taps));
-    if (passed.undoing)
-        undoStack_->undo();
+    for (const bool undoing : passed.undoing) {
+        if (undoing)
+            undoStack_->undo();
+        else
+            undoStack_->redo();
+    }
 }
 
-void EditorModel::catchUpPassedStep()
+int EditorModel::placeOnStack(const UndoStep& step) const
 {
-    PassedStep passed = *std::exchange(passedStep_, std::nullopt);
-    restore(*passed.step, passed.undoing);
-    keepTaps(std::move(passed.base), std::move(passed.taps));
+    for (int i = 0; undoStack_ && i < undoStack_->count(); ++i) {
+        const QUndoCommand* command = undoStack_->command(i);
+        if (command == &step)
+            return i;
+        for (int k = 0; k < command->childCount(); ++k) {
+            if (command->child(k) == &step)
+                return i;
+        }
+    }
+    return -1;
 }
 
 void EditorModel::clampSelection()

@@ -31,8 +31,8 @@ public:
     void undo() override { swap(true); }
     ~UndoStep() override
     {
-        if (model_ && model_->passedStep_ && model_->passedStep_->step == this)
-            model_->passedStep_.reset();
+        if (model_ && model_->passedSteps_ && model_->passedSteps_->first == this)
+            model_->passedSteps_.reset();
     }
 
     CaptionsDifference& difference() { return difference_; }

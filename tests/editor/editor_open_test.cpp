@@ -1,5 +1,6 @@
 #include "editor_files_fixture.h"
 
+#include "captions/caption_style.h"
 #include "editor/sibling_files.h"
 
 #include <QSignalSpy>
@@ -518,6 +519,14 @@ TEST_F(EditorOpen, ACaptionBeforeTheVideoIsShownAndEditedFromZero)
         {"end typed", [](EditorModel& m) { m.setEnd(2); }, "Change End", 0, 2, 0.27},
         {"start dragged", [](EditorModel& m) { m.commitDrag(0, QStringLiteral("Change Start"), 0.5, m.lines()[0].end); },
          "Change Start", 0.5, 1.37, 2.0},
+        {"start nudged earlier",
+         [](EditorModel& m) {
+             m.editSelected(
+                 QStringLiteral("Change Start"),
+                 [](Captions& d, const Segment& s) { EditorModel::changeStartEdit(d, s, -0.1, CaptionStyle().clearAfter); },
+                 m.lines()[0]);
+         },
+         "", 0, 1.37, 0.27},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

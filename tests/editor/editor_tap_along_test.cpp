@@ -255,6 +255,62 @@ TEST_F(EditorTapAlongTest, UndoAndRedoDuringTapAlongEndItFirst)
     EXPECT_NEAR(captionTimes(1)[0], 5.0, 1e-9);
 }
 
+// Undos and redos made back to back in one turn of the event loop during
+// tap-along act as after it ended: the taps' own step is the first one taken
+// back, and the history before it stays.
+TEST_F(EditorTapAlongTest, SeveralStepsAtOnceDuringTapAlongActAsAfterIt)
+{
+    struct Case {
+        const char* name;
+        bool undoFirst;  // the second edit is undone before tap-along starts
+        bool grouped;    // the two edits are one step
+        std::function<void(QUndoStack&)> step;
+        QStringList steps;
+        int index;
+        QString lastText;
+        double tapped;
+    };
+    const QStringList all{"Edit Text", "Edit Text", "Time Words"};
+    const Case cases[] = {
+        {"two undos", false, false, [](QUndoStack& s) { s.undo(); s.undo(); }, all, 1, "after", 5.0},
+        {"undo and redo", false, false, [](QUndoStack& s) { s.undo(); s.redo(); }, all, 3, "later", 5.5},
+        {"redo and undo", true, false, [](QUndoStack& s) { s.redo(); s.undo(); }, {"Edit Text", "Time Words"}, 1,
+         "after", 5.0},
+        {"undo of a group", false, true, [](QUndoStack& s) { s.undo(); }, {"Edit Text", "Time Words"}, 1, "later",
+         5.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        stack.clear();
+        openFourUnits();
+        const auto edit = [this] {
+            model.commitText(0, QStringLiteral("nought"));
+            model.commitText(2, QStringLiteral("later"));
+        };
+        if (c.grouped)
+            model.asOneStep(edit);
+        else
+            edit();
+        if (c.undoFirst)
+            stack.undo();
+        model.select(1, false);
+        model.seek(5.5);
+        model.startTapAlong();
+        model.tapWord();
+        c.step(stack);
+        QCoreApplication::processEvents();
+
+        QStringList steps;
+        for (int i = 0; i < stack.count(); ++i)
+            steps << stack.text(i);
+        EXPECT_EQ(steps, c.steps);
+        EXPECT_EQ(stack.index(), c.index);
+        EXPECT_EQ(model.lines()[0].text, "nought");
+        EXPECT_EQ(model.lines()[2].text, c.lastText);
+        EXPECT_NEAR(captionTimes(1)[0], c.tapped, 1e-9);
+    }
+}
+
 TEST_F(EditorTapAlongTest, SavingDuringTapAlongSavesTheTaps)
 {
     const QTemporaryDir folder;

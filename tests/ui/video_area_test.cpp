@@ -240,6 +240,14 @@ TEST_F(VideoAreaTest, TheTransportInSimpleAndAdvancedMode)
     QTest::mouseClick(transport().backButton(), Qt::LeftButton);
     settle();
     EXPECT_NEAR(model.playhead(), 0.75 - 1.0 / 30, 1e-9);
+    // Frame steps add up in floating point: six from the start show frame 6,
+    // as the picture does.
+    seek(0);
+    for (int step = 0; step < 6; ++step)
+        QTest::mouseClick(transport().forwardButton(), Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(transport().clock()->text().endsWith(QStringLiteral("  ·  frame 6")))
+        << transport().clock()->text().toStdString();
 
     model.select(std::nullopt, false);
     settle();

@@ -25,6 +25,15 @@ QString symbolFor(bool paused)
     return paused ? QStringLiteral("pause.fill") : QStringLiteral("play.fill");
 }
 
+// The number of the frame shown at the playhead. Frame steps add up in
+// floating point and stored times are rounded, so a playhead a hair before a
+// frame's time stands for that frame, as the picture shown there does.
+qint64 frameNumber(const double playhead, const double rate)
+{
+    constexpr double rounding = 0.001;
+    return qint64(std::floor((playhead + rounding) * rate));
+}
+
 }  // namespace
 
 TransportBar::TransportBar(EditorModel& editor, EditorActions& actions, QWidget* parent)
@@ -87,7 +96,7 @@ void TransportBar::refresh(const bool advanced)
 
     const double playhead = editor_.playhead();
     clock_->setText(advanced ? precisionTimeText(playhead) + QStringLiteral("  ·  frame ") +
-                                   QString::number(qint64(std::floor(playhead * editor_.frameRate())))
+                                   QString::number(frameNumber(playhead, editor_.frameRate()))
                              : clockText(playhead) + QStringLiteral(" / ") + clockText(editor_.duration()));
 
     const bool starting = editor_.starting();
