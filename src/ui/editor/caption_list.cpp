@@ -111,6 +111,15 @@ CaptionList::CaptionList(EditorModel& editor, const StyleStore& store, std::func
         showSelection();
     });
 
+    // The screen hears of a change once the model's operation is over, when
+    // a caption added after the last one may already have handed the
+    // selection on to the next new caption; every caption selected on the
+    // way is noted as it happens.
+    connect(&editor_, &EditorModel::selectionChanged, this, [this] {
+        if (const std::optional<int> selected = editor_.selection())
+            revealRow_ = selected;
+    });
+
     updateLook();
     showSelection();
 }
@@ -127,28 +136,21 @@ void CaptionList::linesChanged()
     updatingRows_ = false;
     updateLook();
     showSelection();
-    if (revealPending_)
-        revealSelection();
+    revealSelection();
 }
 
 void CaptionList::selectionChanged()
 {
     showSelection();
-    revealPending_ = true;
     revealSelection();
 }
 
 void CaptionList::revealSelection()
 {
-    const std::optional<int> selected = editor_.selection();
-    if (!selected) {
-        revealPending_ = false;
+    if (!revealRow_ || *revealRow_ < 0 || *revealRow_ >= rows_->rowCount())
         return;
-    }
-    if (*selected < 0 || *selected >= rows_->rowCount())
-        return;
-    revealPending_ = false;
-    view_->scrollTo(rows_->index(*selected), QAbstractItemView::EnsureVisible);
+    view_->scrollTo(rows_->index(*revealRow_), QAbstractItemView::EnsureVisible);
+    revealRow_.reset();
 }
 
 void CaptionList::playheadChanged()

@@ -53,7 +53,7 @@ private:
     QWidget* speedHeader_;
     bool advanced_ = false;
     bool updatingRows_ = false;
-    // A selection came before its row (a caption added after the last one):
-    // the row is revealed once the rows have caught up.
-    bool revealPending_ = false;
+    // The last caption selected and not yet brought into view: its row may
+    // come after the selection (a caption added after the last one).
+    std::optional<int> revealRow_;
 };
