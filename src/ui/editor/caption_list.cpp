@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
+#include <QResizeEvent>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -120,8 +121,30 @@ CaptionList::CaptionList(EditorModel& editor, const StyleStore& store, std::func
             revealRow_ = selected;
     });
 
+    view_->viewport()->installEventFilter(this);
+
     updateLook();
     showSelection();
+}
+
+bool CaptionList::eventFilter(QObject* watched, QEvent* event)
+{
+    // The list gives up height to the find bar, the split panel, the status
+    // line and Advanced mode: a selected row the user could see stays in
+    // sight as the list shrinks.
+    if (watched != view_->viewport() || event->type() != QEvent::Resize)
+        return GlassCard::eventFilter(watched, event);
+    const std::optional<int> selected = editor_.selection();
+    if (selected && *selected >= 0 && *selected < rows_->rowCount()) {
+        const QSize before = static_cast<QResizeEvent*>(event)->oldSize();
+        const QModelIndex row = rows_->index(*selected);
+        // Scrolled once the view has caught up with its new height.
+        if (before.isValid() && QRect(QPoint(0, 0), before).intersects(view_->visualRect(row)))
+            QMetaObject::invokeMethod(
+                view_, [view = view_, row = QPersistentModelIndex(row)] { view->scrollTo(row, QAbstractItemView::EnsureVisible); },
+                Qt::QueuedConnection);
+    }
+    return false;
 }
 
 QRect CaptionList::rowRect(int row) const

@@ -37,6 +37,9 @@ public:
     // The rectangle of a row in the view's viewport, for clicks.
     QRect rowRect(int row) const;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void showSelection();
     void revealSelection();
