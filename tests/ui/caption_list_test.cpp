@@ -182,21 +182,33 @@ TEST_F(CaptionListScreen, StaysOnALongDocument)
 }
 
 // A caption typed after the last one is selected before its row exists;
-// the list still brings the new row into view. The video ends soon after,
-// so that no further caption is prepared.
+// the list still brings the new row into view, also when the selection has
+// gone on to the next new caption by the time the screen hears of it.
 TEST_F(CaptionListScreen, RevealsACaptionAddedAfterTheLast)
 {
-    openEditor(numberedDocument(60), 121);
-    model.select(59, true);
-    settle();
-    QListView* list = view->captionList()->view();
-    ASSERT_TRUE(list->viewport()->rect().contains(view->captionList()->rowRect(59).center()));
-    key(view.get(), Qt::Key_G);
-    ASSERT_EQ(view->focus(), EditorView::Field::text);
-    QTest::keyClicks(box(), QStringLiteral("added"));
-    key(box(), Qt::Key_Return);
-    ASSERT_EQ(model.selection(), 60);
-    EXPECT_TRUE(list->viewport()->rect().contains(view->captionList()->rowRect(60)));
+    const struct {
+        const char* name;
+        double duration;
+        std::optional<int> selection;  // after Return
+    } cases[] = {
+        {"the video ends soon after: no further caption", 121, 60},
+        {"the video goes on: the next new caption is prepared", 300, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        openEditor(numberedDocument(60), c.duration);
+        model.select(59, true);
+        settle();
+        QListView* list = view->captionList()->view();
+        ASSERT_TRUE(list->viewport()->rect().contains(view->captionList()->rowRect(59).center()));
+        key(view.get(), Qt::Key_G);
+        ASSERT_EQ(view->focus(), EditorView::Field::text);
+        QTest::keyClicks(box(), QStringLiteral("added"));
+        key(box(), Qt::Key_Return);
+        ASSERT_EQ(model.lines().size(), 61u);
+        ASSERT_EQ(model.selection(), c.selection);
+        EXPECT_TRUE(list->viewport()->rect().contains(view->captionList()->rowRect(60)));
+    }
     ScreenHarness::saveScreen(*view, QStringLiteral("editor"), QStringLiteral("added-after-last"));
 }
 

@@ -153,6 +153,23 @@ TEST_F(EditorWindowSize, KeepsTheWholeTimelineAtEverySize)
     }
 }
 
+// The list gives up its height to the find bar; the selected row the user
+// saw stays in sight.
+TEST_F(EditorWindowSize, TheSelectedRowStaysInSightAsTheListShrinks)
+{
+    const QListView* list = screen().captionList()->view();
+    const auto selectedRowShown = [&] {
+        return list->viewport()->rect().contains(screen().captionList()->rowRect(*editor->selection()));
+    };
+    editor->select(3, false);
+    settle();
+    ASSERT_TRUE(selectedRowShown());
+    key(Qt::Key_F, Qt::ControlModifier);
+    ASSERT_TRUE(screen().findBar()->isVisible());
+    EXPECT_TRUE(selectedRowShown()) << "find bar";
+    saveScreen(*window, QStringLiteral("editor-window"), QStringLiteral("selection-in-sight"));
+}
+
 // The message promises Ctrl+Z; with the keyboard still in the Replace field
 // it undoes the replacement, and Ctrl+Shift+Z does it again.
 TEST_F(EditorWindowSize, CtrlZInTheReplaceFieldUndoesTheReplacement)

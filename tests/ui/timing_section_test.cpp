@@ -163,6 +163,50 @@ TEST_F(TimingSectionTest, TheSplitPanelAnswersItsKeysAndClosesAfterAnySplit)
     }
 }
 
+// While the split panel shows, Return and Escape in a field the user types
+// in stay that field's own: they neither split nor close the panel.
+TEST_F(TimingSectionTest, TheSplitPanelLeavesReturnAndEscapeToAField)
+{
+    struct Case {
+        const char* name;
+        bool inBox;  // else the End field
+        Qt::Key key;
+        QStringList steps;
+        QString firstText;
+        double firstEnd;
+    };
+    const Case cases[] = {
+        {"Return in a time field applies the time", false, Qt::Key_Return, {"Change End"}, "one two three four", 4.5},
+        {"Escape in the caption box throws the typing away", true, Qt::Key_Escape, {}, "one two three four", 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        openEditor(document({caption("one two three four", 1, 5), caption("five six", 6, 8)}), 100, true);
+        stack.clear();
+        click(actions()->split());
+        auto* panel = view->findChild<SplitPanel*>();
+        ASSERT_TRUE(panel->isVisible());
+        if (c.inBox) {
+            typeOver(QStringLiteral("typed"));
+            key(box(), c.key);
+            EXPECT_EQ(view->draft(), c.firstText);
+            EXPECT_EQ(view->focus(), std::nullopt);
+        } else {
+            QLineEdit* end = field(CaptionBox::TimeField::end);
+            QTest::mouseClick(end, Qt::LeftButton);
+            end->selectAll();
+            QTest::keyClicks(end, QStringLiteral("4.5"));
+            key(end, c.key);
+        }
+        EXPECT_EQ(stepNames(), c.steps);
+        EXPECT_EQ(model.lines().size(), 2u);
+        EXPECT_EQ(model.lines()[0].text, c.firstText);
+        EXPECT_NEAR(model.lines()[0].end, c.firstEnd, 0.01);
+        EXPECT_EQ(model.splitting(), 0);
+        EXPECT_TRUE(panel->isVisible());
+    }
+}
+
 // The title row and the word buttons stand 10 apart, however much room the
 // timing card gives the panel.
 TEST_F(TimingSectionTest, TheSplitPanelKeepsItsSpacing)

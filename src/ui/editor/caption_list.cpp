@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
+#include <QResizeEvent>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -111,8 +112,39 @@ CaptionList::CaptionList(EditorModel& editor, const StyleStore& store, std::func
         showSelection();
     });
 
+    // The screen hears of a change once the model's operation is over, when
+    // a caption added after the last one may already have handed the
+    // selection on to the next new caption; every caption selected on the
+    // way is noted as it happens.
+    connect(&editor_, &EditorModel::selectionChanged, this, [this] {
+        if (const std::optional<int> selected = editor_.selection())
+            revealRow_ = selected;
+    });
+
+    view_->viewport()->installEventFilter(this);
+
     updateLook();
     showSelection();
+}
+
+bool CaptionList::eventFilter(QObject* watched, QEvent* event)
+{
+    // The list gives up height to the find bar, the split panel, the status
+    // line and Advanced mode: a selected row the user could see stays in
+    // sight as the list shrinks.
+    if (watched != view_->viewport() || event->type() != QEvent::Resize)
+        return GlassCard::eventFilter(watched, event);
+    const std::optional<int> selected = editor_.selection();
+    if (selected && *selected >= 0 && *selected < rows_->rowCount()) {
+        const QSize before = static_cast<QResizeEvent*>(event)->oldSize();
+        const QModelIndex row = rows_->index(*selected);
+        // Scrolled once the view has caught up with its new height.
+        if (before.isValid() && QRect(QPoint(0, 0), before).intersects(view_->visualRect(row)))
+            QMetaObject::invokeMethod(
+                view_, [view = view_, row = QPersistentModelIndex(row)] { view->scrollTo(row, QAbstractItemView::EnsureVisible); },
+                Qt::QueuedConnection);
+    }
+    return false;
 }
 
 QRect CaptionList::rowRect(int row) const
@@ -127,28 +159,21 @@ void CaptionList::linesChanged()
     updatingRows_ = false;
     updateLook();
     showSelection();
-    if (revealPending_)
-        revealSelection();
+    revealSelection();
 }
 
 void CaptionList::selectionChanged()
 {
     showSelection();
-    revealPending_ = true;
     revealSelection();
 }
 
 void CaptionList::revealSelection()
 {
-    const std::optional<int> selected = editor_.selection();
-    if (!selected) {
-        revealPending_ = false;
+    if (!revealRow_ || *revealRow_ < 0 || *revealRow_ >= rows_->rowCount())
         return;
-    }
-    if (*selected < 0 || *selected >= rows_->rowCount())
-        return;
-    revealPending_ = false;
-    view_->scrollTo(rows_->index(*selected), QAbstractItemView::EnsureVisible);
+    view_->scrollTo(rows_->index(*revealRow_), QAbstractItemView::EnsureVisible);
+    revealRow_.reset();
 }
 
 void CaptionList::playheadChanged()

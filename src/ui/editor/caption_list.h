@@ -37,6 +37,9 @@ public:
     // The rectangle of a row in the view's viewport, for clicks.
     QRect rowRect(int row) const;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void showSelection();
     void revealSelection();
@@ -53,7 +56,7 @@ private:
     QWidget* speedHeader_;
     bool advanced_ = false;
     bool updatingRows_ = false;
-    // A selection came before its row (a caption added after the last one):
-    // the row is revealed once the rows have caught up.
-    bool revealPending_ = false;
+    // The last caption selected and not yet brought into view: its row may
+    // come after the selection (a caption added after the last one).
+    std::optional<int> revealRow_;
 };

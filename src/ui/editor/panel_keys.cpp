@@ -3,15 +3,17 @@
 #include <QShortcut>
 #include <QWidget>
 
-void onPanelKey(QWidget* panel, const QKeySequence& key, std::function<void()> action, Qt::ShortcutContext context)
+QShortcut* onPanelKey(QWidget* panel, const QKeySequence& key, std::function<void()> action,
+                      Qt::ShortcutContext context)
 {
     auto* shortcut = new QShortcut(key, panel);
     shortcut->setContext(context);
     QObject::connect(shortcut, &QShortcut::activated, panel, [action = std::move(action)] { action(); });
+    return shortcut;
 }
 
-void onPanelReturn(QWidget* panel, const std::function<void()>& action, Qt::ShortcutContext context)
+QList<QShortcut*> onPanelReturn(QWidget* panel, const std::function<void()>& action, Qt::ShortcutContext context)
 {
-    onPanelKey(panel, QKeySequence(Qt::Key_Return), action, context);
-    onPanelKey(panel, QKeySequence(Qt::Key_Enter), action, context);
+    return {onPanelKey(panel, QKeySequence(Qt::Key_Return), action, context),
+            onPanelKey(panel, QKeySequence(Qt::Key_Enter), action, context)};
 }

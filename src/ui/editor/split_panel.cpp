@@ -11,8 +11,10 @@
 #include "ui/kit/text_label.h"
 #include "ui/kit/theme.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 SplitPanel::SplitPanel(PanelEditor& editor, QWidget* parent)
@@ -71,9 +73,17 @@ SplitPanel::SplitPanel(PanelEditor& editor, QWidget* parent)
     stack->addLayout(buttons);
 
     // Nothing in the panel takes the keyboard: its keys answer in the whole
-    // window while it shows.
-    onPanelKey(body_, QKeySequence(Qt::Key_Escape), [this] { cancel(); }, Qt::WindowShortcut);
-    onPanelReturn(body_, [this] { split(); }, Qt::WindowShortcut);
+    // window while it shows, but a field the user types in (the caption, a
+    // time, the find bar) keeps its own Return and Escape.
+    QList<QShortcut*> keys = onPanelReturn(body_, [this] { split(); }, Qt::WindowShortcut);
+    keys << onPanelKey(body_, QKeySequence(Qt::Key_Escape), [this] { cancel(); }, Qt::WindowShortcut);
+    const auto followFocus = [keys](const QWidget* focused) {
+        const bool typing = focused && focused->testAttribute(Qt::WA_InputMethodEnabled);
+        for (QShortcut* key : keys)
+            key->setEnabled(!typing);
+    };
+    connect(qApp, &QApplication::focusChanged, this, [followFocus](QWidget*, QWidget* now) { followFocus(now); });
+    followFocus(QApplication::focusWidget());
 
     ReactionPump::shared().attach(&editor_, &PanelEditor::changed, this, [this] { refresh(); });
     refresh();
