@@ -55,9 +55,12 @@ void AppModel::openVideo(const QString& path)
     assign(trimStart_, 0.0, &AppModel::trimStartChanged);
     assign(trimEnd_, std::optional<double>(), &AppModel::trimEndChanged);
     setPlayhead(0);
-    // Why the last opening failed is no news about this one.
-    if (!openingFailure_.isEmpty() && status_ == openingFailure_)
-        setStatus(QString());
+    // Why the last opening failed is no news about this one. Signed out,
+    // nothing later asks for the sign-in that the failure took the place of.
+    if (!openingFailure_.isEmpty() && status_ == openingFailure_) {
+        setStatus(ports_.account->state().kind == AccountState::Kind::signedOut ? QStringLiteral("Sign in to start.")
+                                                                                : QString());
+    }
     openingFailure_.clear();
     setLoadingVideo(QStringLiteral("Opening ") + fileName(path) + QStringLiteral("…"));
     loadVideo(path);

@@ -369,3 +369,32 @@ TEST_F(AccountOperationsTest, ARequestCutOffBeforeItsReplyIsNotSentAgain)
 }
 
 }  // namespace
+
+namespace {
+
+// The same account, so the same kept-alive connection, goes on from a
+// request that was answered to one whose connection ends unanswered, to a
+// slow answer, and to a sign-in that gets through on its second try.
+TEST_F(AccountOperationsTest, AKeptAliveConnectionSendsEachRequestAsAllowed)
+{
+    const QString token = addUser(QStringLiteral("ann"));
+    makeAccount(token);
+    refresh();
+    api->reset();
+    api->script(QStringLiteral("signup/resend"), closedOnEveryTry);
+    EXPECT_EQ(messageOf(run([&](auto done) { account->resendCode(done); })), unreachableText);
+    EXPECT_EQ(requestsTo(QStringLiteral("signup/resend")).size(), 1);
+
+    api->reset();
+    api->script(QStringLiteral("password/change"),
+                {.status = 200, .body = R"({"ok": true})", .delay = std::chrono::milliseconds(500)});
+    EXPECT_EQ(run([&](auto done) { account->changePassword("secret", "password", done); }), std::nullopt);
+    EXPECT_EQ(requestsTo(QStringLiteral("password/change")).size(), 1);
+
+    api->reset();
+    api->script(QStringLiteral("login"), {.close = true});
+    EXPECT_EQ(run([&](auto done) { account->signIn("ann", "secret", done); }), std::nullopt);
+    EXPECT_EQ(requestsTo(QStringLiteral("login")).size(), 2);
+}
+
+}  // namespace

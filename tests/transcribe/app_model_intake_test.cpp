@@ -72,6 +72,22 @@ TEST(AppModelIntake, AFailedLoadLeavesNoVideoAndShowsWhy)
     }
 }
 
+// Signed out, the failure gives way to the request to sign in that it
+// replaced, not to an empty line that no later step fills in.
+TEST(AppModelIntake, ANewOpeningWhileSignedOutStillAsksForASignIn)
+{
+    AppModelFixture f;
+    f.account->current = AccountState::signedOut();
+    f.media->videos[videoA];
+    f.model->openVideo(QStringLiteral("/videos/unknown.mp4"));
+    f.tasks->settle();
+    ASSERT_EQ(f.model->status(), VideoFailure::noVideoTrack().description());
+    f.model->openVideo(videoA);
+    f.tasks->settle();
+    ASSERT_TRUE(f.model->video());
+    EXPECT_EQ(f.model->status(), QStringLiteral("Sign in to start."));
+}
+
 TEST(AppModelIntake, OpeningKeepsAStatusThatIsNotAboutAnEarlierOpening)
 {
     AppModelFixture f;
