@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <QScopeGuard>
 
+#include <functional>
+
 namespace {
 
 using ScreenHarness::dropFiles;
@@ -385,6 +387,36 @@ TEST_F(SignedInWindow, TheAboutPanelOpensInFrontOfTheWindowAndEveryWayOutClosesI
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     settle();
     EXPECT_EQ(panel, nullptr) << "Return";
+}
+
+// Typing after the panel is put away goes on where it went before.
+TEST_F(SignedInWindow, TheKeyboardGoesBackWhereItWasWhenTheAboutPanelCloses)
+{
+    editor->setVideo(QStringLiteral("/v/a.mp4"), QStringLiteral("/v/a.mp4"));
+    model->setMode(AppMode::edit);
+    editor->setCaptions(tapAlongCaptions());
+    settle();
+    auto* box = view->editorView()->findChild<CaptionTextEdit*>();
+    ASSERT_NE(box, nullptr);
+    QTest::mouseClick(box->viewport(), Qt::LeftButton);
+    QWidget* before = QApplication::focusWidget();
+    ASSERT_TRUE(before && view->editorView()->isAncestorOf(before)) << "the caption text has the keyboard";
+    const std::vector<std::pair<const char*, std::function<void(AboutPanel&)>>> ways{
+        {"Escape", [](AboutPanel&) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); }},
+        {"Return", [](AboutPanel&) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); }},
+        {"OK", [](AboutPanel& panel) { QTest::mouseClick(panel.okButton(), Qt::LeftButton); }},
+        {"beside", [](AboutPanel& panel) { QTest::mouseClick(&panel, Qt::LeftButton, {}, QPoint(5, 5)); }},
+    };
+    for (const auto& [way, close] : ways) {
+        trigger(QStringLiteral("About Kelvo"));
+        QPointer panel(window->findChild<AboutPanel*>());
+        ASSERT_NE(panel, nullptr) << way;
+        ASSERT_NE(QApplication::focusWidget(), before) << way;
+        close(*panel);
+        settle();
+        ASSERT_EQ(panel, nullptr) << way;
+        EXPECT_EQ(QApplication::focusWidget(), before) << way;
+    }
 }
 
 TEST_F(MainWindowTest, QuittingAsksOnlyAboutUnsavedWork)

@@ -31,8 +31,10 @@ AboutPanel* AboutPanel::show(QWidget* window)
     panel->cover();
     panel->raise();
     // Taken before the panel shows, the fade lies over it until it has grown in.
-    if (panel->isHidden())
+    if (panel->isHidden()) {
+        panel->returnFocus_ = window->focusWidget();
         Crossfade::begin(panel->contentBeneath(), fadeTime, panel->card_, true);
+    }
     panel->QWidget::show();
     panel->ok_->setFocus();
     return panel;
@@ -41,6 +43,10 @@ AboutPanel* AboutPanel::show(QWidget* window)
 void AboutPanel::closeEvent(QCloseEvent* event)
 {
     Crossfade::begin(contentBeneath(), fadeTime, card_, false);
+    // Before the panel hides, or its focus would move on to whatever comes
+    // next in the window and the user's typing would land there.
+    if (returnFocus_ && returnFocus_->isVisible() && !isAncestorOf(returnFocus_))
+        returnFocus_->setFocus(Qt::OtherFocusReason);
     QWidget::closeEvent(event);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 class QAbstractButton;
@@ -33,4 +34,6 @@ private:
 
     QWidget* card_;
     QAbstractButton* ok_;
+    // Where the keyboard was before the panel came; it goes back there.
+    QPointer<QWidget> returnFocus_;
 };
