@@ -218,9 +218,10 @@ public:
     QString speakerLabel(int index, const std::vector<Segment>& segments) const;
     // The words that decide what shows at `time` and a little after it: whole
     // runs between words that always end a caption, from far enough back for
-    // a full roll-up with its names, over the next run. None when the words'
-    // times run backwards, where any word may matter.
-    std::optional<WordRange> wordsAround(double time) const;
+    // a full roll-up with its names, over the next run, and back over the
+    // words a word-by-word text with this hold runs on from. None when the
+    // words' times run backwards, where any word may matter.
+    std::optional<WordRange> wordsAround(double time, double hold) const;
     // The words of `range` with the document's settings.
     Captions excerpt(WordRange range) const;
     // The captions holding words [from, to) show whole from their start to

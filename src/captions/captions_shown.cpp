@@ -329,7 +329,7 @@ private:
 
 }  // namespace
 
-std::optional<Captions::WordRange> Captions::wordsAround(const double time) const
+std::optional<Captions::WordRange> Captions::wordsAround(const double time, const double hold) const
 {
     const int count = wordCount();
     const bool ordered =
@@ -349,6 +349,16 @@ std::optional<Captions::WordRange> Captions::wordsAround(const double time) cons
         if (isHardBreak(*this, from - 1) && ++breaks > runsBefore)
             break;
     }
+    // A word-by-word text runs back over words without an end of their own
+    // whatever the runs, as long as no pause between them outlasts the hold;
+    // then on to where its run starts.
+    const auto runsOn = [&](int k) {
+        return !words[std::size_t(k) - 1].e && (!(hold > 0) || words[std::size_t(k)].t - words[std::size_t(k) - 1].t <= hold);
+    };
+    while (from > 0 && runsOn(from))
+        --from;
+    while (from > 0 && !isHardBreak(*this, from - 1))
+        --from;
     // The run after the current one holds the word where its last caption stops.
     int to = at;
     for (int breaks = 0; to < count && breaks < 2; ++to) {

@@ -272,7 +272,7 @@ TEST(ShownText, TheWordsAroundATimeShowWhatTheWholeDocumentShows)
         const double hold = round % 3 == 0 ? 0 : 2.5;
         const Captions whole = captions.atOnce(atOnce, hold);
         for (double time = -1; time < t + 5; time += 0.29) {
-            const std::optional<Captions::WordRange> around = captions.wordsAround(time);
+            const std::optional<Captions::WordRange> around = captions.wordsAround(time, hold);
             ASSERT_TRUE(around);
             const Captions part = captions.excerpt(*around).atOnce(atOnce, hold);
             for (const auto [lines, roll] : {std::pair(true, false), std::pair(false, false), std::pair(false, true)}) {
@@ -287,9 +287,28 @@ TEST(ShownText, TheWordsAroundATimeShowWhatTheWholeDocumentShows)
 TEST(ShownText, NoWordsAroundATimeWhenTimesRunBackwards)
 {
     Captions captions = shortCaptions(4);
-    EXPECT_EQ(captions.wordsAround(1.5), (Captions::WordRange{0, 3}));  // up to the run after the current one
+    EXPECT_EQ(captions.wordsAround(1.5, 4), (Captions::WordRange{0, 3}));  // up to the run after the current one
     captions.words[2].t = 0.5;
-    EXPECT_EQ(captions.wordsAround(1.5), std::nullopt);
+    EXPECT_EQ(captions.wordsAround(1.5, 4), std::nullopt);
+}
+
+TEST(ShownText, TheWordsAroundATimeReachBackAsFarAsAWordByWordText)
+{
+    // Words without ends of their own, each its own run: a word-by-word text
+    // runs back over every pause within the hold (or over all of them
+    // without one), further back than a roll-up needs.
+    for (const auto [gap, hold] : {std::pair(2.0, 4.0), std::pair(3.5, 4.0), std::pair(2.0, 0.0)}) {
+        std::vector<Word> words;
+        for (int i = 0; i < 40; ++i)
+            words.push_back(Word{.w = QStringLiteral("w%1").arg(i), .t = 1 + i * gap});
+        const Captions captions = document(words);
+        for (double time = 0; time < 45 * gap; time += 0.5) {
+            const Captions part = captions.excerpt(*captions.wordsAround(time, hold));
+            for (const auto [lines, roll] : {std::pair(true, false), std::pair(false, false), std::pair(false, true)})
+                ASSERT_EQ(part.shownText(lines, roll, time, hold), captions.shownText(lines, roll, time, hold))
+                    << "gap " << gap << " hold " << hold << " at " << time << " one line " << lines << " roll " << roll;
+        }
+    }
 }
 
 }  // namespace

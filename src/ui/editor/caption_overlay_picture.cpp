@@ -43,7 +43,7 @@ bool typingShows(const CaptionOverlaySource& in)
 
 CaptionOverlayReach captionOverlayReach(const CaptionOverlaySource& in)
 {
-    return {.words = in.captions.wordsAround(in.playhead),
+    return {.words = in.captions.wordsAround(in.playhead, in.hold),
             .insideTyping = typingShows(in) && in.selectedLine->start <= in.playhead
                             && in.playhead < in.selectedLine->end};
 }
