@@ -88,17 +88,21 @@ public:
         cells->addWidget(text_, 1);
     }
 
-    void fill(const QString& time, const QString& text, bool settled, bool showTimes, double textSize)
+    // A settled sentence's time, none for the text in progress.
+    void fill(std::optional<double> time, const QString& text, bool settled, bool showTimes, double textSize)
     {
         // Most rows are unchanged when the transcript grows: leave them be,
         // so that only the changed ones are laid out again.
-        if (time == time_->text() && text == text_->text() && settled == settled_ && showTimes == showTimes_ &&
+        if (time == shownTime_ && text == text_->text() && settled == settled_ && showTimes == showTimes_ &&
             textSize == textSize_)
             return;
         settled_ = settled;
         showTimes_ = showTimes;
         time_->setVisible(showTimes);
-        time_->setText(time);
+        if (time != shownTime_) {
+            shownTime_ = time;
+            time_->setText(time ? playTimeText(*time) : QString());
+        }
         if (textSize != textSize_) {
             textSize_ = textSize;
             const QFont font = Fonts::rounded(int(textSize), QFont::DemiBold);
@@ -115,6 +119,7 @@ public:
 
     QLabel* time_;
     QLabel* text_;
+    std::optional<double> shownTime_;
     bool settled_ = true;
     bool showTimes_ = true;
     double textSize_ = 0;
@@ -125,7 +130,9 @@ TranscriptLines::TranscriptLines(AppModel& model, double textSize, QWidget* pare
     , model_(model)
     , textSize_(textSize)
     , column_(new QWidget)
-    , rows_(new QVBoxLayout(column_))
+    , settled_(new QWidget(column_))
+    , settledRows_(new QVBoxLayout(settled_))
+    , inProgressRow_(new Row(column_))
     , lineCount_(qsizetype(model.lines().size()))
     , inProgress_(model.inProgress())
 {
@@ -138,9 +145,17 @@ TranscriptLines::TranscriptLines(AppModel& model, double textSize, QWidget* pare
     clear.setColor(QPalette::Window, Qt::transparent);
     setPalette(clear);
     viewport()->setAutoFillBackground(false);
-    rows_->setContentsMargins(0, 4, 0, 4);
-    rows_->setSpacing(10);
-    rows_->addStretch();
+    // The settled sentences sit in a block of their own, so that the text in
+    // progress changing lays out only its own row, not the whole transcript.
+    constexpr int spacing = 10;
+    settledRows_->setContentsMargins(0, 0, 0, 0);
+    settledRows_->setSpacing(spacing);
+    auto* rows = new QVBoxLayout(column_);
+    rows->setContentsMargins(0, 4, 0, 4);
+    rows->setSpacing(spacing);
+    rows->addWidget(settled_);
+    rows->addWidget(inProgressRow_);
+    rows->addStretch();
     setWidget(column_);
     // Set after setWidget(), which turns it on.
     column_->setAutoFillBackground(false);
@@ -161,12 +176,14 @@ void TranscriptLines::setTextSize(double textSize)
 
 int TranscriptLines::rowCount() const
 {
-    return rows_->count() - 1;
+    return settledRows_->count() + (inProgressRow_->isHidden() ? 0 : 1);
 }
 
 TranscriptLines::Row* TranscriptLines::row(int index) const
 {
-    return static_cast<Row*>(rows_->itemAt(index)->widget());
+    if (index == settledRows_->count())
+        return inProgressRow_;
+    return static_cast<Row*>(settledRows_->itemAt(index)->widget());
 }
 
 QLabel* TranscriptLines::timeCell(int index) const
@@ -184,24 +201,26 @@ void TranscriptLines::refresh()
 {
     const auto& lines = model_.lines();
     const QString& inProgress = model_.inProgress();
-    const int wanted = int(lines.size()) + (inProgress.isEmpty() ? 0 : 1);
+    const int count = int(lines.size());
     // Rows are kept and refilled, so a growing transcript adds one row at a
-    // time; the stretch stays last.
-    while (rowCount() < wanted)
-        rows_->insertWidget(rowCount(), new Row(column_));
-    while (rowCount() > wanted) {
-        QLayoutItem* item = rows_->takeAt(rowCount() - 1);
+    // time.
+    while (settledRows_->count() < count)
+        settledRows_->addWidget(new Row(settled_));
+    while (settledRows_->count() > count) {
+        QLayoutItem* item = settledRows_->takeAt(settledRows_->count() - 1);
         delete item->widget();
         delete item;
     }
     const bool showTimes = model_.showTimes();
-    for (int i = 0; i < int(lines.size()); ++i)
-        row(i)->fill(playTimeText(lines[size_t(i)].time), lines[size_t(i)].text, true, showTimes, textSize_);
-    if (!inProgress.isEmpty())
-        row(wanted - 1)->fill(QString(), inProgress, false, showTimes, textSize_);
+    for (int i = 0; i < count; ++i)
+        row(i)->fill(lines[size_t(i)].time, lines[size_t(i)].text, true, showTimes, textSize_);
+    // An empty block would still take a row's spacing.
+    settled_->setVisible(count > 0);
+    inProgressRow_->fill(std::nullopt, inProgress, false, showTimes, textSize_);
+    inProgressRow_->setVisible(!inProgress.isEmpty());
 
-    if (qsizetype(lines.size()) != lineCount_ || inProgress != inProgress_) {
-        lineCount_ = qsizetype(lines.size());
+    if (qsizetype(count) != lineCount_ || inProgress != inProgress_) {
+        lineCount_ = qsizetype(count);
         inProgress_ = inProgress;
         followEnd();
     }

@@ -33,7 +33,10 @@ private:
     AppModel& model_;
     double textSize_;
     QWidget* column_;
-    QVBoxLayout* rows_;
+    QWidget* settled_;
+    QVBoxLayout* settledRows_;
+    // The text in progress, hidden while there is none.
+    Row* inProgressRow_;
     // What the end follows: the number of sentences and the text in progress.
     qsizetype lineCount_;
     QString inProgress_;

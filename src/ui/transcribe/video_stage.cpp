@@ -17,6 +17,7 @@
 #include <QPainterPath>
 #include <QShortcut>
 #include <QVBoxLayout>
+#include <QtMath>
 
 namespace {
 
@@ -149,65 +150,107 @@ void VideoStage::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.save();
-    painter.setClipPath(stageShape(rect(), 0));
-    painter.fillRect(rect(), Qt::black);
     if (showsPicture()) {
         const QRectF picture = pictureRect();
-        painter.drawImage(picture.topLeft(), scaledFrame(picture.size().toSize()));
-        paintBoxLayer(painter, picture);
+        const Layers& layers = pictureLayers(picture);
+        const QRectF area = model_.area();
+        if (SignerBox::isWholePicture(area)) {
+            painter.drawImage(QPointF(), layers.plain);
+            if (!isActive(model_.run()))
+                paintClipped(painter, [&] { paintHint(painter, picture); });
+        } else {
+            const QRectF box = SignerBox::boxRect(area, picture);
+            paintBoxLayer(painter, layers, box);
+        }
+    } else {
+        painter.save();
+        painter.setClipPath(stageShape(rect(), 0));
+        painter.fillRect(rect(), Qt::black);
+        painter.restore();
     }
-    painter.restore();
     paintBorder(painter);
 }
 
-const QImage& VideoStage::scaledFrame(const QSize& size) const
+const VideoStage::Layers& VideoStage::pictureLayers(const QRectF& picture) const
 {
-    // Scaled once per frame and stage size, not at every repaint of a drag.
+    // The picture, in the stage's rounded shape, and the same dimmed: built
+    // once per frame and stage size, so a step of a drag only copies the
+    // box's part of the picture over the dimmed one.
     const QImage& frame = model_.frame();
-    if (scaled_.size() != size || scaledFrom_ != frame.cacheKey()) {
-        scaled_ = frame.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        scaledFrom_ = frame.cacheKey();
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    if (layers_.plain.size() == pixels && layers_.frame == frame.cacheKey())
+        return layers_;
+    const QPainterPath shape = stageShape(rect(), 0);
+    layers_.plain = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    layers_.plain.setDevicePixelRatio(ratio);
+    layers_.plain.fill(Qt::transparent);
+    {
+        QPainter painter(&layers_.plain);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setClipPath(shape);
+        painter.fillRect(rect(), Qt::black);
+        painter.drawImage(picture.topLeft(),
+                          frame.scaled(picture.size().toSize(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     }
-    return scaled_;
+    layers_.dimmed = layers_.plain;
+    {
+        QPainter painter(&layers_.dimmed);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceAtop);
+        painter.fillRect(picture, Theme::withAlpha(Qt::black, 0.55));
+    }
+    layers_.frame = frame.cacheKey();
+    return layers_;
 }
 
-void VideoStage::paintBoxLayer(QPainter& painter, const QRectF& picture) const
+void VideoStage::paintClipped(QPainter& painter, const std::function<void()>& paint, const QRectF& bounds) const
 {
-    const QRectF area = model_.area();
-    if (SignerBox::isWholePicture(area)) {
-        if (!isActive(model_.run()))
-            paintHint(painter, picture);
-        return;
-    }
-    const QRectF box = SignerBox::boxRect(area, picture);
-    QPainterPath dim;
-    dim.setFillRule(Qt::OddEvenFill);
-    dim.addRect(picture);
-    dim.addRect(box);
-    // Straight edges need no antialiasing, and the large fill is much
-    // quicker without it.
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.fillPath(dim, Theme::withAlpha(Qt::black, 0.55));
-    painter.setRenderHint(QPainter::Antialiasing, true);
+    // Clipping to the rounded shape costs much: only what reaches into its
+    // corners needs it.
+    const QPainterPath shape = stageShape(rect(), 0);
+    const bool inside = !bounds.isNull() && shape.contains(bounds);
+    painter.save();
+    if (!inside)
+        painter.setClipPath(shape);
+    paint();
+    painter.restore();
+}
 
-    // A soft green glow, then the 2-point line inside the box's edge.
-    for (const auto& [spread, alpha] : {std::pair{6.0, 0.12}, std::pair{3.0, 0.25}}) {
-        painter.setPen(QPen(Theme::withAlpha(Theme::green, alpha), spread, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
-        painter.drawRect(box);
-    }
-    QPen outline(Theme::green, 2, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
-    outline.setMiterLimit(10);
-    painter.setPen(outline);
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(box.adjusted(1, 1, -1, -1));
+void VideoStage::paintBoxLayer(QPainter& painter, const Layers& layers, const QRectF& box) const
+{
+    painter.drawImage(QPointF(), layers.dimmed);
+    // The pixels whose centres lie in the box, as a fill without
+    // antialiasing covers them.
+    const QRect clear(QPoint(qCeil(box.left() - 0.5), qCeil(box.top() - 0.5)),
+                      QPoint(qCeil(box.right() - 0.5) - 1, qCeil(box.bottom() - 0.5) - 1));
+    const qreal ratio = layers.plain.devicePixelRatio();
+    painter.drawImage(QRectF(clear), layers.plain,
+                      QRectF(QPointF(clear.topLeft()) * ratio, QSizeF(clear.size()) * ratio));
 
-    painter.setBrush(Theme::green);
-    painter.setPen(QPen(Theme::withAlpha(Qt::black, 0.5), 1));
-    for (const SignerBox::Corner corner : SignerBox::corners) {
-        const QPointF centre = SignerBox::cornerPoint(box, corner);
-        painter.drawEllipse(QRectF(centre - QPointF(5.5, 5.5), QSizeF(11, 11)));
-    }
+    paintClipped(
+        painter,
+        [&] {
+            // A soft green glow, then the 2-point line inside the box's edge.
+            for (const auto& [spread, alpha] : {std::pair{6.0, 0.12}, std::pair{3.0, 0.25}}) {
+                painter.setPen(
+                    QPen(Theme::withAlpha(Theme::green, alpha), spread, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+                painter.drawRect(box);
+            }
+            QPen outline(Theme::green, 2, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+            outline.setMiterLimit(10);
+            painter.setPen(outline);
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(box.adjusted(1, 1, -1, -1));
+
+            painter.setBrush(Theme::green);
+            painter.setPen(QPen(Theme::withAlpha(Qt::black, 0.5), 1));
+            for (const SignerBox::Corner corner : SignerBox::corners) {
+                const QPointF centre = SignerBox::cornerPoint(box, corner);
+                painter.drawEllipse(QRectF(centre - QPointF(5.5, 5.5), QSizeF(11, 11)));
+            }
+        },
+        // The glow and the handles reach 6 points beyond the box's edge.
+        box.adjusted(-6, -6, 6, 6));
 }
 
 void VideoStage::paintHint(QPainter& painter, const QRectF& picture) const

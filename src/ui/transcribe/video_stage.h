@@ -8,6 +8,7 @@
 #include <QVariantAnimation>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class AppModel;
@@ -54,8 +55,14 @@ private:
     void place();
     void clearBox();
     bool showsPicture() const;
-    const QImage& scaledFrame(const QSize& size) const;
-    void paintBoxLayer(QPainter& painter, const QRectF& picture) const;
+    struct Layers {
+        QImage plain;
+        QImage dimmed;
+        qint64 frame = 0;
+    };
+    const Layers& pictureLayers(const QRectF& picture) const;
+    void paintClipped(QPainter& painter, const std::function<void()>& paint, const QRectF& bounds = {}) const;
+    void paintBoxLayer(QPainter& painter, const Layers& layers, const QRectF& box) const;
     void paintHint(QPainter& painter, const QRectF& picture) const;
     void paintBorder(QPainter& painter) const;
 
@@ -69,6 +76,5 @@ private:
     QWidget* loading_;
     QLabel* loadingText_;
     QVariantAnimation border_;
-    mutable QImage scaled_;
-    mutable qint64 scaledFrom_ = 0;
+    mutable Layers layers_;
 };
