@@ -3,6 +3,7 @@
 #include <QList>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <iconv.h>
@@ -61,6 +62,31 @@ std::optional<QByteArray> detectedEncoding(const QByteArray& data)
         || name.startsWith("MAC"))
         return std::nullopt;
     return name;
+}
+
+// The Windows code page a detected ISO encoding stands for when the bytes use
+// 0x80 to 0x9F: those are control characters in the ISO form and letters
+// (š, ž, ť…) only in the Windows one, which the detector often mistakes for
+// the other. Files without such bytes read the same either way but in the
+// places the two differ, so they keep the detected name.
+QByteArray withWindowsLetters(const QByteArray& encoding, QByteArrayView data)
+{
+    static const std::array<std::pair<const char*, const char*>, 4> counterparts{{
+        {"ISO-8859-2", "WINDOWS-1250"},
+        {"ISO-8859-7", "WINDOWS-1253"},
+        {"ISO-8859-9", "WINDOWS-1254"},
+        {"ISO-8859-13", "WINDOWS-1257"},
+    }};
+    const bool high = std::ranges::any_of(data, [](const char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte >= 0x80 && byte <= 0x9F;
+    });
+    if (!high)
+        return encoding;
+    for (const auto& [iso, windows] : counterparts)
+        if (encoding == iso)
+            return windows;
+    return encoding;
 }
 
 // Reads bytes of one legacy encoding: with iconv, or with the table of
@@ -170,7 +196,7 @@ DecodedText decodedText(const QByteArray& data)
         if (!utf8.last())
             legacy.append(line);
     }
-    QByteArray encoding = detectedEncoding(legacy).value_or("WINDOWS-1252");
+    QByteArray encoding = withWindowsLetters(detectedEncoding(legacy).value_or("WINDOWS-1252"), legacy);
     auto decoder = std::make_unique<LegacyDecoder>(encoding);
     if (!decoder->usable(encoding)) {
         encoding = "WINDOWS-1252";

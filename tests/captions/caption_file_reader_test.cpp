@@ -327,6 +327,10 @@ TEST(Load, ReadsEveryCommonEncoding)
                                "Dialogue: Marked=0,0:00:01.00,0:00:02.00,Default,,0000,0000,0000,,Celui-l\xe0, d\xe9j\xe0 vu.\n"
                                "Dialogue: Marked=0,0:00:03.00,0:00:04.00,Default,,0000,0000,0000,,O\xf9 est la fen\xeatre ?\n",
          "ssa", {QStringLiteral("Celui-là, déjà vu."), QStringLiteral("Où est la fenêtre ?")}, "ISO-8859-1"},
+        // Detection names the ISO form of a Central European text whose
+        // letters lie where only the Windows form has any (š, ť, ž).
+        {"Windows-1250 taken for ISO-8859-2", "1\n00:00:01,000 --> 00:00:02,000\nP\xf8\xedli\x9a \x9elu\x9dou\xe8k\xfd k\xf9\xf2\n\n",
+         "srt", {QStringLiteral("Příliš žluťoučký kůň")}, "WINDOWS-1250"},
         // Put together from two files: each line reads in its own encoding.
         {"lines of UTF-8 among others", "1\n00:00:01,000 --> 00:00:02,000\nCaf\xc3\xa9 \xef\xbc\x83\n\n"
                                         "2\n00:00:03,000 --> 00:00:04,000\nCaf\xe9 \xfc" "ber\n\n",
