@@ -48,6 +48,14 @@ protected:
             times.push_back(model.captions().words[std::size_t(seg.id + i)].t);
         return times;
     }
+
+    QStringList stepNames() const
+    {
+        QStringList names;
+        for (int i = 0; i < stack.count(); ++i)
+            names << stack.text(i);
+        return names;
+    }
 };
 
 TEST_F(EditorTapAlongTest, PlaysTheCaptionAtHalfSpeedWithALeadInAndRunOut)
@@ -103,10 +111,7 @@ TEST_F(EditorTapAlongTest, TimesTheTappedUnitsAsOneStep)
         tapAt(c.taps);
         model.startTapAlong();
         finishPlay();
-        QStringList steps;
-        for (int i = 0; i < stack.count(); ++i)
-            steps << stack.text(i);
-        EXPECT_EQ(steps, c.steps);
+        EXPECT_EQ(stepNames(), c.steps);
         EXPECT_FALSE(model.tapAlong());
         const std::vector<double> times = captionTimes(1);
         ASSERT_EQ(times.size(), c.times.size());
@@ -230,10 +235,7 @@ TEST_F(EditorTapAlongTest, UndoAndRedoDuringTapAlongEndItFirst)
         EXPECT_FALSE(model.tapAlong());
         QCoreApplication::processEvents();
 
-        QStringList steps;
-        for (int i = 0; i < stack.count(); ++i)
-            steps << stack.text(i);
-        EXPECT_EQ(steps, c.steps);
+        EXPECT_EQ(stepNames(), c.steps);
         EXPECT_EQ(stack.index(), c.index);
         EXPECT_EQ(model.lines()[0].text, c.firstText);
         EXPECT_NEAR(captionTimes(1)[0], c.firstTime, 1e-9);
@@ -300,10 +302,7 @@ TEST_F(EditorTapAlongTest, SeveralStepsAtOnceDuringTapAlongActAsAfterIt)
         c.step(stack);
         QCoreApplication::processEvents();
 
-        QStringList steps;
-        for (int i = 0; i < stack.count(); ++i)
-            steps << stack.text(i);
-        EXPECT_EQ(steps, c.steps);
+        EXPECT_EQ(stepNames(), c.steps);
         EXPECT_EQ(stack.index(), c.index);
         EXPECT_EQ(model.lines()[0].text, "nought");
         EXPECT_EQ(model.lines()[2].text, c.lastText);
