@@ -186,7 +186,10 @@ public:
     static void saveDefaultPosition(Position position);
     // None removes the setting.
     static void saveDefaultHeight(std::optional<double> height);
+    // Whether a word-timed document shows its lines whole rather than word
+    // by word; the settings store it under this key.
     static bool linesAtOnceSetting();
+    static QString linesAtOnceKey();
 
     // --- Text ---------------------------------------------------------------
     // Characters of the words [first, end) joined by single spaces; −1 for an

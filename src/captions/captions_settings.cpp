@@ -7,7 +7,6 @@ namespace {
 const QString positionKey = QStringLiteral("captionsPosition");
 const QString onTopKey = QStringLiteral("captionsOnTop");  // older setting, read only
 const QString heightKey = QStringLiteral("captionsHeight");
-const QString linesAtOnceKey = QStringLiteral("linesAtOnce");
 
 }  // namespace
 
@@ -42,5 +41,10 @@ void Captions::saveDefaultHeight(const std::optional<double> height)
 
 bool Captions::linesAtOnceSetting()
 {
-    return UserDefaults::standard().boolValue(linesAtOnceKey).value_or(true);
+    return UserDefaults::standard().boolValue(linesAtOnceKey()).value_or(true);
+}
+
+QString Captions::linesAtOnceKey()
+{
+    return QStringLiteral("linesAtOnce");
 }

@@ -1,5 +1,6 @@
 #include "ui/editor/editor_view.h"
 
+#include "captions/captions.h"
 #include "captions/style_store.h"
 #include "editor/editor_model.h"
 #include "platform/user_defaults.h"
@@ -52,7 +53,7 @@ EditorView::EditorView(EditorModel& editor, StyleStore& store, QUndoStack& undoS
     , store_(store)
     , undoStack_(undoStack)
     , advanced_(new BoolSetting(QStringLiteral("editorAdvanced"), false, defaults, this))
-    , atOnce_(new BoolSetting(QStringLiteral("linesAtOnce"), true, defaults, this))
+    , atOnce_(new BoolSetting(Captions::linesAtOnceKey(), true, defaults, this))
     , panelEditor_(new EditorModelPanels(editor, this))
     , actions_(std::make_unique<EditorActions>(editor, store, *this))
 {

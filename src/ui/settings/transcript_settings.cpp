@@ -1,5 +1,6 @@
 #include "ui/settings/transcript_settings.h"
 
+#include "captions/captions.h"
 #include "platform/user_defaults.h"
 #include "transcribe/app_model.h"
 #include "ui/kit/bool_setting.h"
@@ -29,7 +30,7 @@ const QString atOnceLabel = QStringLiteral("Show each line all at once");
 TranscriptSettings::TranscriptSettings(AppModel& model, UserDefaults& defaults, QWidget* parent)
     : SettingsForm(parent)
     , model_(model)
-    , atOnce_(new BoolSetting(QStringLiteral("linesAtOnce"), true, defaults, this))
+    , atOnce_(new BoolSetting(Captions::linesAtOnceKey(), true, defaults, this))
     , textSize_(new NumberSetting(transcriptTextSizeKey, defaultTextSize, defaults, this))
 {
     QWidget* transcript = addSection();
