@@ -151,6 +151,9 @@ struct Captions {
     struct ImportedCue;  // imported_cue.h
     struct SignerTrack;  // signer_track.h
 
+    // Seconds: no edit of a caption's times leaves it shorter than this.
+    static constexpr double shortestCaption = 0.3;
+
     std::vector<Word> words;
     double offset = 1.5;  // display time = document time − offset
     bool sound = true;

@@ -14,13 +14,6 @@
 
 #include <algorithm>
 
-namespace {
-
-// A caption in the editor lasts at least this long.
-constexpr double shortestCaption = 0.3;
-
-}  // namespace
-
 QString EditorView::draft() const
 {
     return captionBox_->textBox()->toPlainText();
@@ -180,7 +173,7 @@ void EditorView::applyTypedTime(CaptionBox::TimeField field)
             editor_.setEnd(*time);
             break;
         case CaptionBox::TimeField::length:
-            editor_.setEnd(line->start + std::max(*time, shortestCaption));
+            editor_.setEnd(line->start + std::max(*time, Captions::shortestCaption));
             break;
         }
     }

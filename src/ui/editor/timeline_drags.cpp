@@ -1,5 +1,7 @@
 #include "ui/editor/timeline_drags.h"
 
+#include "captions/captions.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -7,8 +9,6 @@ namespace TimelineDrags {
 
 namespace {
 
-// The editor's shortest caption.
-constexpr double shortestCaption = 0.3;
 // The end grip shows the frame this far before the caption's end.
 constexpr double beforeEnd = 0.04;
 // Starts closer than this to a run's first are one run.
@@ -21,9 +21,9 @@ std::pair<double, double> blockTimes(const Part part, const double start, const 
 {
     switch (part) {
     case Part::start:
-        return {std::max(0.0, std::min(start + dt, end - shortestCaption)), end};
+        return {std::max(0.0, std::min(start + dt, end - Captions::shortestCaption)), end};
     case Part::end:
-        return {start, std::min(std::max(end + dt, start + shortestCaption), duration)};
+        return {start, std::min(std::max(end + dt, start + Captions::shortestCaption), duration)};
     case Part::body: {
         const double d = std::min(std::max(duration - end, 0.0), std::max(dt, -start));
         return {start + d, end + d};

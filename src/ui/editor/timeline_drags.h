@@ -14,8 +14,8 @@ namespace TimelineDrags {
 enum class Part { start, end, body };
 
 // The caption's live start and end while a drag of `part` has moved it by
-// `dt` seconds from `start`–`end`: at least 0.3 s long, never before 0 and
-// never after the video's end.
+// `dt` seconds from `start`–`end`: never shorter than the shortest caption,
+// never before 0 and never after the video's end.
 std::pair<double, double> blockTimes(Part part, double start, double end, double dt, double duration);
 // Where the playhead stands while `part` is dragged: at the new start, or
 // just before the new end (not before the start) for the end grip.
