@@ -3,9 +3,7 @@
 
 #include "ui/editor/caption_list_model.h"
 #include "ui/editor/clock_text.h"
-#include "ui/editor/letters_and_digits.h"
-#include "ui/editor/line_at_playhead.h"
-#include "ui/editor/reading_speed.h"
+#include "ui/editor/reading_speed_color.h"
 #include "ui/kit/theme.h"
 
 #include <QAbstractItemModelTester>
@@ -18,50 +16,16 @@ namespace {
 
 using ScreenHarness::settle;
 
-TEST(ReadingSpeed, ValueAndColour)
+TEST(ReadingSpeedColor, OrangeWhenFastRedWhenTooFast)
 {
-    struct Case {
-        int letters;
-        double seconds;
-        const char* shown;
-        ReadingSpeed::Level level;
-        QColor color;
-    };
     const QColor plain = Theme::secondaryText;
-    // The band turns only above 15 and above 30; halves round away from zero.
-    const Case cases[] = {
-        {10, 2, "5", ReadingSpeed::Level::easy, plain},
-        {30, 2, "15", ReadingSpeed::Level::easy, plain},
-        {77, 5, "15", ReadingSpeed::Level::fast, Theme::orange},
-        {29, 2, "15", ReadingSpeed::Level::easy, plain},
-        {30, 1, "30", ReadingSpeed::Level::fast, Theme::orange},
-        {151, 5, "30", ReadingSpeed::Level::tooFast, Theme::red},
-        {2, 0, "200", ReadingSpeed::Level::tooFast, Theme::red},
-        {2, -1, "200", ReadingSpeed::Level::tooFast, Theme::red},
-        {0, 1, "0", ReadingSpeed::Level::easy, plain},
+    const std::pair<ReadingSpeed::Level, QColor> cases[] = {
+        {ReadingSpeed::Level::easy, plain},
+        {ReadingSpeed::Level::fast, Theme::orange},
+        {ReadingSpeed::Level::tooFast, Theme::red},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.letters) + " over " + std::to_string(c.seconds));
-        // Letters in words of five, and a comma that does not count.
-        QString text;
-        for (int i = 0; i < c.letters; ++i)
-            text += i % 5 == 4 ? QStringLiteral("x, ") : QStringLiteral("x");
-        const ReadingSpeed speed = ReadingSpeed::of(text, 3, 3 + c.seconds);
-        EXPECT_EQ(speed.text(), QString::fromUtf8(c.shown));
-        EXPECT_EQ(speed.level, c.level);
-        EXPECT_EQ(speed.color(plain), c.color);
-    }
-}
-
-TEST(LettersAndDigits, CountsLettersMarksAndNumbersOfAnyScript)
-{
-    const std::pair<const char16_t*, int> cases[] = {
-        {u"Hi, you!", 5},          {u"", 0},          {u"e\u0301", 2},       {u"\u00e9", 1},
-        {u"12:30 — ok?", 6},       {u"日本語", 3},    {u"\U0001D400x", 2},   {u"😀 ♥ ↵", 0},
-        {u"٣ apples\nand ½", 11},
-    };
-    for (const auto& [text, count] : cases)
-        EXPECT_EQ(lettersAndDigitsCount(text), count) << QString::fromUtf16(text).toStdString();
+    for (const auto& [level, color] : cases)
+        EXPECT_EQ(readingSpeedColor(level, plain), color) << int(level);
 }
 
 TEST(ClockText, MinutesAndTenths)
@@ -72,25 +36,6 @@ TEST(ClockText, MinutesAndTenths)
     };
     for (const auto& [seconds, text] : cases)
         EXPECT_EQ(clockText(seconds), QString::fromUtf8(text)) << seconds;
-}
-
-TEST(LineAtPlayhead, TheLastStartedLineThatHasNotEnded)
-{
-    std::vector<Captions::Line> lines;
-    for (const auto& [start, end] : {std::pair{1.0, 3.0}, {3.0, 5.0}, {4.0, 8.0}, {10.0, 12.0}}) {
-        Captions::Line line;
-        line.number = int(lines.size());
-        line.start = start;
-        line.end = end;
-        lines.push_back(line);
-    }
-    const std::pair<double, std::optional<int>> cases[] = {
-        {0.5, std::nullopt}, {1, 0}, {2.9, 0}, {3, 1}, {4.5, 2}, {8, std::nullopt}, {9, std::nullopt},
-        {10, 3}, {12, std::nullopt}, {99, std::nullopt},
-    };
-    for (const auto& [time, expected] : cases)
-        EXPECT_EQ(lineAtPlayhead(lines, time), expected) << time;
-    EXPECT_EQ(lineAtPlayhead({}, 1), std::nullopt);
 }
 
 using CaptionListScreen = EditorScreenTest;

@@ -1,12 +1,12 @@
 #include "ui/editor/caption_box.h"
 
 #include "captions/color_from_hex.h"
+#include "captions/letters_and_digits.h"
 #include "captions/style_store.h"
 #include "editor/editor_model.h"
 #include "platform/time_texts.h"
 #include "ui/editor/caption_colors.h"
 #include "ui/editor/caption_text_edit.h"
-#include "ui/editor/letters_and_digits.h"
 #include "ui/kit/capsule_button.h"
 #include "ui/kit/fonts.h"
 #include "ui/kit/text_label.h"

@@ -1,10 +1,10 @@
 #include "ui/editor/caption_list.h"
 
+#include "captions/line_at_playhead.h"
 #include "captions/style_store.h"
 #include "editor/editor_model.h"
 #include "ui/editor/caption_list_model.h"
 #include "ui/editor/caption_row_delegate.h"
-#include "ui/editor/line_at_playhead.h"
 #include "ui/kit/fonts.h"
 #include "ui/kit/text_label.h"
 #include "ui/kit/theme.h"

@@ -1,11 +1,12 @@
 #include "ui/editor/caption_row_delegate.h"
 
 #include "captions/color_from_hex.h"
+#include "captions/reading_speed.h"
 #include "editor/editor_model.h"
 #include "platform/time_texts.h"
 #include "ui/editor/caption_list_model.h"
 #include "ui/editor/clock_text.h"
-#include "ui/editor/reading_speed.h"
+#include "ui/editor/reading_speed_color.h"
 #include "ui/kit/fonts.h"
 #include "ui/kit/symbols.h"
 #include "ui/kit/theme.h"
@@ -101,7 +102,7 @@ void CaptionRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     if (look_.advanced) {
         painter->drawText(cell(timeWidth), Qt::AlignLeft | Qt::AlignVCenter, precisionTimeText(line.end));
         const ReadingSpeed speed = ReadingSpeed::of(line.text, line.start, line.end);
-        painter->setPen(selected && speed.level == ReadingSpeed::Level::easy ? secondary : speed.color(secondary));
+        painter->setPen(selected && speed.level == ReadingSpeed::Level::easy ? secondary : readingSpeedColor(speed.level, secondary));
         painter->drawText(cell(speedWidth), Qt::AlignRight | Qt::AlignVCenter, speed.text());
     }
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QColor>
 #include <QString>
+#include <QStringView>
 
 // How fast a caption must be read, in characters (letters and digits) per
-// second of its showing, and how the list marks it: orange above 15, red
-// above 30, where exactly 15 and exactly 30 stay in the lower band.
+// second of its showing, in three bands: fast above 15, too fast above 30,
+// where exactly 15 and exactly 30 stay in the lower band.
 struct ReadingSpeed {
     enum class Level { easy, fast, tooFast };
 
@@ -17,6 +17,4 @@ struct ReadingSpeed {
 
     // Rounded to a whole number, halves away from zero.
     QString text() const;
-    // Orange, red, or the given colour of plain figures.
-    QColor color(const QColor& plain) const;
 };

@@ -1,4 +1,4 @@
-#include "ui/editor/line_at_playhead.h"
+#include "captions/line_at_playhead.h"
 
 #include <algorithm>
 

@@ -1,8 +1,7 @@
-#include "ui/editor/reading_speed.h"
+#include "captions/reading_speed.h"
 
+#include "captions/letters_and_digits.h"
 #include "platform/numbers.h"
-#include "ui/editor/letters_and_digits.h"
-#include "ui/kit/theme.h"
 
 #include <algorithm>
 
@@ -28,17 +27,4 @@ ReadingSpeed ReadingSpeed::of(QStringView text, double start, double end)
 QString ReadingSpeed::text() const
 {
     return QString::number(roundedToInteger(perSecond));
-}
-
-QColor ReadingSpeed::color(const QColor& plain) const
-{
-    switch (level) {
-    case Level::tooFast:
-        return Theme::red;
-    case Level::fast:
-        return Theme::orange;
-    case Level::easy:
-        break;
-    }
-    return plain;
 }

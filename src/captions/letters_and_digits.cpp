@@ -1,4 +1,4 @@
-#include "ui/editor/letters_and_digits.h"
+#include "captions/letters_and_digits.h"
 
 #include "platform/code_points.h"
 
