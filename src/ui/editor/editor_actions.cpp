@@ -2,12 +2,7 @@
 
 #include "captions/style_store.h"
 #include "editor/editor_model.h"
-#include "ui/editor/caption_box.h"
-#include "ui/editor/caption_text_edit.h"
-#include "ui/editor/editor_view.h"
-#include "ui/editor/find_bar.h"
-
-#include <QLineEdit>
+#include "ui/editor/draft_and_panels.h"
 
 #include <algorithm>
 
@@ -20,7 +15,7 @@ constexpr double nudge = 0.2;
 
 }  // namespace
 
-EditorActions::EditorActions(EditorModel& editor, const StyleStore& store, EditorView& view)
+EditorActions::EditorActions(EditorModel& editor, const StyleStore& store, DraftAndPanels& view)
     : editor_(editor)
     , store_(store)
     , view_(view)
@@ -144,7 +139,7 @@ void EditorActions::newCaption()
 
 void EditorActions::typeText()
 {
-    view_.captionBox()->textBox()->setFocus(Qt::ShortcutFocusReason);
+    view_.focusDraft();
 }
 
 void EditorActions::setStartToPlayhead()
@@ -227,8 +222,7 @@ void EditorActions::showJump()
 
 void EditorActions::find()
 {
-    view_.setShowFind(true);
-    view_.findBar()->findField()->setFocus(Qt::ShortcutFocusReason);
+    view_.openFind();
 }
 
 void EditorActions::findNext()

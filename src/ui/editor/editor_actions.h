@@ -1,7 +1,7 @@
 #pragma once
 
+class DraftAndPanels;
 class EditorModel;
-class EditorView;
 class StyleStore;
 
 // What the editor's keys and its play and transport buttons do: a key and
@@ -10,7 +10,7 @@ class StyleStore;
 // nothing without one.
 class EditorActions {
 public:
-    EditorActions(EditorModel& editor, const StyleStore& store, EditorView& view);
+    EditorActions(EditorModel& editor, const StyleStore& store, DraftAndPanels& view);
 
     // Playing.
     void playOrPause();
@@ -58,5 +58,5 @@ private:
 
     EditorModel& editor_;
     const StyleStore& store_;
-    EditorView& view_;
+    DraftAndPanels& view_;
 };

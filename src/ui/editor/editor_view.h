@@ -2,6 +2,7 @@
 
 #include "captions/caption_file.h"
 #include "ui/editor/caption_box.h"
+#include "ui/editor/draft_and_panels.h"
 
 #include <QList>
 #include <QPointer>
@@ -38,7 +39,7 @@ class UserDefaults;
 // by the focus leaving the box, by choosing another caption, and before
 // every save and every command that works on captions. A draft not yet
 // committed counts as an unsaved change (hasUnsavedChanges).
-class EditorView : public QWidget {
+class EditorView : public QWidget, public DraftAndPanels {
     Q_OBJECT
 
 public:
@@ -54,7 +55,8 @@ public:
     void loadDraft();
     // Turns the draft into an edit when it changed and still belongs to the
     // caption it was loaded from.
-    void commitDraft();
+    void commitDraft() override;
+    void focusDraft() override;
     void loadTimes();
     // The model's unsaved changes, or a draft that differs from its caption.
     bool hasUnsavedChanges() const;
@@ -66,10 +68,11 @@ public:
     void openDropped(const QList<QUrl>& urls);
     // The panels and the find bar; the shortcuts open them, the buttons toggle.
     void setShowFind(bool show);
-    void setShowLook(bool show);
-    void setShowShift(bool show);
-    void setShowJump(bool show);
-    void findNext();
+    void setShowLook(bool show) override;
+    void setShowShift(bool show) override;
+    void setShowJump(bool show) override;
+    void openFind() override;
+    void findNext() override;
     void replaceAll();
 
     // --- View state, for the screen's parts and tests ----------------------

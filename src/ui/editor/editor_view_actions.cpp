@@ -152,6 +152,12 @@ void EditorView::setShowFind(bool show)
     findBar_->findField()->setFocus(Qt::OtherFocusReason);
 }
 
+void EditorView::openFind()
+{
+    setShowFind(true);
+    findBar_->findField()->setFocus(Qt::ShortcutFocusReason);
+}
+
 void EditorView::countMatches()
 {
     if (!showFind_)

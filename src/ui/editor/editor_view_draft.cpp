@@ -24,6 +24,11 @@ QString EditorView::trimmedDraft() const
     return trimmedWhitespace(draft()).toString();
 }
 
+void EditorView::focusDraft()
+{
+    captionBox_->textBox()->setFocus(Qt::ShortcutFocusReason);
+}
+
 void EditorView::loadDraft()
 {
     editor_.setTypingText(std::nullopt);
