@@ -37,7 +37,7 @@ QAbstractButton* buttonNamed(QWidget* root, const QString& label)
 
 TEST_F(AccountScreenTest, NothingCoversTheWindowWhileCheckingOrSignedIn)
 {
-    gate = new AccountGate({.model = *model, .defaults = defaults});
+    gate = new AccountGate({.account = *account, .session = AccountSession::of(*model), .defaults = defaults}, *model);
     window = gate;
     gate->resize(900, 700);
     gate->show();

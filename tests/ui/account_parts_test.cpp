@@ -73,7 +73,7 @@ TEST_P(BadgeShows, TheTimeLeft)
     api->store().put({.userName = QStringLiteral("ana"), .password = password,
                       .agreedTerms = api->store().termsVersion(), .minutesLimit = c.limit, .minutesUsed = c.used});
     account->saveToken(api->signInToken(QStringLiteral("ana")));
-    auto* badge = new AccountBadge(*model, *account);
+    auto* badge = new AccountBadge(*account, AccountSession::of(*model).signOut);
     refresh();
     ScreenHarness::Backdrop backdrop(badge);
     EXPECT_TRUE(badge->isVisible());
@@ -105,7 +105,7 @@ TEST_F(AccountScreenTest, TheBadgeShowsTheMinutesOfTheAccountSignedInNow)
                       .agreedTerms = api->store().termsVersion(), .minutesLimit = 90, .minutesUsed = 30.5});
     addUser(QStringLiteral("ana"));
     showGate();
-    auto* badge = new AccountBadge(*model, *account);
+    auto* badge = new AccountBadge(*account, AccountSession::of(*model).signOut);
     ScreenHarness::Backdrop backdrop(badge);
     const auto signIn = [&](const QString& name) {
         auto* form = screen<SignInForm>();
@@ -144,7 +144,7 @@ TEST_F(AccountScreenTest, TheBadgeShowsTheMinutesOfTheAccountSignedInNow)
 
 TEST_F(AccountScreenTest, TheBadgeIsEmptyUnlessSignedInWithAName)
 {
-    auto* badge = new AccountBadge(*model, *account);
+    auto* badge = new AccountBadge(*account, AccountSession::of(*model).signOut);
     ScreenHarness::Backdrop backdrop(badge);
     EXPECT_FALSE(badge->isVisible()) << "checking";
     for (const QString reason : {"pending", "blocked", "unverified", "terms", "signed_out"}) {
@@ -158,7 +158,7 @@ TEST_F(AccountScreenTest, TheBadgeTooltipShowsAMarkupLikeNameAsItIs)
 {
     addUser(QStringLiteral("<b>ana</b>"));
     account->saveToken(api->signInToken(QStringLiteral("<b>ana</b>")));
-    auto* badge = new AccountBadge(*model, *account);
+    auto* badge = new AccountBadge(*account, AccountSession::of(*model).signOut);
     refresh();
     ScreenHarness::Backdrop backdrop(badge);
     // As the tooltip draws it: as markup when it looks like markup.
@@ -182,7 +182,7 @@ protected:
         owner = new QWidget;
         owner->resize(600, 500);
         owner->show();
-        sheet = new ChangePasswordSheet(*model, owner);
+        sheet = new ChangePasswordSheet(*account, owner);
         QObject::connect(sheet, &QDialog::finished, [this](int result) { finished = result; });
         sheet->open();
         ScreenHarness::settle();

@@ -69,13 +69,15 @@ protected:
     void showGate()
     {
         refresh();
-        gate = new AccountGate({.model = *model,
+        gate = new AccountGate({.account = *account,
+                                .session = AccountSession::of(*model),
                                 .defaults = defaults,
                                 .appName = QStringLiteral("Kelvo"),
                                 .appIcon = appIcon(104),
                                 .senderAddress = QStringLiteral("accounts@kelvo.app"),
                                 .termsUrl = QUrl(QStringLiteral("https://kelvo.app/terms")),
-                                .openUrl = [this](const QUrl& url) { opened << url; }});
+                                .openUrl = [this](const QUrl& url) { opened << url; }},
+                               *model);
         window = new QWidget;
         window->setAutoFillBackground(true);
         gate->setParent(window);

@@ -1,8 +1,6 @@
 #include "ui/account/account_badge.h"
 
 #include "service/account.h"
-#include "transcribe/app_model.h"
-#include "ui/account/account_context.h"
 #include "ui/account/minutes_text.h"
 #include "ui/kit/fonts.h"
 #include "ui/kit/reaction_pump.h"
@@ -20,10 +18,10 @@ constexpr int gap = 5;
 
 }  // namespace
 
-AccountBadge::AccountBadge(AppModel& model, Account& account, QWidget* parent)
+AccountBadge::AccountBadge(Account& account, std::function<void()> signOut, QWidget* parent)
     : QAbstractButton(parent)
-    , model_(model)
     , account_(account)
+    , signOut_(std::move(signOut))
 {
     setFont(Fonts::rounded(12, QFont::Medium));
     setFocusPolicy(Qt::NoFocus);
@@ -66,7 +64,7 @@ QMenu* AccountBadge::makeMenu()
                                : QStringLiteral("Unlimited");
     menu->addAction(time)->setEnabled(false);
     menu->addSeparator();
-    menu->addAction(QStringLiteral("Sign out"), this, [this] { signOutAction(model_); });
+    menu->addAction(QStringLiteral("Sign out"), this, [this] { signOut_(); });
     return menu;
 }
 

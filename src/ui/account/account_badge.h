@@ -2,17 +2,18 @@
 
 #include <QAbstractButton>
 
+#include <functional>
+
 class Account;
-class AppModel;
 class QMenu;
 
 // The header's account control while signed in: the user name and the
 // captioning time left; its menu shows the time left of the limit and
-// signs out. Empty in every other account state.
+// signs out with `signOut`. Empty in every other account state.
 class AccountBadge : public QAbstractButton {
     Q_OBJECT
 public:
-    AccountBadge(AppModel& model, Account& account, QWidget* parent = nullptr);
+    AccountBadge(Account& account, std::function<void()> signOut, QWidget* parent = nullptr);
 
     // The menu as it is built when the badge is clicked.
     QMenu* makeMenu();
@@ -26,6 +27,6 @@ protected:
 private:
     void refresh();
 
-    AppModel& model_;
     Account& account_;
+    std::function<void()> signOut_;
 };

@@ -5,26 +5,26 @@
 #include "ui/account/inline_markdown.h"
 
 #include <QDesktopServices>
+#include <QPointer>
 #include <QTimer>
 
-Account& AccountContext::account() const
+AccountSession AccountSession::of(AppModel& model)
 {
-    return *model.account();
+    return {.afterSignIn =
+                [model = QPointer(&model)] {
+                    if (!model || model->account()->state().kind != AccountState::Kind::signedIn)
+                        return false;
+                    model->warmUp();
+                    QTimer::singleShot(0, model, [model] { model->checkForUpdates(); });
+                    return true;
+                },
+            .signOut = [&model] { model.signOut(); }};
 }
 
 void AccountContext::open(const QUrl& url) const
 {
     if (isOpenableLink(url) && openUrl)
         openUrl(url);
-}
-
-bool afterSignIn(AppModel* model)
-{
-    if (!model || model->account()->state().kind != AccountState::Kind::signedIn)
-        return false;
-    model->warmUp();
-    QTimer::singleShot(0, model, [model] { model->checkForUpdates(); });
-    return true;
 }
 
 QString AccountContext::defaultSenderAddress()
@@ -35,9 +35,4 @@ QString AccountContext::defaultSenderAddress()
 void AccountContext::openInBrowser(const QUrl& url)
 {
     QDesktopServices::openUrl(url);
-}
-
-void signOutAction(AppModel& model)
-{
-    model.signOut();
 }

@@ -1,7 +1,6 @@
 #include "ui/account/account_gate.h"
 
 #include "service/account.h"
-#include "transcribe/app_model.h"
 #include "ui/account/account_entry.h"
 #include "ui/account/blocked_card.h"
 #include "ui/account/terms_agreement.h"
@@ -24,9 +23,10 @@ bool coversWindow(const AccountState::Kind kind)
 
 }  // namespace
 
-AccountGate::AccountGate(const AccountContext& context, QWidget* parent)
+AccountGate::AccountGate(const AccountContext& context, AppModel& model, QWidget* parent)
     : QWidget(parent)
     , context_(context)
+    , model_(model)
     , card_(new GlassCard(this, 22))
 {
     setObjectName(QStringLiteral("accountGate"));
@@ -35,7 +35,7 @@ AccountGate::AccountGate(const AccountContext& context, QWidget* parent)
     card_->setLayout(new QVBoxLayout);
     auto* centre = new QVBoxLayout(this);
     centre->addWidget(card_, 0, Qt::AlignCenter);
-    ReactionPump::shared().attach(&context_.account(), &Account::stateChanged, this, [this] { follow(); });
+    ReactionPump::shared().attach(&context_.account, &Account::stateChanged, this, [this] { follow(); });
     follow();
 }
 
@@ -49,7 +49,7 @@ void AccountGate::paintEvent(QPaintEvent*)
 
 void AccountGate::follow()
 {
-    const AccountState state = context_.account().state();
+    const AccountState state = context_.account.state();
     if (shown_ == state.kind && screen_) {
         if (auto* entry = qobject_cast<AccountEntry*>(screen_))
             entry->setReason(state.reason());
@@ -91,7 +91,7 @@ QWidget* AccountGate::makeScreen(const AccountState& state)
     switch (state.kind) {
     case AccountState::Kind::signedOut: return new AccountEntry(context_, state.reason(), [] {}, card_);
     case AccountState::Kind::needsTerms: return new TermsAgreement(context_, [] {}, card_);
-    case AccountState::Kind::blocked: return new BlockedCard(context_, state.text, card_);
+    case AccountState::Kind::blocked: return new BlockedCard(context_, model_, state.text, card_);
     case AccountState::Kind::unverified: return new VerifyEmailForm(context_, state.text, card_);
     case AccountState::Kind::pending: return new WaitingForApproval(context_, card_);
     case AccountState::Kind::signedIn:

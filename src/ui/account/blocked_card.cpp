@@ -14,9 +14,9 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
-BlockedCard::BlockedCard(const AccountContext& context, const QString& message, QWidget* parent)
+BlockedCard::BlockedCard(const AccountContext& context, AppModel& model, const QString& message, QWidget* parent)
     : QWidget(parent)
-    , context_(context)
+    , model_(model)
 {
     auto* layout = FormParts::column(16);
     setLayout(layout);
@@ -34,8 +34,8 @@ BlockedCard::BlockedCard(const AccountContext& context, const QString& message, 
     auto* save = new QHBoxLayout(saveRow_);
     save->setContentsMargins(0, 0, 0, 0);
     save->addWidget(FormParts::note(QStringLiteral("You can still save the transcript you have."), saveRow_), 1);
-    save->addWidget(new SaveMenu(context.model, saveRow_));
-    saveRow_->setVisible(context.model.hasTranscript());
+    save->addWidget(new SaveMenu(model, saveRow_));
+    saveRow_->setVisible(model.hasTranscript());
     layout->addWidget(saveRow_);
 
     auto* buttons = new QHBoxLayout;
@@ -47,18 +47,17 @@ BlockedCard::BlockedCard(const AccountContext& context, const QString& message, 
     buttons->addWidget(tryAgain_);
     layout->addLayout(buttons);
 
-    connect(signOut, &QAbstractButton::clicked, this, [&context] { signOutAction(context.model); });
+    connect(signOut, &QAbstractButton::clicked, this, [&context] { context.session.signOut(); });
     connect(tryAgain_, &QAbstractButton::clicked, this, [this] { tryAgain(); });
     // The last words of a run stopped by the block may arrive after the card.
     for (auto changed : {&AppModel::linesChanged, &AppModel::inProgressChanged})
-        ReactionPump::shared().attach(&context.model, changed, this,
-                                      [this] { saveRow_->setVisible(context_.model.hasTranscript()); });
+        ReactionPump::shared().attach(&model, changed, this, [this] { saveRow_->setVisible(model_.hasTranscript()); });
 }
 
 void BlockedCard::setMessage(const QString& message)
 {
     message_->setText(message);
-    saveRow_->setVisible(context_.model.hasTranscript());
+    saveRow_->setVisible(model_.hasTranscript());
 }
 
 void BlockedCard::setChecking(const bool checking)
@@ -72,7 +71,7 @@ void BlockedCard::tryAgain()
     if (tryAgain_->working())
         return;
     setChecking(true);
-    context_.model.refreshAccount([card = QPointer(this)] {
+    model_.refreshAccount([card = QPointer(this)] {
         if (card)
             card->setChecking(false);
     });

@@ -3,16 +3,18 @@
 #include <QString>
 #include <QWidget>
 
+class AppModel;
 class QLabel;
 class WorkingButton;
 struct AccountContext;
 
 // The card of an account that may not transcribe now: the service's
-// message, the transcript that can still be saved, a sign-out and a check.
+// message, the transcript of `model` that can still be saved, a sign-out
+// and a check.
 class BlockedCard : public QWidget {
     Q_OBJECT
 public:
-    BlockedCard(const AccountContext& context, const QString& message, QWidget* parent = nullptr);
+    BlockedCard(const AccountContext& context, AppModel& model, const QString& message, QWidget* parent = nullptr);
 
     // The account stays blocked with another message.
     void setMessage(const QString& message);
@@ -24,7 +26,7 @@ public:
 private:
     void setChecking(bool checking);
 
-    const AccountContext& context_;
+    AppModel& model_;
     QLabel* message_;
     QWidget* saveRow_;
     WorkingButton* tryAgain_;

@@ -2,7 +2,6 @@
 
 #include "platform/graphemes.h"
 #include "service/account.h"
-#include "transcribe/app_model.h"
 #include "ui/account/form_parts.h"
 #include "ui/account/working_button.h"
 #include "ui/kit/capsule_button.h"
@@ -15,9 +14,9 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
-ChangePasswordSheet::ChangePasswordSheet(AppModel& model, QWidget* parent)
+ChangePasswordSheet::ChangePasswordSheet(Account& account, QWidget* parent)
     : QDialog(parent)
-    , model_(model)
+    , account_(account)
 {
     setWindowTitle(QStringLiteral("Change password"));
     setWindowModality(Qt::WindowModal);
@@ -117,7 +116,7 @@ void ChangePasswordSheet::change()
     working_ = true;
     error_->setError(std::nullopt);
     refresh();
-    model_.account()->changePassword(
+    account_.changePassword(
         current_->text(), new_->text(), [this, sheet = QPointer(this)](const std::optional<Account::SignInError>& failure) {
             if (!sheet)
                 return;

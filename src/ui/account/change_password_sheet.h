@@ -2,9 +2,9 @@
 
 #include <QDialog>
 
+class Account;
 class QLabel;
 class QLineEdit;
-class AppModel;
 class CapsuleButton;
 class MessageLine;
 class WorkingButton;
@@ -15,7 +15,7 @@ class WorkingButton;
 class ChangePasswordSheet : public QDialog {
     Q_OBJECT
 public:
-    explicit ChangePasswordSheet(AppModel& model, QWidget* parent = nullptr);
+    explicit ChangePasswordSheet(Account& account, QWidget* parent = nullptr);
 
     void change();
     bool done() const { return done_; }
@@ -37,7 +37,7 @@ private:
     bool canChange() const;
     void refresh();
 
-    AppModel& model_;
+    Account& account_;
     QLabel* title_;
     QWidget* form_;
     QLabel* changed_;

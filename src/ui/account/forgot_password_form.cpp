@@ -4,7 +4,6 @@
 #include "platform/user_defaults.h"
 #include "service/account.h"
 #include "service/account_words.h"
-#include "transcribe/app_model.h"
 #include "ui/account/account_context.h"
 #include "ui/account/code_field.h"
 #include "ui/account/form_parts.h"
@@ -136,7 +135,7 @@ void ForgotPasswordForm::sendCode()
     message_->setError(std::nullopt);
     message_->setNote(std::nullopt);
     setWorking(true);
-    context_.account().forgotPassword(
+    context_.account.forgotPassword(
         FormParts::trimmed(login_->text()),
         [this, form = QPointer(this)](const std::optional<Account::SignInError>& failure) {
             if (!form)
@@ -165,15 +164,15 @@ void ForgotPasswordForm::resetPassword()
     message_->setError(std::nullopt);
     message_->setNote(std::nullopt);
     setWorking(true);
-    context_.account().resetPassword(
+    context_.account.resetPassword(
         FormParts::trimmed(login_->text()), code_->text(), password_->text(),
-        [this, form = QPointer(this), model = QPointer(&context_.model),
+        [this, form = QPointer(this), afterSignIn = context_.session.afterSignIn,
          onSignedIn = onSignedIn_](const std::optional<Account::SignInError>& failure) {
             if (!failure && form) {
                 password_->clear();
                 confirm_->clear();
             }
-            if (!failure && afterSignIn(model))
+            if (!failure && afterSignIn())
                 onSignedIn();
             if (!form)
                 return;

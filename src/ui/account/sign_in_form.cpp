@@ -3,7 +3,6 @@
 #include "platform/user_defaults.h"
 #include "service/account.h"
 #include "service/account_words.h"
-#include "transcribe/app_model.h"
 #include "ui/account/account_context.h"
 #include "ui/account/form_parts.h"
 #include "ui/account/working_button.h"
@@ -120,13 +119,13 @@ void SignInForm::signIn()
     working_ = true;
     error_->setError(std::nullopt);
     refresh();
-    context_.account().signIn(
+    context_.account.signIn(
         FormParts::trimmed(username_->text()), password_->text(),
-        [this, form = QPointer(this), model = QPointer(&context_.model),
+        [this, form = QPointer(this), afterSignIn = context_.session.afterSignIn,
          onSignedIn = actions_.onSignedIn](const std::optional<Account::SignInError>& failure) {
             if (!failure && form)
                 password_->clear();
-            if (!failure && afterSignIn(model))
+            if (!failure && afterSignIn())
                 onSignedIn();
             if (!form)
                 return;

@@ -2,7 +2,6 @@
 
 #include "platform/graphemes.h"
 #include "service/account.h"
-#include "transcribe/app_model.h"
 #include "ui/account/account_context.h"
 #include "ui/account/form_parts.h"
 #include "ui/account/working_button.h"
@@ -134,7 +133,7 @@ void SignUpForm::create()
     working_ = true;
     error_->setError(std::nullopt);
     refresh();
-    context_.account().signUp(FormParts::trimmed(name_->text()), FormParts::trimmed(email_->text()),
+    context_.account.signUp(FormParts::trimmed(name_->text()), FormParts::trimmed(email_->text()),
                               FormParts::trimmed(username_->text()), password_->text(),
                               [this, form = QPointer(this)](const std::optional<Account::SignInError>& failure) {
                                   if (!form)

@@ -1,6 +1,6 @@
 #include "ui/account/terms_agreement.h"
 
-#include "transcribe/app_model.h"
+#include "service/account.h"
 #include "ui/account/account_context.h"
 #include "ui/account/form_parts.h"
 #include "ui/account/inline_markdown.h"
@@ -121,7 +121,7 @@ TermsAgreement::TermsAgreement(const AccountContext& context, std::function<void
     layout->addLayout(buttons);
 
     connect(browser, &QAbstractButton::clicked, this, [this] { context_.open(context_.termsUrl); });
-    connect(disagree, &QAbstractButton::clicked, this, [this] { signOutAction(context_.model); });
+    connect(disagree, &QAbstractButton::clicked, this, [this] { context_.session.signOut(); });
     connect(agree_, &QAbstractButton::clicked, this, [this] { agree(); });
     // The card's default action.
     for (const auto key : {Qt::Key_Return, Qt::Key_Enter}) {
@@ -153,7 +153,7 @@ void TermsAgreement::loadTerms(const bool keepError, std::function<void()> done)
 {
     if (!keepError)
         error_->setError(std::nullopt);
-    context_.account().loadTerms(
+    context_.account.loadTerms(
         [this, card = QPointer(this), done = std::move(done)](const std::variant<Account::Terms, Account::SignInError>& result) {
             if (card) {
                 if (const auto* loaded = std::get_if<Account::Terms>(&result)) {
@@ -198,10 +198,10 @@ void TermsAgreement::agree()
     working_ = true;
     error_->setError(std::nullopt);
     refresh();
-    context_.account().agreeToTerms(
-        terms_->version, [this, card = QPointer(this), model = QPointer(&context_.model),
+    context_.account.agreeToTerms(
+        terms_->version, [this, card = QPointer(this), afterSignIn = context_.session.afterSignIn,
                           onAgreed = onAgreed_](const std::optional<Account::SignInError>& failure) {
-            if (!failure && afterSignIn(model))
+            if (!failure && afterSignIn())
                 onAgreed();
             if (!card)
                 return;

@@ -1,7 +1,6 @@
 #include "ui/account/verify_email_form.h"
 
 #include "service/account.h"
-#include "transcribe/app_model.h"
 #include "ui/account/account_context.h"
 #include "ui/account/code_field.h"
 #include "ui/account/form_parts.h"
@@ -59,7 +58,7 @@ VerifyEmailForm::VerifyEmailForm(const AccountContext& context, const QString& e
     connect(code_, &QLineEdit::returnPressed, this, [this] { confirm(); });
     connect(confirm_, &QAbstractButton::clicked, this, [this] { confirm(); });
     connect(resend_, &QAbstractButton::clicked, this, [this] { resend(); });
-    connect(startOver, &QAbstractButton::clicked, this, [&context] { signOutAction(context.model); });
+    connect(startOver, &QAbstractButton::clicked, this, [&context] { context.session.signOut(); });
     refresh();
 }
 
@@ -88,11 +87,11 @@ void VerifyEmailForm::confirm()
         return;
     message_->setError(std::nullopt);
     setWorking(true);
-    context_.account().verify(
+    context_.account.verify(
         code_->text(), [this, form = QPointer(this),
-                        model = QPointer(&context_.model)](const std::optional<Account::SignInError>& failure) {
+                        afterSignIn = context_.session.afterSignIn](const std::optional<Account::SignInError>& failure) {
             if (!failure)
-                afterSignIn(model);
+                afterSignIn();
             if (!form)
                 return;
             if (failure) {
@@ -107,7 +106,7 @@ void VerifyEmailForm::resend()
 {
     message_->setError(std::nullopt);
     setWorking(true);
-    context_.account().resendCode([this, form = QPointer(this)](const std::optional<Account::SignInError>& failure) {
+    context_.account.resendCode([this, form = QPointer(this)](const std::optional<Account::SignInError>& failure) {
         if (!form)
             return;
         if (failure)

@@ -3,7 +3,6 @@
 #include "platform/user_defaults.h"
 #include "service/account.h"
 #include "service/account_words.h"
-#include "transcribe/app_model.h"
 #include "ui/account/account_context.h"
 #include "ui/account/form_parts.h"
 #include "ui/account/working_button.h"
@@ -44,7 +43,7 @@ WaitingForApproval::WaitingForApproval(const AccountContext& context, QWidget* p
     buttons->addWidget(check_);
     layout->addLayout(buttons);
 
-    connect(signOut, &QAbstractButton::clicked, this, [&context] { signOutAction(context.model); });
+    connect(signOut, &QAbstractButton::clicked, this, [&context] { context.session.signOut(); });
     connect(check_, &QAbstractButton::clicked, this, [this] { checkNow(); });
 }
 
@@ -76,8 +75,8 @@ void WaitingForApproval::checkNow()
     if (check_->working())
         return;
     setChecking(true);
-    context_.account().refresh([card = QPointer(this), model = QPointer(&context_.model)] {
-        afterSignIn(model);
+    context_.account.refresh([card = QPointer(this), afterSignIn = context_.session.afterSignIn] {
+        afterSignIn();
         if (card)
             card->setChecking(false);
     });

@@ -91,7 +91,7 @@ MainView::MainView(const Models& models, QWidget* parent)
     if (model_.updates()) {
         settings_ = new SettingsView(model_, defaults_, this);
         connect(settings_, &SettingsView::changePasswordRequested, this,
-                [this] { (new ChangePasswordSheet(model_, settings_))->open(); });
+                [this] { (new ChangePasswordSheet(account_, settings_))->open(); });
     }
 
     screens_ = new QStackedWidget(this);
@@ -114,11 +114,13 @@ MainView::MainView(const Models& models, QWidget* parent)
     dropHighlight_->setAttribute(Qt::WA_TransparentForMouseEvents);
     dropHighlight_->hide();
     accountGateLayer_ = new OverlayLayer(QStringLiteral("accountGateLayer"), this);
-    accountGateLayer_->setContent(new AccountGate({.model = model_,
+    accountGateLayer_->setContent(new AccountGate({.account = account_,
+                                                   .session = AccountSession::of(model_),
                                                    .defaults = defaults_,
                                                    .appName = appName(),
                                                    .appIcon = appIcon(104),
-                                                   .termsUrl = ServiceConfig::current().termsUrl}));
+                                                   .termsUrl = ServiceConfig::current().termsUrl},
+                                                  model_));
     welcomeLayer_ = makeWelcomeLayer();
     updatePromptLayer_ = new OverlayLayer(QStringLiteral("updatePromptLayer"), this);
     if (Updates* updates = model_.updates()) {
@@ -169,7 +171,8 @@ QWidget* MainView::makeHeader()
     accountBadgeSlot_->setObjectName(QStringLiteral("accountBadgeSlot"));
     new QHBoxLayout(accountBadgeSlot_);
     accountBadgeSlot_->layout()->setContentsMargins(0, 0, 0, 0);
-    accountBadgeSlot_->layout()->addWidget(new AccountBadge(model_, account_, accountBadgeSlot_));
+    accountBadgeSlot_->layout()->addWidget(
+        new AccountBadge(account_, AccountSession::of(model_).signOut, accountBadgeSlot_));
     statusPillSlot_ = new QWidget(header);
     statusPillSlot_->setObjectName(QStringLiteral("statusPillSlot"));
     new QHBoxLayout(statusPillSlot_);
