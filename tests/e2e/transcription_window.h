@@ -2,7 +2,7 @@
 
 #include "e2e/transcription_stack.h"
 #include "ui/main_window_fixture.h"
-#include "ui/transcribe/save_menu.h"
+#include "ui/shared/save_menu.h"
 #include "ui/transcribe/transcribe_view.h"
 
 #include <QMenu>

@@ -11,7 +11,8 @@
 // The libraries of src/ stand on floors, and a file may include only from its
 // own floor or the ones below: that is what keeps each library buildable and
 // testable without the ones above it. The screens' shared look (ui/kit) sits
-// below the screens themselves.
+// below the parts several screens show (ui/shared), and both below the
+// screens themselves.
 namespace {
 
 struct Floor {
@@ -22,7 +23,7 @@ struct Floor {
 // Longer folders first: the first that holds a path decides its floor.
 constexpr Floor floors[] = {
     {"platform", 0}, {"captions", 1}, {"media", 2}, {"service", 3}, {"transcribe", 4},
-    {"editor", 5},   {"ui/kit", 6},   {"ui", 7},
+    {"editor", 5},   {"ui/kit", 6},   {"ui/shared", 7}, {"ui", 8},
 };
 
 // The floor of a path below src/ ("captions/cue.h"), none for a folder that
@@ -105,6 +106,11 @@ TEST(IncludeFloors, FlagsEveryIncludeFromAHigherFloor)
           "service/account.cpp:2: ui/kit/theme.h: from ui/kit, above service"}},
         {"ui/kit/card.cpp", "#include \"ui/kit/theme.h\"\n#include \"ui/editor/caption_box.h\"\n",
          {"ui/kit/card.cpp:2: ui/editor/caption_box.h: from ui, above ui/kit"}},
+        {"ui/shared/menu.cpp", "#include \"ui/kit/theme.h\"\n#include \"ui/shared/menu.h\"\n", {}},
+        {"ui/shared/menu.cpp", "#include \"ui/transcribe/transcribe_view.h\"\n",
+         {"ui/shared/menu.cpp:1: ui/transcribe/transcribe_view.h: from ui, above ui/shared"}},
+        {"ui/kit/card.cpp", "#include \"ui/shared/menu.h\"\n",
+         {"ui/kit/card.cpp:1: ui/shared/menu.h: from ui/shared, above ui/kit"}},
         {"editor/model.cpp", "#include \"widgets/button.h\"\n",
          {"editor/model.cpp:1: widgets/button.h: from a folder that stands on no floor"}},
         {"tools/helper.cpp", "#include \"platform/json.h\"\n",

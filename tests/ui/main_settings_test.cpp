@@ -5,7 +5,7 @@
 #include "ui/settings/settings_button.h"
 #include "ui/settings/settings_view.h"
 #include "ui/settings/transcript_settings.h"
-#include "ui/transcribe/save_menu.h"
+#include "ui/shared/save_menu.h"
 #include "ui/transcribe/transcript_lines.h"
 #include "ui/transcribe/transcript_panel.h"
 #include "ui/transcribe/transcribe_view.h"

@@ -1,8 +1,8 @@
 #include "transcribe_screen_fixture.h"
 
 #include "ui/kit/capsule_button.h"
+#include "ui/shared/save_menu.h"
 #include "ui/transcribe/play_buttons.h"
-#include "ui/transcribe/save_menu.h"
 #include "ui/transcribe/signer_name_field.h"
 
 #include <QLineEdit>

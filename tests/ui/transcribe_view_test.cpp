@@ -3,9 +3,9 @@
 #include "ui/editor/start_card.h"
 #include "ui/kit/capsule_button.h"
 #include "ui/kit/glass_card.h"
+#include "ui/shared/save_menu.h"
 #include "ui/transcribe/next_steps.h"
 #include "ui/transcribe/play_buttons.h"
-#include "ui/transcribe/save_menu.h"
 
 #include <QLabel>
 

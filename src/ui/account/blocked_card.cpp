@@ -8,7 +8,7 @@
 #include "ui/kit/reaction_pump.h"
 #include "ui/kit/symbol_icon.h"
 #include "ui/kit/theme.h"
-#include "ui/transcribe/save_menu.h"
+#include "ui/shared/save_menu.h"
 
 #include <QHBoxLayout>
 #include <QPointer>

@@ -9,9 +9,9 @@
 #include "ui/kit/reaction_pump.h"
 #include "ui/kit/text_label.h"
 #include "ui/kit/theme.h"
+#include "ui/shared/save_menu.h"
 #include "ui/transcribe/next_steps.h"
 #include "ui/transcribe/play_buttons.h"
-#include "ui/transcribe/save_menu.h"
 #include "ui/transcribe/transcribe_pieces.h"
 
 #include <QHBoxLayout>

@@ -1,4 +1,4 @@
-#include "ui/transcribe/save_menu.h"
+#include "ui/shared/save_menu.h"
 
 #include "transcribe/app_model.h"
 #include "ui/kit/capsule_button.h"
