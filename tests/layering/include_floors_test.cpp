@@ -22,7 +22,7 @@ struct Floor {
 
 // Longer folders first: the first that holds a path decides its floor.
 constexpr Floor floors[] = {
-    {"platform", 0}, {"captions", 1}, {"media", 2}, {"service", 3}, {"transcribe", 4},
+    {"platform", 0}, {"captions", 1}, {"service", 2}, {"media", 3}, {"transcribe", 4},
     {"editor", 5},   {"ui/kit", 6},   {"ui/shared", 7}, {"ui", 8},
 };
 
