@@ -1,41 +1,36 @@
 #include "ui/editor/timeline_stamps.h"
 
-#include <QPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
-// Edges are placed to this fraction of a point.
+// Edges are placed to this fraction of a pixel.
 constexpr int eighths = 8;
-// A rounded end's picture is this many points wide: the corner, the edge's
-// place within its point and the antialiasing beside it.
-constexpr int endWidth = 10;
-// The ends are drawn from a block this many times as wide, so that the
-// other end stays out of the picture.
-constexpr int endBlockWidths = 4;
 // Past this many pictures (blocks of many narrow widths) they are drawn afresh.
 constexpr qsizetype mostPictures = 1024;
 
-enum Kind : quint64 { wholeBlock, leftEnd, rightEnd, playheadLine };
+enum Kind : quint64 { wholeBlock, leftEnd, middleColumn, rightEnd, playheadLine };
 
-quint64 keyOf(const Kind kind, const long long fraction, const long long width = 0)
+quint64 keyOf(const Kind kind, const long long x, const long long y, const long long width = 0)
 {
-    return quint64(kind) | quint64(fraction) << 4 | quint64(width) << 8;
+    return quint64(kind) | quint64(x) << 4 | quint64(y) << 8 | quint64(width) << 12;
 }
 
-long long inEighths(const double points)
-{
-    return std::llround(points * eighths);
-}
+// A place on the device as its whole pixel and the eighths past it.
+struct Edge {
+    long long pixel = 0;
+    long long eighth = 0;
+};
 
-// The whole point at or before `eighthsAt` and the eighths past it.
-std::pair<long long, long long> split(const long long eighthsAt)
+Edge edgeAt(const double device)
 {
-    const auto whole = static_cast<long long>(std::floor(double(eighthsAt) / eighths));
-    return {whole, eighthsAt - whole * eighths};
+    const long long at = std::llround(device * eighths);
+    const auto pixel = static_cast<long long>(std::floor(double(at) / eighths));
+    return {pixel, at - pixel * eighths};
 }
 
 // A block as the pictures show it, drawn directly.
@@ -48,6 +43,15 @@ void drawBlock(QPainter& painter, const QRectF& block, const TimelineStamps::Blo
     painter.setBrush(Qt::NoBrush);
     const double inset = 0.5;
     painter.drawRoundedRect(block.adjusted(inset, inset, -inset, -inset), look.radius - inset, look.radius - inset);
+}
+
+// The painter's scale to device pixels, the same across and down; none when
+// it turns or shears, where pictures would not land on whole pixels.
+std::optional<double> deviceScale(const QTransform& toDevice)
+{
+    if (toDevice.type() > QTransform::TxScale || toDevice.m11() <= 0 || toDevice.m11() != toDevice.m22())
+        return std::nullopt;
+    return toDevice.m11();
 }
 
 }  // namespace
@@ -63,60 +67,87 @@ TimelineStamps::TimelineStamps(BlockLook block, const double playheadWidth, cons
 
 void TimelineStamps::block(QPainter& painter, const QRectF& block)
 {
-    const long long left = inEighths(block.left());
-    const long long width = inEighths(block.right()) - left;
-    const auto [first, leftFraction] = split(left);
-    // The first whole point at or past the right edge, and the eighths between.
-    const auto end = static_cast<long long>(std::ceil(double(left + width) / eighths));
-    const long long rightFraction = end * eighths - (left + width);
-    const double top = std::round(block.top());
-    const double height = look_.height;
-    const auto draw = [this, height](QPainter& on, const double x, const double w) {
-        drawBlock(on, QRectF(x, 0, w, height), look_);
-    };
-    if (end - first < 2 * endWidth + 1) {
-        const double w = double(width) / eighths;
-        stamp(painter, keyOf(wholeBlock, leftFraction, width), double(first), top, QSizeF(double(end - first), height),
-              [&](QPainter& on) { draw(on, double(leftFraction) / eighths, w); });
+    const QTransform toDevice = painter.deviceTransform();
+    const std::optional<double> scale = deviceScale(toDevice);
+    if (!scale) {
+        drawBlock(painter, block, look_);
         return;
     }
-    const double endBlock = endBlockWidths * endWidth;
-    stamp(painter, keyOf(leftEnd, leftFraction), double(first), top, QSizeF(endWidth, height),
-          [&](QPainter& on) { draw(on, double(leftFraction) / eighths, endBlock); });
-    stamp(painter, keyOf(rightEnd, rightFraction), double(end - endWidth), top, QSizeF(endWidth, height),
-          [&](QPainter& on) { draw(on, endWidth - double(rightFraction) / eighths - endBlock, endBlock); });
-    // Between the ends every column is the same: the fill, and the border's
-    // row at the top and at the bottom.
-    const QRectF middle(double(first + endWidth), top, double(end - first - 2 * endWidth), height);
-    painter.fillRect(middle, look_.fill);
-    painter.fillRect(QRectF(middle.left(), top, middle.width(), 1), look_.border);
-    painter.fillRect(QRectF(middle.left(), top + height - 1, middle.width(), 1), look_.border);
+    const QRectF device = toDevice.mapRect(block);
+    const Edge left = edgeAt(device.left());
+    const Edge top = edgeAt(device.top());
+    const long long right = std::llround(device.right() * eighths);
+    const long long width = right - (left.pixel * eighths + left.eighth);
+    // The first whole pixel at or past the right edge, and the eighths between.
+    const auto end = static_cast<long long>(std::ceil(double(right) / eighths));
+    const long long rightEighths = end * eighths - right;
+    const int rows = int(std::ceil(double(top.eighth) / eighths + look_.height * *scale));
+    // A rounded end's picture: the corner, the edge's place within its pixel
+    // and the antialiasing beside it.
+    const int ends = int(std::ceil(look_.radius * *scale)) + 3;
+    const double x = double(left.eighth) / eighths / *scale;
+    const double y = double(top.eighth) / eighths / *scale;
+    const auto drawn = [this, y](const double from, const double w) {
+        return [this, y, from, w](QPainter& on) { drawBlock(on, QRectF(from, y, w, look_.height), look_); };
+    };
+    const int columns = int(end - left.pixel);
+    if (columns < 2 * ends + 1) {
+        stamp(painter, keyOf(wholeBlock, left.eighth, top.eighth, width), columns,
+              QRect(int(left.pixel), int(top.pixel), columns, rows), drawn(x, double(width) / eighths / *scale));
+        return;
+    }
+    // The ends and the middle are cut from a block wide enough that its
+    // other end stays out of the picture; every column of the middle is the
+    // same, so one of them is stretched across it.
+    const double endBlock = 4.0 * ends / *scale;
+    stamp(painter, keyOf(leftEnd, left.eighth, top.eighth), ends, QRect(int(left.pixel), int(top.pixel), ends, rows),
+          drawn(x, endBlock));
+    stamp(painter, keyOf(middleColumn, 0, top.eighth), 1,
+          QRect(int(left.pixel) + ends, int(top.pixel), columns - 2 * ends, rows), drawn(-endBlock / 2, endBlock));
+    stamp(painter, keyOf(rightEnd, rightEighths, top.eighth), ends,
+          QRect(int(end) - ends, int(top.pixel), ends, rows),
+          drawn((ends - double(rightEighths) / eighths) / *scale - endBlock, endBlock));
 }
 
 void TimelineStamps::playhead(QPainter& painter, const double x)
 {
-    const auto [first, fraction] = split(inEighths(x - playheadWidth_ / 2));
-    const double inside = double(fraction) / eighths;
-    stamp(painter, keyOf(playheadLine, fraction), double(first), 0,
-          QSizeF(std::ceil(inside + playheadWidth_), playheadHeight_),
-          [&](QPainter& on) { on.fillRect(QRectF(inside, 0, playheadWidth_, playheadHeight_), playheadColor_); });
+    const QRectF line(x - playheadWidth_ / 2, 0, playheadWidth_, playheadHeight_);
+    const QTransform toDevice = painter.deviceTransform();
+    const std::optional<double> scale = deviceScale(toDevice);
+    if (!scale) {
+        painter.fillRect(line, playheadColor_);
+        return;
+    }
+    const QRectF device = toDevice.mapRect(line);
+    const Edge left = edgeAt(device.left());
+    const Edge top = edgeAt(device.top());
+    const double inX = double(left.eighth) / eighths / *scale;
+    const double inY = double(top.eighth) / eighths / *scale;
+    const int columns = int(std::ceil(double(left.eighth) / eighths + device.width()));
+    const int rows = int(std::ceil(double(top.eighth) / eighths + device.height()));
+    stamp(painter, keyOf(playheadLine, left.eighth, top.eighth), columns,
+          QRect(int(left.pixel), int(top.pixel), columns, rows), [&](QPainter& on) {
+              on.fillRect(QRectF(inX, inY, playheadWidth_, playheadHeight_), playheadColor_);
+          });
 }
 
-void TimelineStamps::stamp(QPainter& painter, const quint64 key, const double left, const double top,
-                           const QSizeF size, const std::function<void(QPainter&)>& draw)
+void TimelineStamps::stamp(QPainter& painter, const quint64 key, const int columns, const QRect& target,
+                           const std::function<void(QPainter&)>& draw)
 {
-    const qreal ratio = painter.device()->devicePixelRatioF();
-    if (ratio != pictureRatio_) {
+    if (target.isEmpty())
+        return;
+    const QTransform toDevice = painter.deviceTransform();
+    const qreal scale = toDevice.m11();
+    if (scale != pictureScale_) {
         pictures_.clear();
-        pictureRatio_ = ratio;
+        pictureScale_ = scale;
     }
     auto found = pictures_.constFind(key);
     if (found == pictures_.cend()) {
         if (pictures_.size() >= mostPictures)
             pictures_.clear();
-        QImage picture(int(std::ceil(size.width() * ratio)), int(std::ceil(size.height() * ratio)),
-                       QImage::Format_ARGB32_Premultiplied);
-        picture.setDevicePixelRatio(ratio);
+        QImage picture(columns, target.height(), QImage::Format_ARGB32_Premultiplied);
+        picture.setDevicePixelRatio(scale);
         picture.fill(Qt::transparent);
         QPainter on(&picture);
         on.setRenderHint(QPainter::Antialiasing);
@@ -124,5 +155,5 @@ void TimelineStamps::stamp(QPainter& painter, const quint64 key, const double le
         on.end();
         found = pictures_.insert(key, picture);
     }
-    painter.drawImage(QPointF(left, top), *found);
+    painter.drawImage(toDevice.inverted().mapRect(QRectF(target)), *found);
 }

@@ -16,7 +16,7 @@ class QPainter;
 // more than the drawing itself; a copied picture never does. A block is put
 // together from its two rounded ends and a straight middle, so that blocks
 // of any width share the same few pictures. Edges are placed to an eighth
-// of a point.
+// of a pixel.
 class TimelineStamps {
 public:
     // How a block looks: its height, corner radius, fill and 1-point border.
@@ -29,15 +29,16 @@ public:
 
     TimelineStamps(BlockLook block, double playheadWidth, double playheadHeight, QColor playhead);
 
-    // A block filling `block` (its top on a whole point) with its border.
+    // A block filling `block`, with its border.
     void block(QPainter& painter, const QRectF& block);
     // The playhead centred on `x`, from the top of the lanes.
     void playhead(QPainter& painter, double x);
 
 private:
-    // Copies the picture `key` with its left edge on `left`, drawing it with
-    // `draw` at `size` points the first time.
-    void stamp(QPainter& painter, quint64 key, double left, double top, QSizeF size,
+    // Copies the picture `key` onto `target`, in device pixels, stretching
+    // it across when it has fewer `columns`; the first time it is drawn
+    // with `draw`, in points.
+    void stamp(QPainter& painter, quint64 key, int columns, const QRect& target,
                const std::function<void(QPainter&)>& draw);
 
     BlockLook look_;
@@ -45,5 +46,5 @@ private:
     double playheadHeight_;
     QColor playheadColor_;
     QHash<quint64, QImage> pictures_;
-    qreal pictureRatio_ = 0;
+    qreal pictureScale_ = 0;
 };
