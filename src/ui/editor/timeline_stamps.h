@@ -13,10 +13,10 @@ class QPainter;
 // and the playhead) drawn once into small pictures and copied after. Drawn
 // directly, an antialiased shape as tall as a block gives the raster engine
 // enough rows to hand to its pooled threads and wait for them, which costs
-// more than the drawing itself; a copied picture never does. A block is put
-// together from its two rounded ends and a straight middle, so that blocks
-// of any width share the same few pictures. Edges are placed to an eighth
-// of a pixel.
+// more than the drawing itself; copying a picture doesn't. A wide block is
+// put together from its two rounded ends and a straight middle, so that
+// blocks of any width share the same few pictures; a narrow one is kept
+// whole. Edges are placed to an eighth of a pixel.
 class TimelineStamps {
 public:
     // How a block looks: its height, corner radius, fill and 1-point border.
