@@ -48,6 +48,7 @@ constexpr double layerTop = blockTop + timedTextHeight + 2;
 constexpr double chipHeight = 30;
 constexpr double markWidth = 12;
 constexpr double markHeight = 32;
+constexpr double playheadWidth = 2;
 // A drag moves a caption only once the pointer has gone this far sideways;
 // a mark's drag starts after this much movement.
 constexpr double dragSlack = 1;
@@ -83,6 +84,8 @@ TimelineLanes::TimelineLanes(EditorModel& editor, StyleStore& styles, QWidget* p
     , editor_(editor)
     , styles_(styles)
     , blockTexts_(Fonts::rounded(12, QFont::DemiBold))
+    , stamps_({blockHeight, blockRadius, Theme::withAlpha(Qt::white, 0.16), Theme::withAlpha(Qt::white, 0.3)},
+              playheadWidth, height, Theme::red)
 {
     setFixedHeight(height);
     setMinimumWidth(1);
@@ -365,7 +368,7 @@ void TimelineLanes::paintEvent(QPaintEvent* event)
     }
 
     paintedPlayheadX_ = xForTime(editor_.playhead());
-    painter.fillRect(QRectF(paintedPlayheadX_ - 1, 0, 2, height), Theme::red);
+    stamps_.playhead(painter, paintedPlayheadX_);
 }
 
 void TimelineLanes::paintRuler(QPainter& painter) const
@@ -439,30 +442,23 @@ void TimelineLanes::paintSigning(QPainter& painter) const
     }
 }
 
-void TimelineLanes::paintNarrowRun(QPainter& painter, const double left, const double right) const
+void TimelineLanes::paintNarrowRun(QPainter& painter, const double left, const double right)
 {
-    const QRectF block(left, blockTop, right - left, blockHeight);
-    QPainterPath shape;
-    shape.addRoundedRect(block, blockRadius, blockRadius);
-    painter.fillPath(shape, Theme::withAlpha(Qt::white, 0.16));
-    paintBlockBorder(painter, block, false);
+    stamps_.block(painter, QRectF(left, blockTop, right - left, blockHeight));
 }
 
-void TimelineLanes::paintBlockBorder(QPainter& painter, const QRectF& block, const bool selected) const
-{
-    const double border = selected ? 2 : 1;
-    painter.setPen(QPen(selected ? QColor(Qt::white) : Theme::withAlpha(Qt::white, 0.3), border));
-    painter.setBrush(Qt::NoBrush);
-    const double inset = border / 2;
-    painter.drawRoundedRect(block.adjusted(inset, inset, -inset, -inset), blockRadius - inset, blockRadius - inset);
-}
-
-void TimelineLanes::paintBlock(QPainter& painter, const Captions::Line& line, const bool selected) const
+void TimelineLanes::paintBlock(QPainter& painter, const Captions::Line& line, const bool selected)
 {
     const QRectF block = blockRect(line);
-    QPainterPath shape;
-    shape.addRoundedRect(block, blockRadius, blockRadius);
-    painter.fillPath(shape, selected ? Theme::withAlpha(Theme::accent, 0.85) : Theme::withAlpha(Qt::white, 0.16));
+    // A block's text and word layer lie inside its border: only the selected
+    // block, whose chips reach its edge, draws its border over them.
+    if (selected) {
+        QPainterPath shape;
+        shape.addRoundedRect(block, blockRadius, blockRadius);
+        painter.fillPath(shape, Theme::withAlpha(Theme::accent, 0.85));
+    } else {
+        stamps_.block(painter, block);
+    }
 
     const bool timed = selected && showsWordLayer(line);
     const double textWidth = block.width() - 2 * textInset;
@@ -490,7 +486,14 @@ void TimelineLanes::paintBlock(QPainter& painter, const Captions::Line& line, co
         if (const std::optional<WordLayer> layer = wordLayer())
             paintWordLayer(painter, *layer);
 
-    paintBlockBorder(painter, block, selected);
+    if (selected) {
+        constexpr double border = 2;
+        painter.setPen(QPen(Qt::white, border));
+        painter.setBrush(Qt::NoBrush);
+        const double inset = border / 2;
+        painter.drawRoundedRect(block.adjusted(inset, inset, -inset, -inset), blockRadius - inset,
+                                blockRadius - inset);
+    }
 }
 
 void TimelineLanes::paintGrips(QPainter& painter, const QRectF& block) const

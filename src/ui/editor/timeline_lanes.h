@@ -3,6 +3,7 @@
 #include "captions/captions.h"
 #include "ui/editor/block_texts.h"
 #include "ui/editor/timeline_drags.h"
+#include "ui/editor/timeline_stamps.h"
 
 #include <QHash>
 #include <QImage>
@@ -139,10 +140,9 @@ private:
     void paintRuler(QPainter& painter) const;
     void paintThumbs(QPainter& painter);
     void paintSigning(QPainter& painter) const;
-    void paintBlock(QPainter& painter, const Captions::Line& line, bool selected) const;
-    void paintBlockBorder(QPainter& painter, const QRectF& block, bool selected) const;
+    void paintBlock(QPainter& painter, const Captions::Line& line, bool selected);
     // Blocks too narrow for their text that overlap are drawn as one.
-    void paintNarrowRun(QPainter& painter, double left, double right) const;
+    void paintNarrowRun(QPainter& painter, double left, double right);
     void paintGrips(QPainter& painter, const QRectF& block) const;
     void paintWordLayer(QPainter& painter, const WordLayer& layer) const;
 
@@ -169,6 +169,7 @@ private:
     mutable BlockTexts blockTexts_;
     // The zoom the block texts were laid out for.
     double textsPointsPerSecond_ = 0;
+    TimelineStamps stamps_;
     // Where the playhead was last drawn, so that a move repaints only there.
     double paintedPlayheadX_ = 0;
 };
