@@ -6,6 +6,7 @@
 
 #include "captions/style_store.h"
 #include "editor/editor_model.h"
+#include "editor/standard_editor_ports.h"
 
 #include <QJsonDocument>
 #include <QUndoStack>
@@ -59,7 +60,7 @@ struct Session {
     int edits = 0;
 
     explicit Session(StyleStore& styles)
-        : model({.dialogs = std::make_unique<NoEditorDialogs>()}, styles)
+        : model(standardEditorPorts({.dialogs = std::make_unique<NoEditorDialogs>()}), styles)
     {
         model.setCaptions(longDocument());
         model.setDuration(videoSeconds);

@@ -112,8 +112,8 @@ BENCHMARK(selectAnotherRow)->Unit(benchmark::kMillisecond);
 // seconds around the selected caption.
 TimelineLanes& lanesAt(Screen& screen, const double span)
 {
-    screen.model.setSpan(span);
-    screen.model.setViewStart(3000 - span / 2);
+    screen.model.timeline().setSpan(span);
+    screen.model.timeline().setViewStart(3000 - span / 2);
     settleScreen();
     return *screen.view->findChild<TimelineLanes*>();
 }

@@ -3,8 +3,6 @@
 #include "captions/style_store.h"
 #include "editor/editor_undo_step.h"
 #include "editor/line_layout.h"
-#include "editor/video_export_run.h"
-#include "media/video_player.h"
 #include "platform/published.h"
 
 #include <QFileInfo>
@@ -16,28 +14,14 @@ EditorModel::EditorModel(Ports ports, StyleStore& styles, const EditorPlaybackTi
     : QObject(parent)
     , ports_(std::move(ports))
     , styles_(styles)
-    , timing_(timing)
+    , thumbnails_(*this, ports_.video, *ports_.tasks)
+    , videoExport_(*this, ports_.dialogs.get(), std::move(ports_.exporting), styles)
+    , find_(*this, ports_.spelling)
+    , playback_(*this, {ports_.media, ports_.video, *ports_.tasks, ports_.clock}, timing)
 {
 }
 
-EditorModel::~EditorModel()
-{
-    // The play queue's thread ends only once its play has.
-    if (player_)
-        player_->setCancelled(true);
-    if (frameTask_)
-        frameTask_->request_stop();
-}
-
-void EditorModel::offMain(std::function<ModelTasks::Continuation()> work)
-{
-    ports_.tasks->offMain([model = QPointer(this), work = std::move(work)]() -> ModelTasks::Continuation {
-        return [model, continuation = work()] {
-            if (model)
-                continuation();
-        };
-    });
-}
+EditorModel::~EditorModel() = default;
 
 void EditorModel::setTypingText(std::optional<QString> text)
 {
@@ -83,52 +67,9 @@ void EditorModel::setTapAlong(std::optional<TapAlong> tapAlong)
     assignPublished(*this, tapAlong_, std::move(tapAlong), &EditorModel::tapAlongChanged);
 }
 
-void EditorModel::setPlayhead(const double time)
-{
-    assignPublished(*this, playhead_, time, &EditorModel::playheadChanged);
-}
-
-void EditorModel::setPlaying(const bool playing)
-{
-    assignPublished(*this, playing_, playing, &EditorModel::playingChanged);
-}
-
-void EditorModel::setPlayingCaption(const bool playingCaption)
-{
-    assignPublished(*this, playingCaption_, playingCaption, &EditorModel::playingCaptionChanged);
-}
-
-void EditorModel::setStarting(const bool starting)
-{
-    assignPublished(*this, starting_, starting, &EditorModel::startingChanged);
-}
-
-void EditorModel::setViewStart(const double start)
-{
-    assignPublished(*this, viewStart_, start, &EditorModel::viewStartChanged);
-}
-
-void EditorModel::setSpan(const double span) { assignPublished(*this, span_, span, &EditorModel::spanChanged); }
-
 void EditorModel::setVideoURL(std::optional<QString> url)
 {
     assignPublished(*this, videoURL_, std::move(url), &EditorModel::videoURLChanged);
-}
-
-void EditorModel::setFrame(const QImage& frame)
-{
-    // Every picture is news: comparing pixels costs more than a repaint.
-    frame_ = frame;
-    emit frameChanged();
-}
-
-void EditorModel::setThumbs(QHash<QString, QImage> thumbs)
-{
-    // Comparing pictures pixel by pixel costs more than a needless repaint.
-    if (thumbs.isEmpty() && thumbs_.isEmpty())
-        return;
-    thumbs_ = std::move(thumbs);
-    emit thumbsChanged();
 }
 
 void EditorModel::setCaptions(Captions captions)
@@ -234,12 +175,7 @@ void EditorModel::stop()
             commitTaps(tapped.work);
         return;
     }
-    if (player_)
-        player_->setCancelled(true);
-    player_.reset();
-    setPlaying(false);
-    setPlayingCaption(false);
-    setStarting(false);
+    playback_.stopPlaying();
 }
 
 void EditorModel::cancelModes()
@@ -249,14 +185,4 @@ void EditorModel::cancelModes()
         stop();
     }
     setSplitting(std::nullopt);
-}
-
-void EditorModel::resetThumbs()
-{
-    if (thumbWorker_)
-        thumbWorker_->request_stop();
-    thumbWorker_.reset();
-    thumbQueue_.clear();
-    thumbAsked_.clear();
-    setThumbs({});
 }

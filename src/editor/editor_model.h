@@ -4,22 +4,22 @@
 #include "captions/captions.h"
 #include "captions/sidecar_files.h"
 #include "editor/editor_dialogs.h"
+#include "editor/editor_video_export.h"
+#include "editor/editor_find.h"
 #include "editor/editor_log.h"
+#include "editor/editor_playback.h"
 #include "editor/editor_playback_timing.h"
+#include "editor/editor_thumbnails.h"
+#include "editor/editor_timeline_window.h"
 #include "editor/editor_video.h"
-#include "editor/ffmpeg_editor_video.h"
 #include "editor/video_export_ports.h"
+#include "media/playback_clock.h"
 #include "platform/raw_enum.h"
-#include "platform/serial_queue.h"
 #include "transcribe/model_ports.h"
-#include "transcribe/standard_model_ports.h"
 #include "transcribe/video_item.h"
 
-#include <QHash>
-#include <QImage>
 #include <QObject>
 #include <QPointer>
-#include <QSet>
 #include <QSizeF>
 #include <QString>
 
@@ -27,7 +27,6 @@
 #include <memory>
 #include <optional>
 #include <set>
-#include <stop_token>
 #include <vector>
 
 class CaptionsDifference;
@@ -35,8 +34,6 @@ class SpellChecker;
 struct WordChange;
 class QUndoStack;
 class StyleStore;
-class VideoExportRun;
-class VideoPlayer;
 
 // The caption editor's one model: the video being edited, its caption
 // document and the lines laid out from it, the selection, the timeline's
@@ -67,28 +64,22 @@ public:
         friend bool operator==(const TapAlong&, const TapAlong&) = default;
     };
 
-    // A thumbnail waiting to be made for the timeline.
-    struct ThumbRequest {
-        QString key;
-        double time = 0;
-    };
-
     // Edits the document copy handed to it, a caption addressed by its segment.
     using ChangeRule = std::function<void(Captions& document, const Segment& caption)>;
 
-    // What the model needs of the world outside it; the window gives the
-    // real ones, tests give fakes.
+    // What the model needs of the world outside it; standardEditorPorts()
+    // gives the real ones, tests give fakes.
     struct Ports {
         std::unique_ptr<EditorDialogs> dialogs;
         // Probes and converts the videos opened, and gives still pictures;
         // shared with the reads still under way.
-        std::shared_ptr<VideoMedia> media = std::make_shared<FFmpegVideoMedia>();
+        std::shared_ptr<VideoMedia> media;
         // Frames of plays, key frames and timeline thumbnails.
-        std::shared_ptr<EditorVideo> video = std::make_shared<FFmpegEditorVideo>();
-        std::unique_ptr<ModelTasks> tasks = std::make_unique<PooledModelTasks>();
+        std::shared_ptr<EditorVideo> video;
+        std::unique_ptr<ModelTasks> tasks;
         // Paces the plays and spaces the pictures they hand to the screen.
-        std::shared_ptr<PlaybackClock> clock = std::make_shared<SteadyPlaybackClock>();
-        // Saving a video with captions; none: FFmpeg and the desktop.
+        std::shared_ptr<PlaybackClock> clock;
+        // Saving a video with captions.
         std::unique_ptr<VideoExportPorts> exporting;
         // None: the shared spell checker.
         SpellChecker* spelling = nullptr;
@@ -97,6 +88,16 @@ public:
     // Lays captions out with the style of `styles`, read at every edit.
     EditorModel(Ports ports, StyleStore& styles, EditorPlaybackTiming timing = {}, QObject* parent = nullptr);
     ~EditorModel() override;
+
+    EditorPlayback& playback() { return playback_; }
+    const EditorPlayback& playback() const { return playback_; }
+    EditorTimelineWindow& timeline() { return timeline_; }
+    const EditorTimelineWindow& timeline() const { return timeline_; }
+    EditorThumbnails& thumbnails() { return thumbnails_; }
+    const EditorThumbnails& thumbnails() const { return thumbnails_; }
+    EditorVideoExport& videoExport() { return videoExport_; }
+    const EditorVideoExport& videoExport() const { return videoExport_; }
+    EditorFind& find() { return find_; }
 
     // Called after each successful save; set by the application at launch.
     std::function<void()> onSaved;
@@ -131,20 +132,6 @@ public:
     int splitAt() const { return splitAt_; }
     std::optional<double> splitTime() const { return splitTime_; }
     const std::optional<TapAlong>& tapAlong() const { return tapAlong_; }
-    double playhead() const { return playhead_; }
-    // Null when there is none.
-    const QImage& frame() const { return frame_; }
-    bool playing() const { return playing_; }
-    bool playingCaption() const { return playingCaption_; }
-    // Playback was asked for and its first picture is not shown yet.
-    bool starting() const { return starting_; }
-    // The timeline's window.
-    double viewStart() const { return viewStart_; }
-    double span() const { return span_; }
-    // 0 to 1 while a video with captions is being saved.
-    std::optional<double> exportProgress() const { return exportProgress_; }
-    const std::optional<QString>& exportError() const { return exportError_; }
-    const QHash<QString, QImage>& thumbs() const { return thumbs_; }
 
     // The caption file Save writes to (the last one opened or saved as .srt
     // or .ass), its format, and the header kept from an opened .ass file.
@@ -171,11 +158,6 @@ public:
     void setSplitAt(int index);
     void setSplitting(std::optional<int> caption);
     void setMessage(const QString& message);
-    // The play under way plays the selected caption (its button shows pause).
-    void setPlayingCaption(bool playingCaption);
-    // The timeline's window; the timeline keeps the start inside the video.
-    void setViewStart(double start);
-    void setSpan(double span);
 
     // --- Set by opening and saving -------------------------------------------
     void setVideoURL(std::optional<QString> url);
@@ -197,34 +179,13 @@ public:
     void stop();
     // Leaves tap-along without keeping its work, and closes the split panel.
     void cancelModes();
-    void resetThumbs();
 
-    // --- Playback and still frames -------------------------------------------
-    // From the playhead when `from` is none (from 0 when it stands at the
-    // end), to the end of the video when `until` is none; `finish` runs when
-    // the play ends on its own, not when it is stopped or replaced.
-    void play(std::optional<double> from, std::optional<double> until, double rate,
-              std::function<void()> finish = {});
-    void playCaption();
-    // Stops a play; otherwise plays the selected caption, from the playhead
-    // when it stands inside it, or the video when none is selected.
-    void togglePlay();
-    // Moves the playhead, ending playback and tap-along first, and shows a
-    // quick picture there, then the exact frame once the playhead rests.
-    void seek(double time);
-    // Negative: back.
-    void jumpToKeyframe(int direction);
-    // To the previous or next caption start or end; 0 does nothing.
-    void jumpToEdge(int direction);
-    // Moves the timeline's window by a third of its width.
-    void pageView(int direction);
 
     // --- Word timing and tap-along -------------------------------------------
     bool showsWordTiming() const;
     // The selected caption's word units, as word ranges counted from its
     // first word, in `document` (none: the current one).
     std::vector<Captions::WordRange> wordUnits(const std::optional<Captions>& document = std::nullopt) const;
-    void zoomToSelection();
     // `word` counts from the caption's first word; `time` is a display time.
     void moveWord(int line, int word, double time);
     void togglePick(int unit);
@@ -239,12 +200,6 @@ public:
     void startTapAlong();
     void tapWord();
     void finishTapAlong();
-
-    // --- Timeline thumbnails -------------------------------------------------
-    // The picture for the timeline's slot `key`; null while it is being made,
-    // after asking for it once.
-    QImage thumbnail(const QString& key, double time);
-    void startThumbWorker();
 
     // --- Undo steps and the editor log ---------------------------------------
     // Makes the change, when it changes anything, one undo step named
@@ -337,26 +292,6 @@ public:
     void dragCaptions(double height);
     void endMoveCaptions();
 
-    // --- Find, replace and spelling ----------------------------------------
-    // Selects the next caption holding the text, ignoring case, the
-    // selected one last; says so when none does.
-    void findNext(const QString& text);
-    // One undo step named `action`; `count` gets the number of replacements.
-    void replaceAll(const QString& action, const QString& find, const QString& replacement, int& count);
-    // Whether the caption text has a misspelt word; answers are cached per text.
-    bool isTypo(const QString& text);
-    int typoCount();
-    // Selects the next caption with a misspelt word, asking afresh for each.
-    void nextTypo();
-    // Forgets the cached answers, as when a caption is loaded for typing.
-    void clearTypoCache();
-    // The spell checker the model judges captions with; the screens underline with it too.
-    SpellChecker& spelling() const;
-
-    // --- Saving a video with captions --------------------------------------
-    // Asks where, then saves a copy of the video with the captions drawn in,
-    // showing its progress; one save at a time.
-    void exportVideo();
 
 signals:
     void videoURLChanged();
@@ -378,16 +313,6 @@ signals:
     void splitAtChanged();
     void splitTimeChanged();
     void tapAlongChanged();
-    void playheadChanged();
-    void frameChanged();
-    void playingChanged();
-    void playingCaptionChanged();
-    void startingChanged();
-    void viewStartChanged();
-    void spanChanged();
-    void exportProgressChanged();
-    void exportErrorChanged();
-    void thumbsChanged();
     // The bound caption file or its format changed (and with them `title`).
     void fileChanged();
 
@@ -397,10 +322,6 @@ private:
     void setSelection(std::optional<int> selection);
     void setNewAt(std::optional<double> time);
     void setSplitTime(std::optional<double> time);
-    void setPlayhead(double time);
-    void setPlaying(bool playing);
-    void setStarting(bool starting);
-    void setThumbs(QHash<QString, QImage> thumbs);
     void setVideoSize(QSizeF size);
     void setFrameRate(double rate);
     void setSigning(std::vector<CaptionFile::SigningSpan> signing);
@@ -414,7 +335,6 @@ private:
         VideoPlayer::Probe probe;  // of `played`
     };
     using LoadedFile = std::shared_ptr<const CaptionFile::Loaded>;
-    void offMain(std::function<ModelTasks::Continuation()> work);
     void convertVideo(quint64 load, const QString& video, const QString& reason,
                       const std::optional<QString>& captionFile, const LoadedFile& loaded);
     void loadFailed(quint64 load, const QString& error);
@@ -423,16 +343,7 @@ private:
     void frameRateFound(std::optional<double> rate);
     void clearUndoHistory();
     bool hasColoredWord() const;
-    void setFrame(const QImage& frame);
 
-    // The frame, start and end notices of the play `generation`; they count
-    // only while that play is the current one.
-    bool isCurrentPlay(quint64 generation) const;
-    void showPlayedFrame(quint64 generation, const QImage& picture, double time);
-    void playStarted(quint64 generation);
-    void playEnded(quint64 generation, std::optional<double> until, const std::function<void()>& finish);
-    void showStillFrame(const QString& path, double time);
-    void showExactFrame(const std::stop_source& task, const QString& path, double time);
     // Ends a running tap-along, keeping its taps, and gives the document
     // `edited` with its change made on top of them when the two touch
     // different words.
@@ -448,20 +359,11 @@ private:
     int placeOnStack(const UndoStep& step) const;
     // Whether every picked unit is one of `units`.
     bool picksWithin(const std::vector<Captions::WordRange>& units) const;
-    void makeNextThumb(const std::stop_source& worker, const QString& path, std::shared_ptr<ThumbnailMaker> maker);
-    void endThumbWorker(const std::stop_source& worker);
 
     double hold() const;
     // After the document was replaced by one that differs from it: lays out
     // again only the captions the change reaches when it changed words only.
     void captionsReplaced(const std::optional<WordChange>& change);
-    // The first line, from the one after the selection round to the
-    // selected one, that matches.
-    std::optional<int> firstAfterSelection(const std::function<bool(const Captions::Line&)>& matches) const;
-    VideoExportPorts& exportPorts();
-    void setExportProgress(std::optional<double> fraction);
-    void setExportError(std::optional<QString> sentence);
-    void exportFinished(const QString& name, const std::optional<QString>& failure);
     // Keeps the selection inside the lines after the document changed.
     void clampSelection();
     // Registers the step that turns the current document back into the one
@@ -474,7 +376,6 @@ private:
 
     Ports ports_;
     StyleStore& styles_;
-    const EditorPlaybackTiming timing_;
     EditorLog editorLog_;
 
     std::optional<QString> videoURL_;
@@ -497,16 +398,6 @@ private:
     int splitAt_ = 1;
     std::optional<double> splitTime_;
     std::optional<TapAlong> tapAlong_;
-    double playhead_ = 0;
-    QImage frame_;
-    bool playing_ = false;
-    bool playingCaption_ = false;
-    bool starting_ = false;
-    double viewStart_ = 0;
-    double span_ = 30.0;
-    std::optional<double> exportProgress_;
-    std::optional<QString> exportError_;
-    QHash<QString, QImage> thumbs_;
 
     // The caption file last opened or saved (the target of Save), its
     // format, and the header kept from an opened .ass file.
@@ -546,20 +437,13 @@ private:
     std::optional<PassedSteps> passedSteps_;
     // Set while the stack moves the passed-over step back.
     bool replaying_ = false;
-    std::shared_ptr<VideoPlayer> player_;
-    // Counts the plays: a notice of an earlier one comes too late.
-    quint64 playGeneration_ = 0;
-    // Cancels the task making the picture at the playhead.
-    std::optional<std::stop_source> frameTask_;
-    QHash<QString, bool> typoCache_;
     // The document from before a drag of the captions on the video.
     std::optional<Captions> dragBefore_;
-    std::vector<ThumbRequest> thumbQueue_;
-    std::optional<std::stop_source> thumbWorker_;
-    QSet<QString> thumbAsked_;
-    // The save of a video with captions under way.
-    std::unique_ptr<VideoExportRun> exportRun_;
 
-    // Last, so that its thread ends before anything a play uses goes.
-    SerialQueue playQueue_{QStringLiteral("editor.play")};
+    EditorTimelineWindow timeline_{*this};
+    EditorThumbnails thumbnails_;
+    EditorVideoExport videoExport_;
+    EditorFind find_;
+    // Last, so that a play ends before anything it uses goes.
+    EditorPlayback playback_;
 };

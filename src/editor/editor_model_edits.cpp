@@ -28,18 +28,18 @@ void EditorModel::newCaption()
         return;
     }
     const std::optional<Captions::Line> selected = selectedLine();
-    const double time = selected ? selected->end : !lines_.empty() ? lines_.back().end : playhead_;
+    const double time = selected ? selected->end : !lines_.empty() ? lines_.back().end : playback_.playhead();
     if (!(time < duration_ - shortestCaption))
         return;
     setSelection(std::nullopt);
     setNewAt(time);
-    seek(time);
+    playback_.seek(time);
 }
 
 void EditorModel::newAtPlayhead()
 {
     setSelection(std::nullopt);
-    setNewAt(playhead_);
+    setNewAt(playback_.playhead());
 }
 
 void EditorModel::addCaption(const QString& text)

@@ -1,6 +1,7 @@
 #include "editor/editor_model.h"
 
 #include "captions/imported_cue.h"
+#include "editor/off_main.h"
 #include "editor/sibling_files.h"
 #include "media/conversion_failure.h"
 #include "media/video_failure.h"
@@ -179,7 +180,7 @@ void EditorModel::load(const QString& video, const std::optional<QString>& capti
     stop();
     setLoading(QStringLiteral("Opening ") + fileName(video) + QStringLiteral("…"));
     const quint64 load = ++loadGeneration_;
-    offMain([this, media = ports_.media, video, captionFile, loaded = LoadedFile(loaded),
+    runOffMain(*ports_.tasks, this, [this, media = ports_.media, video, captionFile, loaded = LoadedFile(loaded),
              load]() -> ModelTasks::Continuation {
         try {
             const VideoPlayer::Probe probe = media->probe(video);
@@ -202,7 +203,7 @@ void EditorModel::convertVideo(const quint64 load, const QString& video, const Q
     if (load != loadGeneration_)
         return;
     setLoading(QStringLiteral("Converting ") + fileName(video) + u' ' + reason + QStringLiteral("… (only the first time)"));
-    offMain([this, media = ports_.media, video, captionFile, loaded, load]() -> ModelTasks::Continuation {
+    runOffMain(*ports_.tasks, this, [this, media = ports_.media, video, captionFile, loaded, load]() -> ModelTasks::Continuation {
         try {
             const QString copy = media->compatibleCopy(video);
             const VideoPlayer::Probe probe = media->probe(copy);
@@ -260,7 +261,7 @@ void EditorModel::finishLoad(const quint64 load, const OpenedVideo& video, const
     setSelection(lines_.empty() ? std::nullopt : std::optional(0));
     setNewAt(std::nullopt);
     setDirty(false);
-    resetThumbs();
+    thumbnails_.resetThumbs();
     clearUndoHistory();
     setLoading(std::nullopt);
     log(QStringLiteral("Opened ") + (captionFile ? fileName(*captionFile) : QStringLiteral("no caption file"))
@@ -274,14 +275,14 @@ void EditorModel::finishLoad(const quint64 load, const OpenedVideo& video, const
     if (removed > 0)
         setDirty(true);
     frameRateFound(video.probe.frameRate);
-    seek(lines_.empty() ? 0 : lines_.front().start);
+    playback_.seek(lines_.empty() ? 0 : lines_.front().start);
 }
 
 void EditorModel::probeFrameRate()
 {
     if (!videoURL_)
         return;
-    offMain([this, media = ports_.media, path = *videoURL_]() -> ModelTasks::Continuation {
+    runOffMain(*ports_.tasks, this, [this, media = ports_.media, path = *videoURL_]() -> ModelTasks::Continuation {
         std::optional<double> rate;
         try {
             rate = media->probe(path).frameRate;
@@ -330,11 +331,11 @@ void EditorModel::openTranscription(const VideoItem& item, Captions captions,
     setNewAt(std::nullopt);
     // The captions of a transcription are in no caption file yet.
     setDirty(!lines_.empty());
-    resetThumbs();
+    thumbnails_.resetThumbs();
     clearUndoHistory();
     setMessage(removedNeverShownMessage(removed));
     probeFrameRate();
-    seek(lines_.empty() ? 0 : lines_.front().start);
+    playback_.seek(lines_.empty() ? 0 : lines_.front().start);
     log(QStringLiteral("Opened a transcription of ") + fileName(item.url) + QStringLiteral(": ")
         + QString::number(lines_.size()) + QStringLiteral(" lines"));
 }

@@ -16,7 +16,7 @@ void EditorModel::select(const std::optional<int> index, const bool seek)
     const bool inside = index && *index >= 0 && std::size_t(*index) < lines_.size();
     setSelection(inside ? index : std::nullopt);
     if (seek && inside)
-        this->seek(lines_[std::size_t(*index)].start);
+        playback_.seek(lines_[std::size_t(*index)].start);
 }
 
 void EditorModel::selectAt(const double time)
@@ -45,7 +45,7 @@ void EditorModel::selectAdjacent(const int step)
         index = std::clamp(*selection_ + step, 0, last);
     } else if (step > 0) {
         const auto next = std::find_if(lines_.begin(), lines_.end(),
-                                       [&](const Captions::Line& line) { return line.start >= playhead_; });
+                                       [&](const Captions::Line& line) { return line.start >= playback_.playhead(); });
         index = next != lines_.end() ? int(next - lines_.begin()) : last;
     }
     select(index, true);

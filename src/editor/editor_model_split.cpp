@@ -18,8 +18,8 @@ void EditorModel::splitAtPlayhead()
     const std::optional<Captions::Line> selected = selectedLine();
     if (!selected || wordCount(selected->seg) < 2)
         return;
-    const bool inside = selected->start + splitMargin < playhead_ && playhead_ < selected->end - splitMargin;
-    const double cut = inside ? playhead_ : (selected->start + selected->end) * 0.5;
+    const bool inside = selected->start + splitMargin < playback_.playhead() && playback_.playhead() < selected->end - splitMargin;
+    const double cut = inside ? playback_.playhead() : (selected->start + selected->end) * 0.5;
     const double hold = this->hold();
     const Captions before = captions_;
     apply(QStringLiteral("Split Caption"),
@@ -36,8 +36,8 @@ void EditorModel::beginSplit()
         return;
     stop();
     const int words = wordCount(selected->seg);
-    if (const std::optional<int> k = captions_.splitIndexAt(selected->seg, playhead_, hold())) {
-        setSplitTime(playhead_);
+    if (const std::optional<int> k = captions_.splitIndexAt(selected->seg, playback_.playhead(), hold())) {
+        setSplitTime(playback_.playhead());
         setSplitAt(*k);
     } else {
         setSplitTime(std::nullopt);

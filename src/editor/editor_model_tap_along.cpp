@@ -21,8 +21,8 @@ void EditorModel::startTapAlong()
     if (!showsWordTiming() || !line)
         return;
     setPickedWords({});
-    zoomToSelection();
-    play(std::max(0.0, line->start - leadIn), std::min(line->end + runOut, duration_), tapRate,
+    timeline_.zoomToSelection();
+    playback_.play(std::max(0.0, line->start - leadIn), std::min(line->end + runOut, duration_), tapRate,
          [model = QPointer(this)] {
              if (model)
                  model->finishTapAlong();
@@ -46,7 +46,7 @@ void EditorModel::tapWord()
     const std::vector<Captions::WordRange> units =
         tapping.work.wordGroups(id, id + int(splitWords(caption->text).size()));
     if (std::size_t(tapping.next) < units.size()) {
-        tapping.work.moveWord(*caption, units[std::size_t(tapping.next)].from - id, playhead_ + tapping.work.offset,
+        tapping.work.moveWord(*caption, units[std::size_t(tapping.next)].from - id, playback_.playhead() + tapping.work.offset,
                               hold());
         ++tapping.next;
     }

@@ -4,11 +4,6 @@
 
 namespace {
 
-// Zooming onto a caption shows it this many times over plus a second, in a
-// window never narrower than the smallest span.
-constexpr double zoomFactor = 1.6;
-constexpr double zoomMargin = 1;
-constexpr double smallestZoomSpan = 3;
 // "Show One by One" spreads a unit's words this far apart at most.
 constexpr double spreadStep = 0.4;
 
@@ -35,18 +30,6 @@ std::vector<Captions::WordRange> EditorModel::wordUnits(const std::optional<Capt
     for (Captions::WordRange& unit : units)
         unit = {unit.from - id, unit.to - id};
     return units;
-}
-
-void EditorModel::zoomToSelection()
-{
-    const std::optional<Captions::Line> line = selectedLine();
-    if (!line)
-        return;
-    const double length = line->end - line->start;
-    const double span =
-        std::min(std::max(zoomFactor * length + zoomMargin, smallestZoomSpan), std::max(duration_, smallestZoomSpan));
-    setSpan(span);
-    setViewStart(std::min(std::max(0.0, line->start - (span - length) / 2), std::max(0.0, duration_ - span)));
 }
 
 void EditorModel::moveWord(const int line, const int word, const double time)

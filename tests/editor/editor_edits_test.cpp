@@ -32,7 +32,7 @@ TEST_F(EditorEdits, EveryEditIsOneStepUnderItsName)
         {"Edit Text", [](EditorModel& m) { m.commitText(1, QStringLiteral("four and five")); }},
         {"Delete Caption", [](EditorModel& m) { m.commitText(1, QStringLiteral(" \n ")); }},
         {"Delete Caption", [](EditorModel& m) { m.deleteSelected(); }},
-        {"Add Caption", [](EditorModel& m) { m.seek(7); m.newAtPlayhead(); m.addCaption(QStringLiteral("seven")); }},
+        {"Add Caption", [](EditorModel& m) { m.playback().seek(7); m.newAtPlayhead(); m.addCaption(QStringLiteral("seven")); }},
         {"Change Start", changeStart},
         {"Change End", [](EditorModel& m) { m.setEnd(3.8); }},
         {"Change Color", changeColor},
@@ -68,7 +68,7 @@ TEST_F(EditorEdits, SelectionMovesAndClears)
     open(threeCaptions());
     model.select(1, true);
     EXPECT_EQ(model.selection(), 1);
-    EXPECT_EQ(model.playhead(), 2);
+    EXPECT_EQ(model.playback().playhead(), 2);
     model.select(7, true);
     EXPECT_EQ(model.selection(), std::nullopt);
 
@@ -96,10 +96,10 @@ TEST_F(EditorEdits, AdjacentSelectionFromTheSelectionOrThePlayhead)
     for (const Case& c : cases) {
         open(threeCaptions());
         model.select(c.selected, false);
-        model.seek(c.playhead);
+        model.playback().seek(c.playhead);
         model.selectAdjacent(c.step);
         EXPECT_EQ(model.selection(), c.expected);
-        EXPECT_EQ(model.playhead(), model.lines()[std::size_t(c.expected)].start);
+        EXPECT_EQ(model.playback().playhead(), model.lines()[std::size_t(c.expected)].start);
     }
 }
 
@@ -123,13 +123,13 @@ TEST_F(EditorEdits, NewCaptionGoesToTheNextOrAfterTheLast)
     };
     for (const Case& c : cases) {
         open(c.captions, c.duration);
-        model.seek(c.playhead);
+        model.playback().seek(c.playhead);
         model.select(c.selected, false);
         model.newCaption();
         EXPECT_EQ(model.selection(), c.selection);
         EXPECT_EQ(model.newAt(), c.newAt);
         if (c.newAt) {
-            EXPECT_EQ(model.playhead(), *c.newAt);
+            EXPECT_EQ(model.playback().playhead(), *c.newAt);
         }
     }
 }
@@ -138,7 +138,7 @@ TEST_F(EditorEdits, NewAtThePlayheadWorksAtTheVeryEnd)
 {
     open(threeCaptions(), 10);
     model.select(0, false);
-    model.seek(10);
+    model.playback().seek(10);
     model.newAtPlayhead();
     EXPECT_EQ(model.newAt(), 10);
     EXPECT_EQ(model.selection(), std::nullopt);
@@ -147,7 +147,7 @@ TEST_F(EditorEdits, NewAtThePlayheadWorksAtTheVeryEnd)
 TEST_F(EditorEdits, AddingEndsEvenWithoutWords)
 {
     open(threeCaptions());
-    model.seek(7);
+    model.playback().seek(7);
     model.newAtPlayhead();
     model.addCaption(QStringLiteral("  \n"));
     EXPECT_EQ(model.newAt(), std::nullopt);
@@ -282,7 +282,7 @@ TEST_F(EditorEdits, SplitAtThePlayheadOnlyWellInsideTheCaption)
     for (const Case& c : cases) {
         open(threeCaptions());
         model.select(0, false);
-        model.seek(c.playhead);
+        model.playback().seek(c.playhead);
         model.splitAtPlayhead();
         EXPECT_EQ(lineTexts(model), c.texts) << c.playhead;
         EXPECT_EQ(model.selection(), 0);
@@ -293,7 +293,7 @@ TEST_F(EditorEdits, SplittingNeedsTwoWords)
 {
     open(threeCaptions());
     model.select(2, false);
-    model.seek(4.5);
+    model.playback().seek(4.5);
     model.splitAtPlayhead();
     model.beginSplit();
     EXPECT_EQ(stack.count(), 0);
@@ -317,7 +317,7 @@ TEST_F(EditorEdits, SplitPanelStartsAtThePlayheadOrInTheMiddle)
     for (const Case& c : cases) {
         open(c.captions);
         model.select(0, false);
-        model.seek(c.playhead);
+        model.playback().seek(c.playhead);
         model.beginSplit();
         EXPECT_EQ(model.splitting(), 0);
         EXPECT_EQ(model.splitAt(), c.splitAt) << c.playhead;

@@ -4,6 +4,7 @@
 #include "editor/editor_model.h"
 #include "editor/fake_video_export_ports.h"
 #include "editor/spell_checker.h"
+#include "editor/standard_editor_ports.h"
 #include "platform/folders.h"
 #include "platform/user_defaults.h"
 #include "support/manual_tasks.h"
@@ -172,7 +173,7 @@ protected:
 private:
     EditorModel::Ports withTestPorts(std::optional<EditorModel::Ports> given)
     {
-        EditorModel::Ports ports = given ? std::move(*given) : scriptedPorts();
+        EditorModel::Ports ports = standardEditorPorts(given ? std::move(*given) : scriptedPorts());
         auto fake = std::make_unique<FakeDialogs>();
         dialogs = fake.get();
         ports.dialogs = std::move(fake);

@@ -17,7 +17,7 @@ TEST_F(EditorState, NewModelStartsEmptyWithTheSavedPlace)
     EXPECT_FALSE(fresh.hasVideo());
     EXPECT_EQ(fresh.title(), QStringLiteral("Captions"));
     EXPECT_EQ(fresh.frameRate(), 30.0);
-    EXPECT_EQ(fresh.span(), 30.0);
+    EXPECT_EQ(fresh.timeline().span(), 30.0);
     EXPECT_EQ(fresh.videoSize(), QSizeF(1920, 1080));
     EXPECT_EQ(fresh.splitAt(), 1);
     EXPECT_EQ(fresh.message(), QString());
@@ -178,7 +178,7 @@ TEST_F(EditorState, StopKeepsTimedTapAlongWorkAsOneStep)
         model.stop();
 
         EXPECT_FALSE(model.tapAlong());
-        EXPECT_FALSE(model.playing() || model.playingCaption() || model.starting());
+        EXPECT_FALSE(model.playback().playing() || model.playback().playingCaption() || model.playback().starting());
         EXPECT_EQ(model.captions(), c.keepsWork ? work : before);
         EXPECT_EQ(stack.count(), c.keepsWork ? 1 : 0);
         EXPECT_EQ(stack.undoText(), c.keepsWork ? QStringLiteral("Time Words") : QString());
@@ -218,8 +218,8 @@ TEST_F(EditorState, SeekKeepsThePlayheadInsideTheVideo)
     };
     for (const Case& c : cases) {
         model.setDuration(c.duration);
-        model.seek(c.time);
-        EXPECT_EQ(model.playhead(), c.expected) << c.duration << ' ' << c.time;
+        model.playback().seek(c.time);
+        EXPECT_EQ(model.playback().playhead(), c.expected) << c.duration << ' ' << c.time;
     }
 }
 

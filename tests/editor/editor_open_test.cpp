@@ -91,7 +91,7 @@ TEST_F(EditorOpen, AnOpenedVideoReplacesEverythingInOneGo)
     EXPECT_EQ(model.frameRate(), 24.0);
     EXPECT_EQ(model.signing(), (std::vector<CaptionFile::SigningSpan>{{0.5, 2.5}}));
     EXPECT_EQ(model.selection(), 0);
-    EXPECT_DOUBLE_EQ(model.playhead(), 0.8);
+    EXPECT_DOUBLE_EQ(model.playback().playhead(), 0.8);
     EXPECT_FALSE(model.dirty());
     EXPECT_EQ(stack.count(), 0) << "nothing to undo into the previous captions";
     EXPECT_EQ(model.assHeader(), std::nullopt);
@@ -448,7 +448,7 @@ TEST_F(EditorOpen, AHandedOverTranscriptionReplacesTheCaptions)
         EXPECT_EQ(model.signing(), c.expectedSigning);
         EXPECT_EQ(model.dirty(), c.dirty);
         EXPECT_EQ(model.selection(), c.lines.isEmpty() ? std::nullopt : std::optional(0));
-        EXPECT_DOUBLE_EQ(model.playhead(), c.playhead);
+        EXPECT_DOUBLE_EQ(model.playback().playhead(), c.playhead);
         EXPECT_EQ(model.message(), c.message);
         EXPECT_EQ(model.fileURL(), std::nullopt);
         EXPECT_EQ(model.assHeader(), std::nullopt);

@@ -20,8 +20,8 @@ protected:
     // Taps whenever a frame at or after the next of `times` is shown.
     void tapAt(std::vector<double> times)
     {
-        QObject::connect(&model, &EditorModel::playheadChanged, &model, [this, times, next = std::size_t(0)]() mutable {
-            if (next < times.size() && model.tapAlong() && model.playhead() >= times[next] - 1e-9) {
+        QObject::connect(&model.playback(), &EditorPlayback::playheadChanged, &model, [this, times, next = std::size_t(0)]() mutable {
+            if (next < times.size() && model.tapAlong() && model.playback().playhead() >= times[next] - 1e-9) {
                 ++next;
                 model.tapWord();
             }
@@ -34,7 +34,7 @@ protected:
     {
         stack.clear();
         openFourUnits();
-        model.seek(5.5);
+        model.playback().seek(5.5);
         model.startTapAlong();
         for (int i = 0; i < taps; ++i)
             model.tapWord();
@@ -117,7 +117,7 @@ TEST_F(EditorTapAlongTest, TimesTheTappedUnitsAsOneStep)
         ASSERT_EQ(times.size(), c.times.size());
         for (std::size_t i = 0; i < times.size(); ++i)
             EXPECT_NEAR(times[i], c.times[i], 1e-9) << i;
-        QObject::disconnect(&model, &EditorModel::playheadChanged, &model, nullptr);
+        QObject::disconnect(&model.playback(), &EditorPlayback::playheadChanged, &model, nullptr);
     }
 }
 
@@ -128,7 +128,7 @@ TEST_F(EditorTapAlongTest, TappingTheLastUnitEndsThePlayAtOnce)
     for (int i = 0; i < 4; ++i)
         model.tapWord();
     EXPECT_FALSE(model.tapAlong());
-    EXPECT_FALSE(model.playing());
+    EXPECT_FALSE(model.playback().playing());
     EXPECT_EQ(stack.count(), 1);
 }
 
@@ -140,9 +140,9 @@ TEST_F(EditorTapAlongTest, EndingIsCommittingUnlessCancelled)
         int steps;
     };
     const Case cases[] = {
-        {"seek", [](EditorModel& m) { m.seek(12); }, 1},
+        {"seek", [](EditorModel& m) { m.playback().seek(12); }, 1},
         {"stop", [](EditorModel& m) { m.stop(); }, 1},
-        {"play", [](EditorModel& m) { m.play(std::nullopt, std::nullopt, 1); }, 1},
+        {"play", [](EditorModel& m) { m.playback().play(std::nullopt, std::nullopt, 1); }, 1},
         {"cancel", [](EditorModel& m) { m.cancelModes(); }, 0},
     };
     for (const Case& c : cases) {
@@ -227,7 +227,7 @@ TEST_F(EditorTapAlongTest, UndoAndRedoDuringTapAlongEndItFirst)
         model.commitText(0, QStringLiteral("nought"));
         if (c.undoFirst)
             stack.undo();
-        model.seek(5.5);
+        model.playback().seek(5.5);
         model.startTapAlong();
         for (int i = 0; i < c.taps; ++i)
             model.tapWord();
@@ -244,7 +244,7 @@ TEST_F(EditorTapAlongTest, UndoAndRedoDuringTapAlongEndItFirst)
     stack.clear();
     openFourUnits();
     model.commitText(0, QStringLiteral("nought"));
-    model.seek(5.5);
+    model.playback().seek(5.5);
     model.startTapAlong();
     model.tapWord();
     stack.undo();
@@ -296,7 +296,7 @@ TEST_F(EditorTapAlongTest, SeveralStepsAtOnceDuringTapAlongActAsAfterIt)
         if (c.undoFirst)
             stack.undo();
         model.select(1, false);
-        model.seek(5.5);
+        model.playback().seek(5.5);
         model.startTapAlong();
         model.tapWord();
         c.step(stack);
@@ -319,7 +319,7 @@ TEST_F(EditorTapAlongTest, SavingDuringTapAlongSavesTheTaps)
     model.saveAs(CaptionFile::Format::srt);
 
     EXPECT_FALSE(model.tapAlong());
-    EXPECT_FALSE(model.playing());
+    EXPECT_FALSE(model.playback().playing());
     ASSERT_EQ(stack.count(), 1);
     EXPECT_EQ(stack.text(0), "Time Words");
     EXPECT_FALSE(model.dirty());
@@ -370,9 +370,9 @@ TEST_F(EditorTapAlongTest, ZoomsOntoTheCaptionWhereTheVideoAllows)
         SCOPED_TRACE(c.start);
         openVideo(document({caption("one two", c.start, c.end)}), c.duration);
         model.select(0, false);
-        model.zoomToSelection();
-        EXPECT_NEAR(model.span(), c.span, 1e-9);
-        EXPECT_NEAR(model.viewStart(), c.viewStart, 1e-9);
+        model.timeline().zoomToSelection();
+        EXPECT_NEAR(model.timeline().span(), c.span, 1e-9);
+        EXPECT_NEAR(model.timeline().viewStart(), c.viewStart, 1e-9);
     }
 }
 

@@ -92,7 +92,7 @@ TEST_F(EditorUndo, SelectionIsClampedIntoTheLines)
 TEST_F(EditorUndo, UndoClampsTheSelectionToo)
 {
     open(numberedDocument(2));
-    model.seek(10);
+    model.playback().seek(10);
     model.newAtPlayhead();
     model.addCaption(QStringLiteral("late one"));
     ASSERT_EQ(model.selection(), 2);
@@ -187,7 +187,7 @@ TEST_F(EditorUndo, EveryStepOfARandomSessionUndoesAndRedoes)
         const int before = stack.count();
         const int lines = int(model.lines().size());
         model.select(lines ? std::optional<int>(pick(lines)) : std::nullopt, false);
-        model.seek(pick(400) / 10.0);
+        model.playback().seek(pick(400) / 10.0);
         switch (pick(8)) {
         case 0: model.commitText(model.selection().value_or(0), QStringLiteral("w%1 and more").arg(i)); break;
         case 1: model.deleteSelected(); break;

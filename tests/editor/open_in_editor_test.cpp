@@ -3,6 +3,7 @@
 #include "captions/style_store.h"
 #include "editor/editor_model.h"
 #include "editor/open_in_editor.h"
+#include "editor/standard_editor_ports.h"
 #include "support/qt_printers.h"
 #include "transcribe/app_model_fakes.h"
 
@@ -42,7 +43,8 @@ struct HandOver : AppModelFixture {
         auto t = std::make_unique<ManualTasks>();
         editorDialogs = d.get();
         editorTasks = t.get();
-        editor = std::make_unique<EditorModel>(EditorModel::Ports{.dialogs = std::move(d), .media = media, .tasks = std::move(t)}, styles);
+        editor = std::make_unique<EditorModel>(
+            standardEditorPorts({.dialogs = std::move(d), .media = media, .tasks = std::move(t)}), styles);
     }
 
     // A finished run whose transcript says hello at 2 s.

@@ -35,7 +35,7 @@ TEST_F(CaptionTyping, TypingThenClickingAnotherRowMakesOneEditTextStep)
     EXPECT_EQ(model.selection(), 1);
     EXPECT_EQ(view->draft(), QStringLiteral("three four"));
     EXPECT_EQ(model.typingText(), std::nullopt);
-    EXPECT_EQ(model.playhead(), 5);
+    EXPECT_EQ(model.playback().playhead(), 5);
 }
 
 // The click's press takes the focus from the box, and the commit that follows
@@ -78,7 +78,7 @@ TEST_F(CaptionTyping, ClickingARowAfterTypingSelectsTheCaptionClicked)
             settle();
             typeOver(c.typed);
         } else {
-            model.seek(c.newAt);
+            model.playback().seek(c.newAt);
             model.newAtPlayhead();
             settle();
             QTest::keyClicks(box(), c.typed);
@@ -119,7 +119,7 @@ TEST_F(CaptionTyping, ClickingOneOfTwoAlikeCaptionsAfterTypingSelectsThatOne)
         openEditor(document(
             {caption("one two", 1, 3), caption("same", 5, 7, signer("Ann")), caption("same", 5, 7, signer("Bob"))}));
         if (c.addsAtStart) {
-            model.seek(0);
+            model.playback().seek(0);
             model.newAtPlayhead();
             settle();
             QTest::keyClicks(box(), QStringLiteral("zero"));

@@ -114,7 +114,7 @@ TEST_F(CaptionListScreen, APlayheadMoveRepaintsOnlyTheRowsItChanges)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.playhead);
         spy.painted = {};
-        model.seek(c.playhead);
+        model.playback().seek(c.playhead);
         settle();
         for (int row = 0; row < 6; ++row) {
             const QRect inside = view->captionList()->rowRect(row).adjusted(0, 2, 0, -2);

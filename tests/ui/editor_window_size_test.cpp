@@ -3,6 +3,7 @@
 
 #include "main_window_fixture.h"
 
+#include "editor/standard_editor_ports.h"
 #include "ui/editor/caption_list.h"
 #include "ui/editor/editor_top_bar.h"
 #include "ui/editor/find_bar.h"
@@ -24,7 +25,7 @@ using ScreenHarness::settle;
 // them.
 class EditorWindowSize : public MainWindowTest {
 protected:
-    EditorWindowSize() : MainWindowTest(true, QStringLiteral("token"), false, EditorModel::Ports{}) {}
+    EditorWindowSize() : MainWindowTest(true, QStringLiteral("token"), false, standardEditorPorts()) {}
 
     void SetUp() override
     {
@@ -201,7 +202,7 @@ TEST_F(EditorWindowSize, CtrlZInTheReplaceFieldUndoesTheReplacement)
 // The window in edit mode with nothing open, reading files for real.
 class EmptyEditorWindow : public MainWindowTest {
 protected:
-    EmptyEditorWindow() : MainWindowTest(true, QStringLiteral("token"), false, EditorModel::Ports{}) {}
+    EmptyEditorWindow() : MainWindowTest(true, QStringLiteral("token"), false, standardEditorPorts()) {}
 };
 
 // A file that is no video, dropped on the empty editor: the error under

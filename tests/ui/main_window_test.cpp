@@ -1,5 +1,6 @@
 #include "main_window_fixture.h"
 
+#include "editor/standard_editor_ports.h"
 #include "ui/main/about_panel.h"
 #include "ui/main/home_view.h"
 #include "ui/main/mode_switch.h"
@@ -244,7 +245,7 @@ TEST_F(MainWindowTest, UndoAndRedoEndATapAlongFirst)
         if (c.editUndone)
             stack.undo();
         editor->select(1, false);
-        editor->seek(5.5);
+        editor->playback().seek(5.5);
         settle();
         // No turn of the event loop until the item: the play of the missing
         // video would end the tap-along.
@@ -271,7 +272,7 @@ TEST_F(MainWindowTest, UndoAndRedoEndATapAlongFirst)
 // The window's editor reading and playing the generated videos.
 class MainWindowOnVideo : public MainWindowTest {
 protected:
-    MainWindowOnVideo() : MainWindowTest(true, std::nullopt, false, EditorModel::Ports{}) {}
+    MainWindowOnVideo() : MainWindowTest(true, std::nullopt, false, standardEditorPorts()) {}
 };
 
 // Real keys while a real tap-along plays: Ctrl+Z takes back only the taps
@@ -290,7 +291,7 @@ TEST_F(MainWindowOnVideo, UndoKeysEndAPlayingTapAlongAndLeaveTheTextBoxItsOwn)
     QUndoStack& stack = window->undoStack();
     editor->commitText(0, QStringLiteral("nought"));
     editor->select(1, false);
-    editor->seek(5.5);
+    editor->playback().seek(5.5);
     window->setFocus();
     settle();
     const auto keys = [&](Qt::KeyboardModifiers modifiers) {
@@ -301,12 +302,12 @@ TEST_F(MainWindowOnVideo, UndoKeysEndAPlayingTapAlongAndLeaveTheTextBoxItsOwn)
     const Qt::KeyboardModifiers redo = Qt::ControlModifier | Qt::ShiftModifier;
 
     editor->startTapAlong();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->playing(); }, 10'000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->playback().playing(); }, 10'000));
     editor->tapWord();
     const double tapped = editor->tapAlong()->work.words.at(1).t;
     keys(undo);
     EXPECT_FALSE(editor->tapAlong());
-    EXPECT_FALSE(editor->playing());
+    EXPECT_FALSE(editor->playback().playing());
     EXPECT_EQ(stack.count(), 2);
     EXPECT_EQ(stack.text(1), QStringLiteral("Time Words"));
     EXPECT_EQ(stack.index(), 1);

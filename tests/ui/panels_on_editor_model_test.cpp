@@ -67,9 +67,9 @@ TEST_F(PanelsOnEditorModel, JumpingMovesThePlayheadWithinTheVideo)
         settle();
     };
     jumpTo(QStringLiteral("1:75"));
-    EXPECT_EQ(model.playhead(), 135);
+    EXPECT_EQ(model.playback().playhead(), 135);
     jumpTo(QStringLiteral("9:00"));
-    EXPECT_EQ(model.playhead(), 200);
+    EXPECT_EQ(model.playback().playhead(), 200);
     EXPECT_EQ(closed, 2);
 }
 

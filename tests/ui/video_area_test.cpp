@@ -44,7 +44,7 @@ protected:
 
     void seek(double time)
     {
-        model.seek(time);
+        model.playback().seek(time);
         tasks->settle();
         settle();
     }
@@ -239,7 +239,7 @@ TEST_F(VideoAreaTest, TheTransportInSimpleAndAdvancedMode)
 
     QTest::mouseClick(transport().backButton(), Qt::LeftButton);
     settle();
-    EXPECT_NEAR(model.playhead(), 0.75 - 1.0 / 30, 1e-9);
+    EXPECT_NEAR(model.playback().playhead(), 0.75 - 1.0 / 30, 1e-9);
     // Frame steps add up in floating point: six from the start show frame 6,
     // as the picture does.
     seek(0);
@@ -262,7 +262,7 @@ TEST_F(VideoAreaTest, TheSliderSeeksOnlyWhenTheUserMovesIt)
     EXPECT_EQ(slider.value(), 1000);
     slider.triggerAction(QAbstractSlider::SliderPageStepAdd);
     settle();
-    EXPECT_NEAR(model.playhead(), (1000 + slider.pageStep()) / 1000.0, 1e-9);
+    EXPECT_NEAR(model.playback().playhead(), (1000 + slider.pageStep()) / 1000.0, 1e-9);
     EXPECT_EQ(VideoArea::sliderSteps(0), 10);
 }
 

@@ -189,7 +189,7 @@ void CaptionBox::refresh(const State& state)
 
 void CaptionBox::refreshTypos()
 {
-    const int typos = editor_.typoCount();
+    const int typos = editor_.find().typoCount();
     nextTypo_->setVisible(typos >= 1);
     nextTypo_->setLabel(QStringLiteral("Next typo (%1)").arg(typos));
 }

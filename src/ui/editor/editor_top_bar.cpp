@@ -159,7 +159,7 @@ void EditorTopBar::refresh(bool advanced)
     title_->setText(model_.title());
     badge_->setVisible(model_.dirty());
 
-    const std::optional<double> progress = model_.exportProgress();
+    const std::optional<double> progress = model_.videoExport().exportProgress();
     save_->setEnabled(!progress);
     saveMenuButton_->setEnabled(!progress);
     for (QAction* action : saveMenu_->actions())

@@ -263,15 +263,15 @@ void EditorView::attachReactions()
     pump.attach(&editor_, &EditorModel::newAtChanged, this, [this] { newAtChanged(); });
     pump.attach(&editor_, &EditorModel::linesChanged, this, [this] { linesChanged(); });
     pump.attach(&editor_, &EditorModel::typingTextChanged, this, [this] { captionList_->typingChanged(); });
-    for (const auto signal : {&EditorModel::playheadChanged, &EditorModel::playingChanged})
-        pump.attach(&editor_, signal, this, [this] { captionList_->playheadChanged(); });
+    for (const auto signal : {&EditorPlayback::playheadChanged, &EditorPlayback::playingChanged})
+        pump.attach(&editor_.playback(), signal, this, [this] { captionList_->playheadChanged(); });
     for (const auto signal : {&EditorModel::videoURLChanged, &EditorModel::loadingChanged})
         pump.attach(&editor_, signal, this, [this] { showFace(); });
-    for (const auto signal : {&EditorModel::messageChanged, &EditorModel::exportErrorChanged})
-        pump.attach(&editor_, signal, this, [this] { refreshStatus(); });
-    for (const auto signal :
-         {&EditorModel::dirtyChanged, &EditorModel::exportProgressChanged, &EditorModel::sourceURLChanged})
+    pump.attach(&editor_, &EditorModel::messageChanged, this, [this] { refreshStatus(); });
+    pump.attach(&editor_.videoExport(), &EditorVideoExport::exportErrorChanged, this, [this] { refreshStatus(); });
+    for (const auto signal : {&EditorModel::dirtyChanged, &EditorModel::sourceURLChanged})
         pump.attach(&editor_, signal, this, [this] { refreshTopBar(); });
+    pump.attach(&editor_.videoExport(), &EditorVideoExport::exportProgressChanged, this, [this] { refreshTopBar(); });
     pump.attach(&editor_, &EditorModel::captionsChanged, this, [this] {
         countMatches();
         refreshBox();
@@ -315,7 +315,7 @@ void EditorView::refreshTopBar()
 
 void EditorView::refreshStatus()
 {
-    const std::optional<QString>& failure = editor_.exportError();
+    const std::optional<QString>& failure = editor_.videoExport().exportError();
     const QString& message = editor_.message();
     status_->setVisible(failure || !message.isEmpty());
     status_->setText(failure ? *failure : message);

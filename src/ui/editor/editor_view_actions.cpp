@@ -66,7 +66,7 @@ void EditorView::saveVideo()
             sheet->close();
             // The export starts on a later turn of the event loop, once the
             // sheet is gone.
-            QMetaObject::invokeMethod(&editor_, [this] { editor_.exportVideo(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(&editor_, [this] { editor_.videoExport().exportVideo(); }, Qt::QueuedConnection);
         },
         [sheet] { sheet->close(); }, sheet));
     saveLookSheet_ = sheet;
@@ -162,7 +162,7 @@ void EditorView::countMatches()
 
 void EditorView::findNext()
 {
-    editor_.findNext(findBar_->findText());
+    editor_.find().findNext(findBar_->findText());
 }
 
 void EditorView::replaceAll()
@@ -171,7 +171,7 @@ void EditorView::replaceAll()
     const QString find = findBar_->findText();
     const Captions before = editor_.captions();
     int count = 0;
-    editor_.replaceAll(QStringLiteral("Replace All"), find, findBar_->replacement(), count);
+    editor_.find().replaceAll(QStringLiteral("Replace All"), find, findBar_->replacement(), count);
     if (count == 0) {
         editor_.setMessage(u'"' + find + QStringLiteral("\" isn't in the captions."));
     } else if (editor_.captions() == before) {

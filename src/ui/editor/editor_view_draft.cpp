@@ -191,7 +191,7 @@ void EditorView::applyTypedTime(CaptionBox::TimeField field)
 void EditorView::nextTypo()
 {
     commitDraft();
-    editor_.nextTypo();
+    editor_.find().nextTypo();
     captionBox_->textBox()->setFocus(Qt::OtherFocusReason);
 }
 

@@ -95,20 +95,20 @@ TimelineLanes::TimelineLanes(EditorModel& editor, StyleStore& styles, QWidget* p
     connect(&styles, &StyleStore::styleChanged, this, [this] { basis_.reset(); });
     connect(&editor, &EditorModel::linesChanged, this, &TimelineLanes::measureLines);
     measureLines();
-    for (const auto signal : {&EditorModel::thumbsChanged, &EditorModel::videoURLChanged})
-        connect(&editor, signal, this, [this] { fitted_.clear(); });
+    connect(&editor.thumbnails(), &EditorThumbnails::thumbsChanged, this, [this] { fitted_.clear(); });
+    connect(&editor, &EditorModel::videoURLChanged, this, [this] { fitted_.clear(); });
 }
 
 // --- Geometry ---------------------------------------------------------------
 
 double TimelineLanes::pointsPerSecond() const
 {
-    return std::max(1, width()) / editor_.span();
+    return std::max(1, width()) / editor_.timeline().span();
 }
 
 double TimelineLanes::xForTime(const double time) const
 {
-    return (time - editor_.viewStart()) * pointsPerSecond();
+    return (time - editor_.timeline().viewStart()) * pointsPerSecond();
 }
 
 std::pair<double, double> TimelineLanes::blockTimes(const Captions::Line& line) const
@@ -131,8 +131,8 @@ std::pair<std::size_t, std::size_t> TimelineLanes::visibleLines() const
     // window reaches into it only when it starts less than the longest
     // line's length before it.
     const std::vector<Captions::Line>& lines = editor_.lines();
-    const double from = editor_.viewStart();
-    const double until = from + editor_.span();
+    const double from = editor_.timeline().viewStart();
+    const double until = from + editor_.timeline().span();
     const auto first = std::partition_point(lines.begin(), lines.end(), [&](const Captions::Line& line) {
         return line.start < from - longestLine_;
     });
@@ -305,7 +305,7 @@ QString TimelineLanes::helpAt(const QPointF point) const
 
 void TimelineLanes::playheadMoved()
 {
-    const double x = xForTime(editor_.playhead());
+    const double x = xForTime(editor_.playback().playhead());
     if (x == paintedPlayheadX_)
         return;
     for (const double at : {paintedPlayheadX_, x})
@@ -336,7 +336,7 @@ void TimelineLanes::paintEvent(QPaintEvent* event)
     // thousands of captions costs one shape per run, not one per caption.
     std::optional<std::pair<double, double>> run;
     for (std::size_t i = first; i < last; ++i) {
-        if (lines[i].number == selection || lines[i].end < editor_.viewStart())
+        if (lines[i].number == selection || lines[i].end < editor_.timeline().viewStart())
             continue;
         const QRectF block = blockRect(lines[i]);
         if (block.width() > 2 * textInset) {
@@ -364,16 +364,16 @@ void TimelineLanes::paintEvent(QPaintEvent* event)
         }
     }
 
-    paintedPlayheadX_ = xForTime(editor_.playhead());
+    paintedPlayheadX_ = xForTime(editor_.playback().playhead());
     painter.fillRect(QRectF(paintedPlayheadX_ - 1, 0, 2, height), Theme::red);
 }
 
 void TimelineLanes::paintRuler(QPainter& painter) const
 {
-    const double step = TimelineScale::tickStep(editor_.span());
+    const double step = TimelineScale::tickStep(editor_.timeline().span());
     painter.setFont(Fonts::mono(10, QFont::Medium));
     const double baseline = rulerTop + 7 + painter.fontMetrics().ascent();
-    for (const double time : TimelineScale::ticks(editor_.viewStart(), editor_.span())) {
+    for (const double time : TimelineScale::ticks(editor_.timeline().viewStart(), editor_.timeline().span())) {
         const double x = xForTime(time);
         painter.fillRect(QRectF(x, rulerTop, 1, 6), Theme::withAlpha(Qt::white, 0.35));
         painter.setPen(Theme::secondaryText);
@@ -391,7 +391,7 @@ void TimelineLanes::paintThumbs(QPainter& painter)
     painter.fillRect(strip, Theme::withAlpha(Qt::black, 0.4));
     const double pointsPerSecond = this->pointsPerSecond();
     const TimelineScale::Slots slotRange =
-        TimelineScale::thumbSlots(editor_.viewStart(), editor_.span(), pointsPerSecond);
+        TimelineScale::thumbSlots(editor_.timeline().viewStart(), editor_.timeline().span(), pointsPerSecond);
     const QSize slotSize(int(std::ceil(slotRange.step * pointsPerSecond)), int(thumbHeight));
     if (slotSize != fittedSize_) {
         fitted_.clear();
@@ -404,7 +404,7 @@ void TimelineLanes::paintThumbs(QPainter& painter)
         const QString key = TimelineScale::thumbKey(slotRange.step, k);
         auto fitted = fitted_.constFind(key);
         if (fitted == fitted_.cend()) {
-            const QImage picture = editor_.thumbnail(key, time);
+            const QImage picture = editor_.thumbnails().thumbnail(key, time);
             if (picture.isNull())
                 continue;
             fitted = fitted_.insert(key, fittedPicture(picture, slotSize));
@@ -426,8 +426,8 @@ void TimelineLanes::paintSigning(QPainter& painter) const
     }
     QColor green = Theme::green;
     green.setAlphaF(0.75f);
-    const double from = editor_.viewStart();
-    const double until = from + editor_.span();
+    const double from = editor_.timeline().viewStart();
+    const double until = from + editor_.timeline().span();
     for (const CaptionFile::SigningSpan& range : signing) {
         if (range.end < from || range.start > until)
             continue;
@@ -561,14 +561,14 @@ void TimelineLanes::scrub(const double x)
     double pointsPerSecond = this->pointsPerSecond();
     if (!(pointsPerSecond > smallestPointsPerSecond))
         pointsPerSecond = 1;
-    editor_.seek(editor_.viewStart() + x / pointsPerSecond);
+    editor_.playback().seek(editor_.timeline().viewStart() + x / pointsPerSecond);
 }
 
 void TimelineLanes::mousePressEvent(QMouseEvent* event)
 {
     const QPointF point = event->position();
     if (event->button() == Qt::RightButton) {
-        editor_.seek(editor_.viewStart() + point.x() / pointsPerSecond());
+        editor_.playback().seek(editor_.timeline().viewStart() + point.x() / pointsPerSecond());
         event->accept();
         return;
     }
@@ -683,7 +683,7 @@ void TimelineLanes::blockDragChanged(const double dx)
     drag_->nowStart = start;
     drag_->nowEnd = end;
     update();
-    editor_.seek(TimelineDrags::dragPlayhead(drag_->part, start, end));
+    editor_.playback().seek(TimelineDrags::dragPlayhead(drag_->part, start, end));
 }
 
 void TimelineLanes::blockDragEnded()
@@ -699,7 +699,7 @@ void TimelineLanes::blockDragEnded()
     case Part::start:
         editor_.commitDrag(drag.n, QStringLiteral("Change Start"), drag.nowStart, drag.nowEnd);
         if (const std::optional<Captions::Line> line = editor_.selectedLine())
-            editor_.seek(line->start);
+            editor_.playback().seek(line->start);
         return;
     case Part::body:
         editor_.commitDrag(drag.n, QStringLiteral("Move Caption"), drag.nowStart, drag.nowEnd);
@@ -707,7 +707,7 @@ void TimelineLanes::blockDragEnded()
     case Part::end:
         editor_.commitDrag(drag.n, QStringLiteral("Change End"), drag.nowStart, drag.nowEnd);
         if (const std::optional<Captions::Line> line = editor_.selectedLine())
-            editor_.seek(TimelineDrags::dragPlayhead(Part::end, line->start, line->end));
+            editor_.playback().seek(TimelineDrags::dragPlayhead(Part::end, line->start, line->end));
         return;
     }
 }
@@ -718,7 +718,7 @@ void TimelineLanes::wordDragChanged(const double dx)
         TimelineDrags::markTime(press_->markBase, dx / pointsPerSecond(), press_->markFirst, press_->markLatest);
     wordDrag_ = WordDrag{press_->hit.line, press_->hit.unit, time};
     update();
-    editor_.seek(time);
+    editor_.playback().seek(time);
 }
 
 void TimelineLanes::wordDragEnded()
@@ -738,10 +738,10 @@ void TimelineLanes::wordDragEnded()
 void TimelineLanes::handleScroll(const double dx, const double dy, const std::optional<double> factor)
 {
     const TimelineWindow::Window window = TimelineWindow::scrolled(
-        {editor_.viewStart(), editor_.span()}, editor_.duration(), editor_.playhead(), dx, dy, factor,
+        {editor_.timeline().viewStart(), editor_.timeline().span()}, editor_.duration(), editor_.playback().playhead(), dx, dy, factor,
         std::max(1, width()));
-    editor_.setSpan(window.span);
-    editor_.setViewStart(window.viewStart);
+    editor_.timeline().setSpan(window.span);
+    editor_.timeline().setViewStart(window.viewStart);
 }
 
 void TimelineLanes::wheelEvent(QWheelEvent* event)

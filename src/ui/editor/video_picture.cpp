@@ -62,7 +62,7 @@ const Captions& VideoPicture::shownDocument()
     const CaptionOverlaySource source{.captions = editor_.captions(),
                                       .typingText = editor_.typingText(),
                                       .selectedLine = editor_.selectedLine(),
-                                      .playhead = editor_.playhead(),
+                                      .playhead = editor_.playback().playhead(),
                                       .linesAtOnce = atOnce_.value(),
                                       .hold = store_.style().clearAfter};
     const CaptionOverlayReach reach = captionOverlayReach(source);
@@ -77,7 +77,7 @@ VideoPicture::Overlay VideoPicture::overlay(const VideoLayout& layout)
 {
     const std::optional<QImage>& picture =
         captionOverlayPicture(cache_, {.shown = shownDocument(),
-                                       .playhead = editor_.playhead(),
+                                       .playhead = editor_.playback().playhead(),
                                        .style = store_.style(),
                                        .videoSize = editor_.videoSize(),
                                        .dragging = cache_.dragFrom.has_value()});
@@ -106,7 +106,7 @@ void VideoPicture::paintEvent(QPaintEvent*)
 
     const VideoLayout frame = layout();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    if (const QImage& picture = editor_.frame(); !picture.isNull())
+    if (const QImage& picture = editor_.playback().frame(); !picture.isNull())
         painter.drawImage(frame.picture, picture);
 
     const Overlay captions = overlay(frame);

@@ -205,7 +205,7 @@ void WordTimingBar::refresh()
         addCaptionActions();
         CapsuleButton* zoomIn = addButton(QStringLiteral("Zoom in"), QStringLiteral("plus.magnifyingglass"),
                                           QStringLiteral("Show this caption wide enough to time its words (Ctrl+E)"));
-        connect(zoomIn, &CapsuleButton::clicked, this, [&editor] { editor.zoomToSelection(); });
+        connect(zoomIn, &CapsuleButton::clicked, this, [&editor] { editor.timeline().zoomToSelection(); });
         row_->addStretch(1);
         return;
     }
