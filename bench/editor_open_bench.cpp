@@ -72,7 +72,7 @@ void BM_OpenLongCaptionFile(benchmark::State& state)
                       StyleStore::shared());
     for (auto _ : state) {
         model.open({captions}, true);
-        if (model.lines().size() != std::size_t(cueCount) || model.loading()) {
+        if (model.document().lines().size() != std::size_t(cueCount) || model.loading()) {
             state.SkipWithError(model.message().toStdString().c_str());
             return;
         }

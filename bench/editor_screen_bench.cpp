@@ -68,7 +68,7 @@ struct Screen : ShownEditor {
     {
         defaults.setValue(QStringLiteral("editorAdvanced"), true);
         model.setVideo(QStringLiteral("/videos/Talk.mov"), QStringLiteral("/videos/Talk.mov"));
-        model.setCaptions(longDocument());
+        model.document().setCaptions(longDocument());
         model.setDuration(2.0 * captionCount + 10);
         model.select(1500, true);
         show();

@@ -65,7 +65,7 @@ struct Timeline {
     {
         UserDefaults::standard().setValue(QStringLiteral("linesAtOnce"), false);
         model.setVideo(QStringLiteral("/videos/Talk.mov"), QStringLiteral("/videos/Talk.mov"));
-        model.setCaptions(longDocument());
+        model.document().setCaptions(longDocument());
         model.setDuration(videoLength);
         model.select(captionCount / 2, false);
         model.timeline().setSpan(span);

@@ -89,7 +89,7 @@ struct Screen : ShownEditor {
         styles.setStyle(style);
         defaults.setValue(QStringLiteral("editorAdvanced"), true);
         model.setVideo(playbackClip(), playbackClip());
-        model.setCaptions(transcript());
+        model.document().setCaptions(transcript());
         model.setDuration(playSeconds);
         model.select(0, false);
         show();
@@ -208,7 +208,7 @@ void playAgainstMpv(benchmark::State& state)
         ours += played;
         state.SetIterationTime(played);
         painted += counter.paints;
-        const std::optional<double> mpv = mpvSeconds(srtFile(model.captions()), picture->layout().picture.size().toSize());
+        const std::optional<double> mpv = mpvSeconds(srtFile(model.document().captions()), picture->layout().picture.size().toSize());
         compared = compared && mpv;
         theirs += mpv.value_or(0);
     }

@@ -9,7 +9,7 @@ EditorFind::EditorFind(EditorModel& editor, SpellChecker* const spelling) : edit
 
 void EditorFind::findNext(const QString& text)
 {
-    if (text.isEmpty() || editor_.lines().empty())
+    if (text.isEmpty() || editor_.document().lines().empty())
         return;
     const std::optional<int> found = firstAfterSelection(
         [&](const Captions::Line& line) { return line.text.contains(text, Qt::CaseInsensitive); });
@@ -21,9 +21,9 @@ void EditorFind::findNext(const QString& text)
 
 void EditorFind::replaceAll(const QString& action, const QString& find, const QString& replacement, int& count)
 {
-    Captions document = editor_.captions();
+    Captions document = editor_.document().captions();
     count = document.replaceAll(find, replacement);
-    editor_.apply(action, std::move(document));
+    editor_.document().apply(action, std::move(document));
 }
 
 bool EditorFind::isTypo(const QString& text)
@@ -37,7 +37,7 @@ bool EditorFind::isTypo(const QString& text)
 
 int EditorFind::typoCount()
 {
-    const std::vector<Captions::Line>& lines = editor_.lines();
+    const std::vector<Captions::Line>& lines = editor_.document().lines();
     return int(std::count_if(lines.begin(), lines.end(), [this](const Captions::Line& line) {
         return isTypo(line.text);
     }));
@@ -47,7 +47,7 @@ void EditorFind::nextTypo()
 {
     // The user may have learnt words since the answers were cached.
     clearTypoCache();
-    if (editor_.lines().empty())
+    if (editor_.document().lines().empty())
         return;
     if (const std::optional<int> found =
             firstAfterSelection([this](const Captions::Line& line) { return isTypo(line.text); }))
@@ -61,7 +61,7 @@ void EditorFind::clearTypoCache()
 
 std::optional<int> EditorFind::firstAfterSelection(const std::function<bool(const Captions::Line&)>& matches) const
 {
-    const std::vector<Captions::Line>& lines = editor_.lines();
+    const std::vector<Captions::Line>& lines = editor_.document().lines();
     const std::optional<int> selection = editor_.selection();
     const int count = int(lines.size());
     const bool selected = selection && *selection >= 0 && *selection < count;

@@ -1,12 +1,9 @@
 #include "editor/editor_model.h"
 
 #include "captions/style_store.h"
-#include "editor/editor_undo_step.h"
-#include "editor/line_layout.h"
 #include "platform/published.h"
 
 #include <QFileInfo>
-#include <QUndoStack>
 
 #include <algorithm>
 
@@ -14,6 +11,7 @@ EditorModel::EditorModel(Ports ports, StyleStore& styles, const EditorPlaybackTi
     : QObject(parent)
     , ports_(std::move(ports))
     , styles_(styles)
+    , document_(*this, ports_.dialogs.get(), styles)
     , thumbnails_(*this, ports_.video, *ports_.tasks)
     , videoExport_(*this, ports_.dialogs.get(), std::move(ports_.exporting), styles)
     , find_(*this, ports_.spelling)
@@ -39,8 +37,6 @@ void EditorModel::setMessage(const QString& message)
 {
     assignPublished(*this, message_, message, &EditorModel::messageChanged);
 }
-
-void EditorModel::setDirty(const bool dirty) { assignPublished(*this, dirty_, dirty, &EditorModel::dirtyChanged); }
 
 void EditorModel::setDuration(const double duration)
 {
@@ -72,18 +68,6 @@ void EditorModel::setVideoURL(std::optional<QString> url)
     assignPublished(*this, videoURL_, std::move(url), &EditorModel::videoURLChanged);
 }
 
-void EditorModel::setCaptions(Captions captions)
-{
-    const bool changed = !(captions == captions_);
-    if (changed)
-        captions_ = std::move(captions);
-    // Also for an equal document: the hold of the style may have changed.
-    relayout();
-    // Observers of the document read the lines laid out from it.
-    if (changed)
-        emit captionsChanged();
-}
-
 void EditorModel::setSelection(const std::optional<int> selection)
 {
     if (selection == selection_)
@@ -95,48 +79,10 @@ void EditorModel::setSelection(const std::optional<int> selection)
     emit selectionChanged();
 }
 
-double EditorModel::hold() const
-{
-    return styles_.style().clearAfter;
-}
-
-namespace {
-
-// The video shows nothing before its start: a caption that begins earlier (a
-// transcription moved earlier by its lag) is shown and edited as beginning at
-// 0, as the saved files have it.
-std::vector<Captions::Line> fromVideoStart(std::vector<Captions::Line> lines)
-{
-    for (Captions::Line& line : lines) {
-        line.start = std::max(line.start, 0.0);
-        line.end = std::max(line.end, line.start);
-    }
-    return lines;
-}
-
-}  // namespace
-
-void EditorModel::relayout()
-{
-    linesHold_ = hold();
-    assignPublished(*this, lines_, fromVideoStart(captions_.captionLines(linesHold_)), &EditorModel::linesChanged);
-}
-
-void EditorModel::captionsReplaced(const std::optional<WordChange>& change)
-{
-    if (!change || hold() != linesHold_)
-        relayout();
-    else
-        assignPublished(*this, lines_, fromVideoStart(relaidLines(captions_, lines_, *change, linesHold_)),
-                        &EditorModel::linesChanged);
-    // Observers of the document read the lines laid out from it.
-    emit captionsChanged();
-}
-
 QString EditorModel::title() const
 {
-    if (fileURL_)
-        return QFileInfo(*fileURL_).fileName();
+    if (document_.fileURL())
+        return QFileInfo(*document_.fileURL()).fileName();
     if (sourceURL_)
         return QFileInfo(*sourceURL_).completeBaseName();
     return QStringLiteral("Captions");
@@ -144,9 +90,9 @@ QString EditorModel::title() const
 
 std::optional<Captions::Line> EditorModel::selectedLine() const
 {
-    if (!selection_ || *selection_ < 0 || std::size_t(*selection_) >= lines_.size())
+    if (!selection_ || *selection_ < 0 || std::size_t(*selection_) >= document_.lines().size())
         return std::nullopt;
-    return lines_[std::size_t(*selection_)];
+    return document_.lines()[std::size_t(*selection_)];
 }
 
 QString EditorModel::displayText(const Captions::Line& line) const
@@ -158,7 +104,7 @@ QString EditorModel::displayText(const Captions::Line& line) const
 
 bool EditorModel::confirmReplace()
 {
-    if (!dirty_ || lines_.empty())
+    if (!document_.dirty() || document_.lines().empty())
         return true;
     return ports_.dialogs->confirm(QStringLiteral("Replace the captions in the editor?"),
                                    QStringLiteral("The captions there now have changes that aren't saved."),
@@ -172,7 +118,7 @@ void EditorModel::stop()
         setTapAlong(std::nullopt);
         stop();
         if (tapped.next > 0)
-            commitTaps(tapped.work);
+            document_.commitTaps(tapped.work);
         return;
     }
     playback_.stopPlaying();

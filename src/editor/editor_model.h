@@ -4,6 +4,7 @@
 #include "captions/captions.h"
 #include "captions/sidecar_files.h"
 #include "editor/editor_dialogs.h"
+#include "editor/editor_document.h"
 #include "editor/editor_video_export.h"
 #include "editor/editor_find.h"
 #include "editor/editor_log.h"
@@ -89,6 +90,8 @@ public:
     EditorModel(Ports ports, StyleStore& styles, EditorPlaybackTiming timing = {}, QObject* parent = nullptr);
     ~EditorModel() override;
 
+    EditorDocument& document() { return document_; }
+    const EditorDocument& document() const { return document_; }
     EditorPlayback& playback() { return playback_; }
     const EditorPlayback& playback() const { return playback_; }
     EditorTimelineWindow& timeline() { return timeline_; }
@@ -110,9 +113,6 @@ public:
     double duration() const { return duration_; }
     QSizeF videoSize() const { return videoSize_; }
     double frameRate() const { return frameRate_; }
-    const Captions& captions() const { return captions_; }
-    // One line per caption, laid out from `captions`; line i has number i.
-    const std::vector<Captions::Line>& lines() const { return lines_; }
     const std::vector<CaptionFile::SigningSpan>& signing() const { return signing_; }
     // Meant to index `lines`; read the caption through selectedLine().
     std::optional<int> selection() const { return selection_; }
@@ -122,7 +122,6 @@ public:
     std::optional<double> newAt() const { return newAt_; }
     // Typed for the selected caption and not yet committed.
     const std::optional<QString>& typingText() const { return typingText_; }
-    bool dirty() const { return dirty_; }
     const QString& message() const { return message_; }
     // Progress text while a video opens; the screen shows it instead of the work.
     const std::optional<QString>& loading() const { return loading_; }
@@ -132,12 +131,6 @@ public:
     int splitAt() const { return splitAt_; }
     std::optional<double> splitTime() const { return splitTime_; }
     const std::optional<TapAlong>& tapAlong() const { return tapAlong_; }
-
-    // The caption file Save writes to (the last one opened or saved as .srt
-    // or .ass), its format, and the header kept from an opened .ass file.
-    const std::optional<QString>& fileURL() const { return fileURL_; }
-    std::optional<CaptionFile::Format> fileFormat() const { return fileFormat_; }
-    const std::optional<QString>& assHeader() const { return assHeader_; }
 
     // --- Derived values ----------------------------------------------------
     bool hasVideo() const { return videoURL_.has_value(); }
@@ -150,8 +143,6 @@ public:
     QString displayText(const Captions::Line& line) const;
 
     // --- Set by the screens --------------------------------------------------
-    // The window's undo stack, held weakly; none: changes are not undoable.
-    void setUndoStack(QUndoStack* stack);
     void setTypingText(std::optional<QString> text);
     void setPickedWords(std::set<int> words);
     void setTapAlong(std::optional<TapAlong> tapAlong);
@@ -161,20 +152,17 @@ public:
 
     // --- Set by opening and saving -------------------------------------------
     void setVideoURL(std::optional<QString> url);
-    // Lays the lines out again after every change.
-    void setCaptions(Captions captions);
-    void setDirty(bool dirty);
     void setDuration(double duration);
     // The file played (the opened video or its playable copy) and the video
     // the user opened; both set or both unset.
     void setVideo(const std::optional<QString>& played, const std::optional<QString>& source);
 
     // --- Modes and questions -------------------------------------------------
-    // Recomputes `lines` from the document with the style's hold.
-    void relayout();
     // Asks before the document is replaced while it has unsaved changes;
     // true to go on.
     bool confirmReplace();
+    // Keeps the selection inside the lines after the document changed.
+    void clampSelection();
     // Ends tap-along (keeping the words timed so far as one step) or playback.
     void stop();
     // Leaves tap-along without keeping its work, and closes the split panel.
@@ -201,20 +189,6 @@ public:
     void tapWord();
     void finishTapAlong();
 
-    // --- Undo steps and the editor log ---------------------------------------
-    // Makes the change, when it changes anything, one undo step named
-    // `action`: lays the lines out, marks the document unsaved, writes the
-    // edit entry and keeps the selection inside the lines.
-    void apply(const QString& action, const std::function<void(Captions&)>& change);
-    void apply(const QString& action, Captions document);
-    // The steps registered while `actions` run undo and redo together, named
-    // after the last: one user action that commits the typed text and then
-    // changes the caption is one step.
-    void asOneStep(const std::function<void()>& actions);
-    void log(const QString& text);
-    void logEdit(const QString& text, std::optional<int> selection, const std::vector<Captions::Line>& oldLines,
-                 const std::vector<Captions::Line>& newLines);
-    static QString removedNeverShownMessage(int count);
 
     // --- Opening captions and videos (editor_model_open.cpp) -------------------
     // Asks before replacing unsaved captions, then opens what the user picks.
@@ -236,17 +210,6 @@ public:
     void openTranscription(const VideoItem& item, Captions captions, std::vector<CaptionFile::SigningSpan> signing,
                            double end);
 
-    // --- Saving caption files (editor_model_save.cpp) --------------------------
-    void save();
-    void saveAs(CaptionFile::Format format);
-    // True when the caption file was written.
-    bool write(CaptionFile::Format format, const QString& path);
-    // Save As with the name the panel proposes, without its extension.
-    void saveAsNamed(CaptionFile::Format format, const QString& base);
-    // Whether a save over the opened file may leave out what it can't keep;
-    // "Save As…" saves elsewhere instead.
-    bool confirmLosses(CaptionFile::Format format);
-    QString fileText(CaptionFile::Format format) const;
 
     // --- Selection -----------------------------------------------------------
     // An index outside the lines clears the selection.
@@ -299,26 +262,19 @@ signals:
     void durationChanged();
     void videoSizeChanged();
     void frameRateChanged();
-    void captionsChanged();
-    void linesChanged();
     void signingChanged();
     void selectionChanged();
     void pickedWordsChanged();
     void newAtChanged();
     void typingTextChanged();
-    void dirtyChanged();
     void messageChanged();
     void loadingChanged();
     void splittingChanged();
     void splitAtChanged();
     void splitTimeChanged();
     void tapAlongChanged();
-    // The bound caption file or its format changed (and with them `title`).
-    void fileChanged();
 
 private:
-    class UndoStep;
-
     void setSelection(std::optional<int> selection);
     void setNewAt(std::optional<double> time);
     void setSplitTime(std::optional<double> time);
@@ -326,7 +282,6 @@ private:
     void setFrameRate(double rate);
     void setSigning(std::vector<CaptionFile::SigningSpan> signing);
     void setLoading(std::optional<QString> text);
-    void bindFile(const std::optional<QString>& path, std::optional<CaptionFile::Format> format);
 
     // Opening: a probed video, and the steps of a load numbered `load`.
     struct OpenedVideo {
@@ -341,57 +296,24 @@ private:
     void finishLoad(quint64 load, const OpenedVideo& video, const std::optional<QString>& captionFile,
                     const LoadedFile& loaded);
     void frameRateFound(std::optional<double> rate);
-    void clearUndoHistory();
-    bool hasColoredWord() const;
 
-    // Ends a running tap-along, keeping its taps, and gives the document
-    // `edited` with its change made on top of them when the two touch
-    // different words.
-    Captions afterTapAlong(Captions edited);
-    // Makes the words timed by tap-along one step.
-    void commitTaps(Captions work);
-    // Undos and redos that came while tap-along ran act only after the taps
-    // became their own step: the stack is moved back over them, the taps are
-    // committed, and they are made again in turn (a redo finds nothing left
-    // to redo, as after any new step).
-    void replayPassedSteps();
-    // Where on the stack the step lies, itself or in a group of steps.
-    int placeOnStack(const UndoStep& step) const;
     // Whether every picked unit is one of `units`.
     bool picksWithin(const std::vector<Captions::WordRange>& units) const;
 
-    double hold() const;
-    // After the document was replaced by one that differs from it: lays out
-    // again only the captions the change reaches when it changed words only.
-    void captionsReplaced(const std::optional<WordChange>& change);
-    // Keeps the selection inside the lines after the document changed.
-    void clampSelection();
-    // Registers the step that turns the current document back into the one
-    // before, and writes its entry to the editor log; `selected` and
-    // `oldLines` are the selection and lines before the change.
-    void registerStep(const QString& action, CaptionsDifference back, std::optional<int> selected,
-                      const std::vector<Captions::Line>& oldLines);
-    // Undo and redo: swaps the step's document in.
-    void restore(UndoStep& step, bool undoing);
 
     Ports ports_;
     StyleStore& styles_;
-    EditorLog editorLog_;
 
     std::optional<QString> videoURL_;
     std::optional<QString> sourceURL_;
     double duration_ = 0;
     QSizeF videoSize_{1920, 1080};
     double frameRate_ = 30.0;
-    Captions captions_;
-    std::vector<Captions::Line> lines_;
-    double linesHold_ = 0;  // the hold `lines` were laid out with
     std::vector<CaptionFile::SigningSpan> signing_;
     std::optional<int> selection_;
     std::set<int> pickedWords_;
     std::optional<double> newAt_;
     std::optional<QString> typingText_;
-    bool dirty_ = false;
     QString message_;
     std::optional<QString> loading_;
     std::optional<int> splitting_;
@@ -399,47 +321,12 @@ private:
     std::optional<double> splitTime_;
     std::optional<TapAlong> tapAlong_;
 
-    // The caption file last opened or saved (the target of Save), its
-    // format, and the header kept from an opened .ass file.
-    std::optional<QString> fileURL_;
-    std::optional<CaptionFile::Format> fileFormat_;
-    std::optional<QString> assHeader_;
-    // The opened caption file as it was read: what the first save over it
-    // would leave out, which the user is asked about, and the encoding it was
-    // read in, which the notice of that save names.
-    struct OpenedFile {
-        QString path;
-        CaptionFile::ScriptLosses losses;
-        std::optional<QString> encoding;
-    };
-    std::optional<OpenedFile> opened_;
     // Every load gets the next number; only the newest may apply its result.
     quint64 loadGeneration_ = 0;
-    QPointer<QUndoStack> undoStack_;
-    // Counts the stacks handed over: a step of an earlier stack was made
-    // against documents the current one has since changed.
-    quint64 stackGeneration_ = 0;
-    // Steps of an open asOneStep, registered together when it closes.
-    int stepGroupDepth_ = 0;
-    std::vector<std::unique_ptr<UndoStep>> groupedSteps_;
-    // Set while an undo or redo swaps the document.
-    bool restoring_ = false;
-    // The undos and redos the stack made from when tap-along ran until the
-    // taps are a step of their own, left unswapped meanwhile; cleared when
-    // the first step passed over is deleted.
-    struct PassedSteps {
-        UndoStep* first = nullptr;
-        int index = 0;     // the stack's index before them
-        int lastPlace = 0;  // where on the stack the last one passed over lies
-        std::vector<bool> undoing;  // one per undo or redo, in turn
-        Captions taps;
-    };
-    std::optional<PassedSteps> passedSteps_;
-    // Set while the stack moves the passed-over step back.
-    bool replaying_ = false;
     // The document from before a drag of the captions on the video.
     std::optional<Captions> dragBefore_;
 
+    EditorDocument document_;
     EditorTimelineWindow timeline_{*this};
     EditorThumbnails thumbnails_;
     EditorVideoExport videoExport_;

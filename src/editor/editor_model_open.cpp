@@ -9,7 +9,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QUndoStack>
 
 namespace {
 
@@ -69,14 +68,6 @@ void EditorModel::setLoading(std::optional<QString> text)
     assignPublished(*this, loading_, std::move(text), &EditorModel::loadingChanged);
 }
 
-void EditorModel::bindFile(const std::optional<QString>& path, const std::optional<CaptionFile::Format> format)
-{
-    if (path == fileURL_ && format == fileFormat_)
-        return;
-    fileURL_ = path;
-    fileFormat_ = format;
-    emit fileChanged();
-}
 
 void EditorModel::openPanel()
 {
@@ -238,44 +229,45 @@ void EditorModel::finishLoad(const quint64 load, const OpenedVideo& video, const
     int removed = 0;
     std::optional<Captions> restored = captionFile ? savedWordTiming(loaded->text) : std::nullopt;
     if (restored) {
-        removed = restored->repair(hold());
-        messages << removedNeverShownMessage(removed);
-        setCaptions(std::move(*restored));
+        removed = restored->repair(document_.hold());
+        messages << EditorDocument::removedNeverShownMessage(removed);
+        document_.setCaptions(std::move(*restored));
     } else {
         ImportedCaptions imported = Captions::fromImported(loaded->cues);
         if (!captionFile)
             imported.captions.wordTimed = true;
         if (imported.cutOverlaps > 0)
             messages << overlapMessage(imported.cutOverlaps);
-        setCaptions(std::move(imported.captions));
+        document_.setCaptions(std::move(imported.captions));
     }
     setSigning(CaptionFile::readSigning(video.source));
-    bindFile(captionFile, captionFile ? std::optional(QFileInfo(*captionFile).suffix().toLower() == u"srt"
-                                                          ? CaptionFile::Format::srt
-                                                          : CaptionFile::Format::ass)
-                                      : std::nullopt);
-    assHeader_ = loaded->assHeader;
-    opened_ = captionFile ? std::optional(OpenedFile{*captionFile, loaded->losses, loaded->encoding}) : std::nullopt;
+    if (captionFile)
+        document_.bindOpened(EditorDocument::OpenedFile{*captionFile, loaded->losses, loaded->encoding},
+                             QFileInfo(*captionFile).suffix().toLower() == u"srt" ? CaptionFile::Format::srt
+                                                                                 : CaptionFile::Format::ass,
+                             loaded->assHeader);
+    else
+        document_.bindOpened(std::nullopt, std::nullopt, loaded->assHeader);
     if (loaded->losses.any())
         messages << QStringLiteral("Styling tags and comments in this file are shown as plain text and dropped when saved.");
-    setSelection(lines_.empty() ? std::nullopt : std::optional(0));
+    setSelection(document_.lines().empty() ? std::nullopt : std::optional(0));
     setNewAt(std::nullopt);
-    setDirty(false);
+    document_.setDirty(false);
     thumbnails_.resetThumbs();
-    clearUndoHistory();
+    document_.clearUndoHistory();
     setLoading(std::nullopt);
-    log(QStringLiteral("Opened ") + (captionFile ? fileName(*captionFile) : QStringLiteral("no caption file"))
-        + QStringLiteral(" with ") + fileName(video.source) + QStringLiteral(": ") + QString::number(lines_.size())
-        + QStringLiteral(" lines, word timing ") + (captions_.wordTimed ? QStringLiteral("yes") : QStringLiteral("no")));
+    document_.log(QStringLiteral("Opened ") + (captionFile ? fileName(*captionFile) : QStringLiteral("no caption file"))
+        + QStringLiteral(" with ") + fileName(video.source) + QStringLiteral(": ") + QString::number(document_.lines().size())
+        + QStringLiteral(" lines, word timing ") + (document_.captions().wordTimed ? QStringLiteral("yes") : QStringLiteral("no")));
     if (!captionFile)
         messages << QStringLiteral("No captions yet: click New (or G) to add one at the video, then type it.");
     messages.removeAll(QString());
     setMessage(messages.join(u' '));
     // Saving then writes the file and its word timing without them.
     if (removed > 0)
-        setDirty(true);
+        document_.setDirty(true);
     frameRateFound(video.probe.frameRate);
-    playback_.seek(lines_.empty() ? 0 : lines_.front().start);
+    playback_.seek(document_.lines().empty() ? 0 : document_.lines().front().start);
 }
 
 void EditorModel::probeFrameRate()
@@ -302,11 +294,6 @@ void EditorModel::frameRateFound(const std::optional<double> rate)
         setFrameRate(*rate);
 }
 
-void EditorModel::clearUndoHistory()
-{
-    if (undoStack_)
-        undoStack_->clear();
-}
 
 void EditorModel::openTranscription(const VideoItem& item, Captions captions,
                                     std::vector<CaptionFile::SigningSpan> signing, const double end)
@@ -321,21 +308,19 @@ void EditorModel::openTranscription(const VideoItem& item, Captions captions,
     setVideo(item.playURL, item.url);
     setDuration(item.duration);
     setVideoSize(item.size);
-    const int removed = captions.repairUntil(std::min(item.duration, end), hold());
-    setCaptions(std::move(captions));
+    const int removed = captions.repairUntil(std::min(item.duration, end), document_.hold());
+    document_.setCaptions(std::move(captions));
     setSigning(signing.empty() ? CaptionFile::readSigning(item.url) : std::move(signing));
-    bindFile(std::nullopt, std::nullopt);
-    assHeader_.reset();
-    opened_.reset();
-    setSelection(lines_.empty() ? std::nullopt : std::optional(0));
+    document_.bindOpened(std::nullopt, std::nullopt, std::nullopt);
+    setSelection(document_.lines().empty() ? std::nullopt : std::optional(0));
     setNewAt(std::nullopt);
     // The captions of a transcription are in no caption file yet.
-    setDirty(!lines_.empty());
+    document_.setDirty(!document_.lines().empty());
     thumbnails_.resetThumbs();
-    clearUndoHistory();
-    setMessage(removedNeverShownMessage(removed));
+    document_.clearUndoHistory();
+    setMessage(EditorDocument::removedNeverShownMessage(removed));
     probeFrameRate();
-    playback_.seek(lines_.empty() ? 0 : lines_.front().start);
-    log(QStringLiteral("Opened a transcription of ") + fileName(item.url) + QStringLiteral(": ")
-        + QString::number(lines_.size()) + QStringLiteral(" lines"));
+    playback_.seek(document_.lines().empty() ? 0 : document_.lines().front().start);
+    document_.log(QStringLiteral("Opened a transcription of ") + fileName(item.url) + QStringLiteral(": ")
+        + QString::number(document_.lines().size()) + QStringLiteral(" lines"));
 }

@@ -254,8 +254,8 @@ void EditorPlayback::jumpToEdge(const int direction)
     if (direction == 0)
         return;
     std::vector<double> edges;
-    edges.reserve(editor_.lines().size() * 2);
-    for (const Captions::Line& line : editor_.lines()) {
+    edges.reserve(editor_.document().lines().size() * 2);
+    for (const Captions::Line& line : editor_.document().lines()) {
         edges.push_back(line.start);
         edges.push_back(line.end);
     }

@@ -38,13 +38,13 @@ void EditorVideoExport::exportVideo()
     setExportError(std::nullopt);
 
     const CaptionStyle style = styles_.style();
-    VideoExportRun::Job job{*editor_.videoURL(), editor_.captions().atOnce(Captions::linesAtOnceSetting(), style.clearAfter), style,
+    VideoExportRun::Job job{*editor_.videoURL(), editor_.document().captions().atOnce(Captions::linesAtOnceSetting(), style.clearAfter), style,
                             *output};
     exportRun_ = std::make_unique<VideoExportRun>(
         std::move(job), *ports_,
         VideoExportRun::Events{
             .progressed = [this](const double fraction) { setExportProgress(fraction); },
-            .log = [this](const QString& entry) { editor_.log(entry); },
+            .log = [this](const QString& entry) { editor_.document().log(entry); },
             .finished = [this, name = QFileInfo(*output).fileName()](
                             const std::optional<QString>& failure) { exportFinished(name, failure); },
         });

@@ -57,8 +57,8 @@ TEST_F(EditorExport, SavesThePlayedFileWithItsProgressAndNamesTheSavedFile)
     EXPECT_EQ(model.videoExport().exportProgress(), 0.0);
     // Drawn as the captions of a saved file: each caption whole at once.
     const Captions drawn = exports->drawn();
-    EXPECT_EQ(drawn, model.captions().atOnce(true, styles.style().clearAfter));
-    EXPECT_NE(drawn, model.captions());
+    EXPECT_EQ(drawn, model.document().captions().atOnce(true, styles.style().clearAfter));
+    EXPECT_NE(drawn, model.document().captions());
     EXPECT_EQ(exports->drawnStyle(), styles.style());
 
     for (const double fraction : {0.004, 0.006, 0.011})

@@ -37,7 +37,7 @@ TEST_F(EditorFind, LooksFromTheCaptionAfterTheSelectionRoundToTheSelectedOne)
         model.playback().seek(99);
         model.find().findNext(QString::fromUtf8(c.search));
         EXPECT_EQ(model.selection(), c.found) << c.search;
-        EXPECT_EQ(model.playback().playhead(), model.lines()[std::size_t(c.found)].start) << c.search;
+        EXPECT_EQ(model.playback().playhead(), model.document().lines()[std::size_t(c.found)].start) << c.search;
     }
     EXPECT_EQ(model.message(), QString());
 }

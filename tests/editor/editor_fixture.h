@@ -114,7 +114,7 @@ inline Captions numberedDocument(int count)
 inline QStringList lineTexts(const EditorModel& model)
 {
     QStringList texts;
-    for (const Captions::Line& line : model.lines())
+    for (const Captions::Line& line : model.document().lines())
         texts << line.text;
     return texts;
 }
@@ -132,15 +132,15 @@ protected:
         , model(withTestPorts(std::move(ports)), styles, timing)
     {
         QFile::remove(logPath());
-        model.setUndoStack(&stack);
+        model.document().setUndoStack(&stack);
     }
 
     // The document as if just opened with a video of that length.
     void open(const Captions& captions, double duration = 100)
     {
-        model.setCaptions(captions);
+        model.document().setCaptions(captions);
         model.setDuration(duration);
-        model.setDirty(false);
+        model.document().setDirty(false);
     }
 
     static QString logPath() { return Folders::appState() + QStringLiteral("/editor.log"); }

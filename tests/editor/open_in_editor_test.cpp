@@ -63,7 +63,7 @@ struct HandOver : AppModelFixture {
     QStringList editorTexts() const
     {
         QStringList texts;
-        for (const Captions::Line& line : editor->lines())
+        for (const Captions::Line& line : editor->document().lines())
             texts << line.text;
         return texts;
     }
@@ -85,7 +85,7 @@ TEST(OpenInEditor, HandsTheTranscriptSigningAndVideoOver)
     const SigningSpans spans = f.model->allSigningSpans();
     ASSERT_EQ(spans.size(), 1u);
     EXPECT_EQ(f.editor->signing(), (std::vector<CaptionFile::SigningSpan>{{spans[0].lower, spans[0].upper}}));
-    EXPECT_TRUE(f.editor->dirty());
+    EXPECT_TRUE(f.editor->document().dirty());
 }
 
 TEST(OpenInEditor, DoesNothingWithoutAVideoOrATranscript)
@@ -107,8 +107,8 @@ TEST(OpenInEditor, ShowsTheEditorEvenWhenItsCaptionsAreKept)
     f.transcribe();
     Captions unsaved;
     unsaved.words = {Word{.w = QStringLiteral("mine"), .t = 3, .e = 4}};
-    f.editor->setCaptions(unsaved);
-    f.editor->setDirty(true);
+    f.editor->document().setCaptions(unsaved);
+    f.editor->document().setDirty(true);
     f.editorDialogs->replace = false;
 
     openInEditor(*f.model, *f.editor);

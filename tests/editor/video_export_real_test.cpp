@@ -72,7 +72,7 @@ TEST(VideoExportReal, SavesACaptionedCopyWithItsSound)
     dialogs->saveFiles = {output};
     RecordingPorts& ports = *exporting;
     EditorModel model(standardEditorPorts({.dialogs = std::move(dialogs), .exporting = std::move(exporting)}), styles);
-    model.setCaptions(document({caption("Hello there", 0.2, 1.5)}));
+    model.document().setCaptions(document({caption("Hello there", 0.2, 1.5)}));
     const QString video = QStringLiteral(KELVO_TEST_VIDEOS "/talk.mov");
     model.setVideo(video, video);
 
@@ -137,7 +137,7 @@ TEST(VideoExportReal, AWordTypedAtTheEndOfAnSrtCaptionShowsFromItsStart)
     dialogs->saveFiles = {output};
     EditorModel model(standardEditorPorts({.dialogs = std::move(dialogs), .exporting = std::make_unique<RecordingPorts>()}),
                       styles);
-    model.setCaptions(
+    model.document().setCaptions(
         Captions::fromImported(CaptionFile::readSRT(u"1\n00:00:01,000 --> 00:00:03,000\nHello there\n")).captions);
     model.commitText(0, QStringLiteral("Hello there tonight"));
     const QString video = QStringLiteral(KELVO_TEST_VIDEOS "/flat.mp4");

@@ -25,7 +25,7 @@ TEST_F(CaptionTyping, TypingThenClickingAnotherRowMakesOneEditTextStep)
     openEditor(threeCaptions());
     typeOver(QStringLiteral("hello there"));
     EXPECT_EQ(model.typingText(), QStringLiteral("hello there"));
-    EXPECT_EQ(model.displayText(model.lines()[0]), QStringLiteral("hello there"));
+    EXPECT_EQ(model.displayText(model.document().lines()[0]), QStringLiteral("hello there"));
     EXPECT_TRUE(stepNames().isEmpty());
     EXPECT_TRUE(view->hasUnsavedChanges());
 
@@ -228,7 +228,7 @@ TEST_F(CaptionTyping, GivingUpANewCaptionAddsNothing)
         this->key(box(), key, modifiers);
         EXPECT_EQ(model.newAt(), std::nullopt);
         EXPECT_TRUE(stepNames().isEmpty());
-        EXPECT_EQ(model.lines().size(), 3u);
+        EXPECT_EQ(model.document().lines().size(), 3u);
         EXPECT_EQ(view->focus(), std::nullopt);
     }
 }
@@ -284,8 +284,8 @@ TEST_F(CaptionTyping, TimeFieldsApplyOnReturnOnlyWhenChanged)
         }
         key(edit, Qt::Key_Return);
         EXPECT_EQ(stepNames(), c.steps);
-        EXPECT_NEAR(model.lines()[0].start, c.start, 0.01);
-        EXPECT_NEAR(model.lines()[0].end, c.end, 0.01);
+        EXPECT_NEAR(model.document().lines()[0].start, c.start, 0.01);
+        EXPECT_NEAR(model.document().lines()[0].end, c.end, 0.01);
         EXPECT_EQ(view->focus(), std::nullopt);
         if (c.steps.isEmpty()) {
             EXPECT_EQ(edit->text(), shown);
@@ -359,7 +359,7 @@ TEST_F(CaptionTyping, ColoursAreStoredAgainstTheLook)
                 action->trigger();
         }
         delete menu;
-        const SharedLineInfo& now = model.lines()[0].info;
+        const SharedLineInfo& now = model.document().lines()[0].info;
         EXPECT_EQ(now ? now->color : std::nullopt, c.stored);
     }
 }

@@ -205,7 +205,7 @@ TEST_F(CaptionListScreen, RevealsACaptionAddedAfterTheLast)
         ASSERT_EQ(view->focus(), EditorView::Field::text);
         QTest::keyClicks(box(), QStringLiteral("added"));
         key(box(), Qt::Key_Return);
-        ASSERT_EQ(model.lines().size(), 61u);
+        ASSERT_EQ(model.document().lines().size(), 61u);
         ASSERT_EQ(model.selection(), c.selection);
         EXPECT_TRUE(list->viewport()->rect().contains(view->captionList()->rowRect(60)));
     }

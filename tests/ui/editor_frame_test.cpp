@@ -177,7 +177,7 @@ TEST_F(EditorFrame, SavingCommitsTheTypingFirst)
 {
     openWorkshop();
     typeOver(QStringLiteral("Welcome home"));
-    EXPECT_FALSE(model.dirty());
+    EXPECT_FALSE(model.document().dirty());
     EXPECT_TRUE(view->hasUnsavedChanges());
     QTest::mouseClick(view->topBar()->saveButton(), Qt::LeftButton);
     settle();
@@ -194,7 +194,7 @@ TEST_F(EditorFrame, TypingNotCommittedCountsForTheOpenQuestion)
 {
     openWorkshop();
     typeOver(QStringLiteral("Welcome home"));
-    ASSERT_FALSE(model.dirty());
+    ASSERT_FALSE(model.document().dirty());
     dialogs->answer = false;
     QTest::mouseClick(view->topBar()->openButton(), Qt::LeftButton);
     settle();
@@ -218,7 +218,7 @@ TEST_F(EditorFrame, TheModeShowsTheAdvancedButtons)
     EXPECT_TRUE(bar->shiftButton()->isVisibleTo(view.get()));
     EXPECT_EQ(bar->modeSwitch()->currentIndex(), 1);
     EXPECT_FALSE(bar->badge()->isVisibleTo(view.get()));
-    model.setDirty(true);
+    model.document().setDirty(true);
     settle();
     EXPECT_TRUE(bar->badge()->isVisibleTo(view.get()));
     EXPECT_EQ(bar->title()->text(), QStringLiteral("Talk"));
@@ -301,7 +301,7 @@ TEST_F(EditorFrame, LooksLikeAFinishedEditor)
     saveScreen(*view, QStringLiteral("editor"), QStringLiteral("editing"));
 
     BoolSetting(QStringLiteral("editorAdvanced"), false, screenDefaults).setValue(false);
-    model.setDirty(true);
+    model.document().setDirty(true);
     settle();
     saveScreen(*view, QStringLiteral("editor"), QStringLiteral("editing-simple"));
 }

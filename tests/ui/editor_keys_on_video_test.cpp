@@ -34,7 +34,7 @@ protected:
         model->setMode(AppMode::edit);
         editor->open({QStringLiteral(KELVO_TEST_VIDEOS "/keyframes.mp4"), srt}, true);
         ASSERT_TRUE(QTest::qWaitFor([&] { return editor->hasVideo() && !editor->loading(); }, 20'000));
-        ASSERT_EQ(editor->lines().size(), 3);
+        ASSERT_EQ(editor->document().lines().size(), 3);
         settle();
     }
 
@@ -45,9 +45,9 @@ protected:
     void allowTapAlong()
     {
         UserDefaults::standard().setValue(QStringLiteral("linesAtOnce"), false);
-        Captions timed = editor->captions();
+        Captions timed = editor->document().captions();
         timed.wordTimed = true;
-        editor->setCaptions(timed);
+        editor->document().setCaptions(timed);
         settle();
     }
 
@@ -210,7 +210,7 @@ TEST_F(EditorKeysOnVideo, DraggingTheCaptionsOnTheWindowsVideo)
     styles.setStyle(style);
     settle();
     drag(-31);
-    EXPECT_EQ(editor->captions().position, Captions::Position::top);
+    EXPECT_EQ(editor->document().captions().position, Captions::Position::top);
     EXPECT_EQ(stack.count(), 1);
 
     style.placement = CaptionStyle::Placement::onVideo;
@@ -222,8 +222,8 @@ TEST_F(EditorKeysOnVideo, DraggingTheCaptionsOnTheWindowsVideo)
     const double centre = picture.overlayRect().center().y();
     const double toMiddle = layout.rect.center().y() - centre;
     drag(int(toMiddle) + 3);
-    ASSERT_TRUE(editor->captions().height);
-    EXPECT_EQ(*editor->captions().height, 0.5);
+    ASSERT_TRUE(editor->document().captions().height);
+    EXPECT_EQ(*editor->document().captions().height, 0.5);
     EXPECT_EQ(stack.count(), count + 1);
     EXPECT_EQ(stack.text(stack.count() - 1), QStringLiteral("Move Captions"));
     EXPECT_NEAR(picture.overlayRect().center().y(), layout.rect.center().y(), 1);
@@ -246,7 +246,7 @@ TEST_F(EditorKeysOnVideo, CommandKeysAnswerInEveryField)
         {"Ctrl+E zooms to the caption", Qt::Key_E, [&] { EXPECT_LT(editor->timeline().span(), 30); }},
         {"Ctrl+1 goes to the start", Qt::Key_1, [&] { EXPECT_DOUBLE_EQ(editor->playback().playhead(), 5); }},
         {"Ctrl+2 goes to the last frame", Qt::Key_2, [&] { EXPECT_NEAR(editor->playback().playhead(), 7 - 1.0 / 30, 1e-6); }},
-        {"Ctrl+D splits", Qt::Key_D, [&] { EXPECT_EQ(editor->lines().size(), 4); }},
+        {"Ctrl+D splits", Qt::Key_D, [&] { EXPECT_EQ(editor->document().lines().size(), 4); }},
     };
     const std::function<QWidget*()> fields[] = {
         [&] { return screen().captionBox()->field(CaptionBox::TimeField::start); },
@@ -258,7 +258,7 @@ TEST_F(EditorKeysOnVideo, CommandKeysAnswerInEveryField)
             SCOPED_TRACE(c.name);
             SCOPED_TRACE(field()->metaObject()->className());
             window->undoStack().clear();
-            editor->setCaptions(editor->captions());
+            editor->document().setCaptions(editor->document().captions());
             editor->select(1, false);
             editor->playback().seek(6);
             editor->timeline().setViewStart(0);
@@ -270,7 +270,7 @@ TEST_F(EditorKeysOnVideo, CommandKeysAnswerInEveryField)
             ASSERT_TRUE(screen().focus().has_value());
             key(c.key, Qt::ControlModifier);
             c.check();
-            if (editor->lines().size() == 4)
+            if (editor->document().lines().size() == 4)
                 window->undoStack().undo();
             settle();
         }

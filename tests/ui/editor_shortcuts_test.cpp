@@ -56,7 +56,7 @@ protected:
         if (mode == Mode::split)
             model.setSplitting(1);
         if (mode == Mode::tap)
-            model.setTapAlong(EditorModel::TapAlong{.line = 1, .next = 0, .work = model.captions()});
+            model.setTapAlong(EditorModel::TapAlong{.line = 1, .next = 0, .work = model.document().captions()});
         if (focus == Focus::text)
             box()->setFocus(Qt::MouseFocusReason);
         else if (focus == Focus::find)
@@ -102,12 +102,12 @@ TEST_F(EditorKeys, KeysAnswerPerFocusSplitAndTapAlong)
         {"C starts the caption earlier", Focus::screen, Mode::none, QKeySequence(Qt::Key_C),
          [this] {
              EXPECT_EQ(stepNames(), QStringList{"Change Start"});
-             EXPECT_NEAR(model.lines()[1].start, 4.8, 1e-9);
+             EXPECT_NEAR(model.document().lines()[1].start, 4.8, 1e-9);
          }},
         {"V ends the caption later", Focus::screen, Mode::none, QKeySequence(Qt::Key_V),
          [this] {
              EXPECT_EQ(stepNames(), QStringList{"Change End"});
-             EXPECT_NEAR(model.lines()[1].end, 7.2, 1e-9);
+             EXPECT_NEAR(model.document().lines()[1].end, 7.2, 1e-9);
          }},
         {"Shift+Delete deletes the caption", Focus::screen, Mode::none, QKeySequence(Qt::SHIFT | Qt::Key_Delete),
          [this] { EXPECT_EQ(stepNames(), QStringList{"Delete Caption"}); }},
@@ -130,8 +130,8 @@ TEST_F(EditorKeys, KeysAnswerPerFocusSplitAndTapAlong)
         {"in the box, Ctrl+3 commits the typing, then sets the start", Focus::text, Mode::none,
          QKeySequence(Qt::CTRL | Qt::Key_3),
          [this] {
-             EXPECT_EQ(model.lines()[1].text, QStringLiteral("three fours"));
-             EXPECT_NEAR(model.lines()[1].start, 6, 1e-9);
+             EXPECT_EQ(model.document().lines()[1].text, QStringLiteral("three fours"));
+             EXPECT_NEAR(model.document().lines()[1].start, 6, 1e-9);
              EXPECT_EQ(stack.count(), 1);
          },
          QStringLiteral("s")},

@@ -182,7 +182,7 @@ TEST_F(MainWindowTest, SaveInTheEditorCommitsTheTypingFirst)
     captions.words = {Word{.w = QStringLiteral("one"), .t = 0}, Word{.w = QStringLiteral("two"), .t = 0.5, .e = 2}};
     editor->setVideo(QStringLiteral("/v/a.mp4"), QStringLiteral("/v/a.mp4"));
     editor->setDuration(10);
-    editor->setCaptions(captions);
+    editor->document().setCaptions(captions);
     editor->select(0, false);
     model->setMode(AppMode::edit);
     settle();
@@ -192,7 +192,7 @@ TEST_F(MainWindowTest, SaveInTheEditorCommitsTheTypingFirst)
     settle();
     EXPECT_TRUE(screen->hasUnsavedChanges());
     trigger(QStringLiteral("Save"));
-    EXPECT_EQ(editor->lines().at(0).text, QStringLiteral("one three"));
+    EXPECT_EQ(editor->document().lines().at(0).text, QStringLiteral("one three"));
     EXPECT_EQ(window->undoStack().count(), 1) << "the typing is one step on the window's stack";
 }
 
@@ -240,7 +240,7 @@ TEST_F(MainWindowTest, UndoAndRedoEndATapAlongFirst)
         SCOPED_TRACE(c.name);
         QUndoStack& stack = window->undoStack();
         stack.clear();
-        editor->setCaptions(captions);
+        editor->document().setCaptions(captions);
         editor->commitText(0, QStringLiteral("nought"));
         if (c.editUndone)
             stack.undo();
@@ -263,8 +263,8 @@ TEST_F(MainWindowTest, UndoAndRedoEndATapAlongFirst)
             steps << stack.text(i);
         EXPECT_EQ(steps, c.steps);
         EXPECT_EQ(stack.index(), c.index);
-        EXPECT_EQ(editor->lines().at(0).text, QString::fromUtf8(c.firstText));
-        EXPECT_DOUBLE_EQ(editor->captions().words.at(1).t, c.tappedTime);
+        EXPECT_EQ(editor->document().lines().at(0).text, QString::fromUtf8(c.firstText));
+        EXPECT_DOUBLE_EQ(editor->document().captions().words.at(1).t, c.tappedTime);
     }
 }
 
@@ -287,7 +287,7 @@ TEST_F(MainWindowOnVideo, UndoKeysEndAPlayingTapAlongAndLeaveTheTextBoxItsOwn)
     editor->setVideo(clip, clip);
     editor->setDuration(10);
     model->setMode(AppMode::edit);
-    editor->setCaptions(tapAlongCaptions());
+    editor->document().setCaptions(tapAlongCaptions());
     QUndoStack& stack = window->undoStack();
     editor->commitText(0, QStringLiteral("nought"));
     editor->select(1, false);
@@ -311,16 +311,16 @@ TEST_F(MainWindowOnVideo, UndoKeysEndAPlayingTapAlongAndLeaveTheTextBoxItsOwn)
     EXPECT_EQ(stack.count(), 2);
     EXPECT_EQ(stack.text(1), QStringLiteral("Time Words"));
     EXPECT_EQ(stack.index(), 1);
-    EXPECT_EQ(editor->captions().words.at(1).t, 5);
-    EXPECT_EQ(editor->lines().at(0).text, QStringLiteral("nought"));
+    EXPECT_EQ(editor->document().captions().words.at(1).t, 5);
+    EXPECT_EQ(editor->document().lines().at(0).text, QStringLiteral("nought"));
 
     keys(undo);
     EXPECT_EQ(stack.index(), 0);
-    EXPECT_EQ(editor->lines().at(0).text, QStringLiteral("zero"));
+    EXPECT_EQ(editor->document().lines().at(0).text, QStringLiteral("zero"));
     keys(redo);
     keys(redo);
     EXPECT_EQ(stack.index(), 2);
-    EXPECT_EQ(editor->captions().words.at(1).t, tapped);
+    EXPECT_EQ(editor->document().captions().words.at(1).t, tapped);
 
     auto* box = view->editorView()->findChild<CaptionTextEdit*>();
     QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
@@ -395,7 +395,7 @@ TEST_F(SignedInWindow, TheKeyboardGoesBackWhereItWasWhenTheAboutPanelCloses)
 {
     editor->setVideo(QStringLiteral("/v/a.mp4"), QStringLiteral("/v/a.mp4"));
     model->setMode(AppMode::edit);
-    editor->setCaptions(tapAlongCaptions());
+    editor->document().setCaptions(tapAlongCaptions());
     settle();
     auto* box = view->editorView()->findChild<CaptionTextEdit*>();
     ASSERT_NE(box, nullptr);
@@ -434,12 +434,12 @@ TEST_F(MainWindowTest, QuittingAsksOnlyAboutUnsavedWork)
             transcribeSomething();
         else
             model->clearTranscript();
-        editor->setDirty(c.captions);
+        editor->document().setDirty(c.captions);
         EXPECT_EQ(quit->wouldAsk(), !c.question.isEmpty());
     }
     // A question shows once, also when the user asks again while it is answered.
     answer = false;
-    editor->setDirty(false);
+    editor->document().setDirty(false);
     transcribeSomething();
     window->close();
     EXPECT_EQ(asked, QStringList{QStringLiteral("Quit without saving the transcript?")});

@@ -115,8 +115,8 @@ TEST_F(TimelineTest, GripAndBodyDragsAreOneNamedStepEach)
         drag(from, from + QPointF(c.seconds * pointsPerSecond, 0));
         EXPECT_EQ(stepNames(), QStringList{QString::fromUtf8(c.step)}) << c.name;
         const double slack = 1.5 / pointsPerSecond;
-        EXPECT_NEAR(model.lines()[0].start, c.start, slack) << c.name;
-        EXPECT_NEAR(model.lines()[0].end, c.end, slack) << c.name;
+        EXPECT_NEAR(model.document().lines()[0].start, c.start, slack) << c.name;
+        EXPECT_NEAR(model.document().lines()[0].end, c.end, slack) << c.name;
         EXPECT_NEAR(model.playback().playhead(), c.playhead, slack) << c.name;
         EXPECT_FALSE(lanes()->drag()) << c.name;
     }
@@ -129,7 +129,7 @@ TEST_F(TimelineTest, BothGripsOfANarrowBlockStayWithinReach)
     model.timeline().setSpan(7200);
     model.timeline().setViewStart(0);
     ScreenHarness::settle();
-    const QRectF block = lanes()->blockRect(model.lines()[0]);
+    const QRectF block = lanes()->blockRect(model.document().lines()[0]);
     ASSERT_LT(block.width(), 5);
     const struct {
         const char* name;
@@ -157,7 +157,7 @@ TEST_F(TimelineTest, ALittleMovementOrAnotherCaptionRecordsNothing)
     drag(at(21, blockMiddle), at(21, blockMiddle) + QPointF(60, 0));
     EXPECT_EQ(model.selection(), 1);
     EXPECT_TRUE(stepNames().isEmpty());
-    EXPECT_EQ(model.lines()[1].start, 20);
+    EXPECT_EQ(model.document().lines()[1].start, 20);
     EXPECT_EQ(model.playback().playhead(), 0);
 }
 
@@ -169,8 +169,8 @@ TEST_F(TimelineTest, AWordMarkDragMovesOneWordAndAChipClickPicksItsUnit)
     ASSERT_FALSE(mark.isNull());
     drag(mark, mark + QPointF(lanes()->pointsPerSecond(), 0));
     EXPECT_EQ(stepNames(), QStringList{QStringLiteral("Move Word")});
-    EXPECT_NEAR(model.captions().words[2].t, 11.4, 1.5 / lanes()->pointsPerSecond());
-    EXPECT_NEAR(model.playback().playhead(), model.captions().words[2].t, 1e-9);
+    EXPECT_NEAR(model.document().captions().words[2].t, 11.4, 1.5 / lanes()->pointsPerSecond());
+    EXPECT_NEAR(model.playback().playhead(), model.document().captions().words[2].t, 1e-9);
     EXPECT_FALSE(lanes()->wordDrag());
 
     QTest::mouseClick(lanes(), Qt::LeftButton, {}, lanes()->chipCentre(1).toPoint());

@@ -71,7 +71,7 @@ const QByteArray twoCaptions = "1\n00:00:01,000 --> 00:00:03,000\none two three\
 TEST_F(TimelineVideoTest, DragsOnARealVideoClampToItAndNameTheirSteps)
 {
     openWithCaptions(QStringLiteral("keyframes.mp4"), twoCaptions);
-    ASSERT_EQ(model.lines().size(), 2u);
+    ASSERT_EQ(model.document().lines().size(), 2u);
     EXPECT_EQ(model.duration(), 10);
     EXPECT_EQ(model.timeline().span(), 10);
     EXPECT_EQ(model.timeline().viewStart(), 0);
@@ -83,7 +83,7 @@ TEST_F(TimelineVideoTest, DragsOnARealVideoClampToItAndNameTheirSteps)
     // The start grip far to the left stops at 0.
     drag(at(1, blockMiddle), at(1, blockMiddle) - QPointF(far, 0));
     EXPECT_EQ(stepNames(), QStringList{QStringLiteral("Change Start")});
-    EXPECT_NEAR(model.lines()[0].start, 0, 1e-6);
+    EXPECT_NEAR(model.document().lines()[0].start, 0, 1e-6);
     EXPECT_NEAR(model.playback().playhead(), 0, 1e-6);
 
     // The last caption's end grip far to the right stops at the video's end.
@@ -91,18 +91,18 @@ TEST_F(TimelineVideoTest, DragsOnARealVideoClampToItAndNameTheirSteps)
     ScreenHarness::settle();
     drag(at(8, blockMiddle), at(8, blockMiddle) + QPointF(far, 0));
     EXPECT_EQ(stepNames().last(), QStringLiteral("Change End"));
-    EXPECT_NEAR(model.lines()[1].end, 10, 1e-6);
+    EXPECT_NEAR(model.document().lines()[1].end, 10, 1e-6);
     EXPECT_NEAR(model.playback().playhead(), 9.96, 1e-6);
 
     // Its body moved far back keeps its length and stops at its neighbour
     // or refuses; far forward it cannot go past the end.
     drag(at(7, blockMiddle), at(7, blockMiddle) + QPointF(far, 0));
     EXPECT_EQ(stepNames().size(), 2);
-    EXPECT_NEAR(model.lines()[1].start, 6, 1e-6);
+    EXPECT_NEAR(model.document().lines()[1].start, 6, 1e-6);
 
     stack.undo();
     ScreenHarness::settle();
-    EXPECT_NEAR(model.lines()[1].end, 8, 1e-6);
+    EXPECT_NEAR(model.document().lines()[1].end, 8, 1e-6);
     EXPECT_EQ(stack.undoText(), QStringLiteral("Change Start"));
 }
 
@@ -154,7 +154,7 @@ TEST_F(TimelineVideoTest, CaptionActionsRunTheirStepsOnTheRealModel)
     openWithCaptions(QStringLiteral("keyframes.mp4"), twoCaptions);
     click(actions()->join());
     EXPECT_EQ(stepNames(), QStringList{QStringLiteral("Join Captions")});
-    ASSERT_EQ(model.lines().size(), 1u);
+    ASSERT_EQ(model.document().lines().size(), 1u);
     EXPECT_FALSE(actions()->join()->isEnabled());
 
     click(actions()->split());
@@ -173,13 +173,13 @@ TEST_F(TimelineVideoTest, CaptionActionsRunTheirStepsOnTheRealModel)
     QTest::keyClick(box(), Qt::Key_Return);
     ScreenHarness::settle();
     EXPECT_EQ(stepNames().last(), QStringLiteral("Add Caption"));
-    ASSERT_EQ(model.lines().size(), 2u);
+    ASSERT_EQ(model.document().lines().size(), 2u);
 
     model.select(1, false);
     ScreenHarness::settle();
     click(actions()->remove());
     EXPECT_EQ(stepNames().last(), QStringLiteral("Delete Caption"));
-    EXPECT_EQ(model.lines().size(), 1u);
+    EXPECT_EQ(model.document().lines().size(), 1u);
 }
 
 // A word-timed transcription of the 10-second video handed to the editor.
@@ -246,7 +246,7 @@ TEST_F(TimelineWordsTest, TapAlongOnARealPlayShowsTheNextWordAndStopsWithoutASte
     EXPECT_TRUE(model.pickedWords().empty());
     ASSERT_TRUE(model.tapAlong());
     EXPECT_EQ(stack.count(), steps);
-    EXPECT_NEAR(model.lines()[0].start, 2, 1e-9);
+    EXPECT_NEAR(model.document().lines()[0].start, 2, 1e-9);
     click(bar()->button(QStringLiteral("Stop")));
     EXPECT_FALSE(model.tapAlong());
     EXPECT_FALSE(model.playback().playing());
@@ -269,7 +269,7 @@ TEST_F(TimelineWordsTest, ACaptionBeforeTheVideoShowsFromZeroWithBothGripsInReac
     ASSERT_EQ(model.selection(), 0);
     ScreenHarness::saveScreen(*view, QStringLiteral("editor-timeline"), QStringLiteral("caption-before-zero"));
 
-    const QRectF block = lanes()->blockRect(model.lines()[0]);
+    const QRectF block = lanes()->blockRect(model.document().lines()[0]);
     EXPECT_NEAR(block.left(), lanes()->xForTime(0), 1e-6);
     EXPECT_NEAR(block.right(), lanes()->xForTime(1.37), 1e-6);
     EXPECT_EQ(lanes()->hitAt(at(0, blockMiddle)).target, TimelineLanes::Target::startGrip);
@@ -278,9 +278,9 @@ TEST_F(TimelineWordsTest, ACaptionBeforeTheVideoShowsFromZeroWithBothGripsInReac
     // Its end grip dragged later leaves its start where it was.
     drag(at(1.37, blockMiddle), at(2, blockMiddle));
     EXPECT_EQ(stepNames(), QStringList{QStringLiteral("Change End")});
-    EXPECT_NEAR(model.lines()[0].start, 0, 1e-9);
-    EXPECT_NEAR(model.lines()[0].end, 2, 0.05);
-    EXPECT_NEAR(model.captions().words[0].t, 0.27, 1e-9);
+    EXPECT_NEAR(model.document().lines()[0].start, 0, 1e-9);
+    EXPECT_NEAR(model.document().lines()[0].end, 2, 0.05);
+    EXPECT_NEAR(model.document().captions().words[0].t, 0.27, 1e-9);
 }
 
 }  // namespace

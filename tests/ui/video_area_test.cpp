@@ -125,7 +125,7 @@ TEST_F(VideoAreaTest, DraggingCaptionsOnABarMovesThemOnlyBeyondThirtyPoints)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dy);
         dragCaptions(c.dy);
-        EXPECT_EQ(model.captions().position, c.position);
+        EXPECT_EQ(model.document().captions().position, c.position);
         EXPECT_EQ(stepNames(), c.steps);
         EXPECT_FALSE(picture().cache().dragFrom.has_value());
     }
@@ -137,17 +137,17 @@ TEST_F(VideoAreaTest, DraggingCaptionsOnTheVideoIsOneStep)
     setStyle([](CaptionStyle& style) { style.placement = CaptionStyle::Placement::onVideo; });
     const VideoLayout layout = picture().layout();
     dragCaptions(-int(layout.rect.height() * 0.3));
-    EXPECT_EQ(model.captions().position, Position::custom);
-    ASSERT_TRUE(model.captions().height.has_value());
-    EXPECT_LT(*model.captions().height, 0.75);
+    EXPECT_EQ(model.document().captions().position, Position::custom);
+    ASSERT_TRUE(model.document().captions().height.has_value());
+    EXPECT_LT(*model.document().captions().height, 0.75);
     EXPECT_EQ(stepNames(), QStringList{"Move Captions"});
     EXPECT_EQ(Captions::defaultPosition(), Position::custom);
-    EXPECT_EQ(Captions::defaultHeight(), model.captions().height);
+    EXPECT_EQ(Captions::defaultHeight(), model.document().captions().height);
 
     // Far past the top the block stops where it touches the top.
     dragCaptions(-2000);
     const double half = picture().overlayRect().height() / 2 / layout.rect.height();
-    EXPECT_NEAR(*model.captions().height, half, 0.01);
+    EXPECT_NEAR(*model.document().captions().height, half, 0.01);
 }
 
 TEST_F(VideoAreaTest, WhileDraggingAnEmptyCaptionShowsAsCaptions)

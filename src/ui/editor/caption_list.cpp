@@ -224,7 +224,7 @@ void CaptionList::updateLook()
     delegate_->setLook({.advanced = advanced_,
                         .styleTextColor = store_.style().textColor,
                         .playhead = editor_.playback().playhead(),
-                        .lineAtPlayhead = lineAtPlayhead(editor_.lines(), editor_.playback().playhead())});
+                        .lineAtPlayhead = lineAtPlayhead(editor_.document().lines(), editor_.playback().playhead())});
 }
 
 void CaptionList::showSelection()

@@ -150,7 +150,7 @@ void EditorActions::typeText()
 void EditorActions::setStartToPlayhead()
 {
     // The typing and the new start are one step for the user.
-    editor_.asOneStep([this] {
+    editor_.document().asOneStep([this] {
         view_.commitDraft();
         setStart(editor_.playback().playhead());
     });
@@ -158,7 +158,7 @@ void EditorActions::setStartToPlayhead()
 
 void EditorActions::setEndToPlayhead()
 {
-    editor_.asOneStep([this] {
+    editor_.document().asOneStep([this] {
         view_.commitDraft();
         editor_.setEnd(editor_.playback().playhead());
     });
@@ -192,7 +192,7 @@ void EditorActions::setStart(const double start)
 
 void EditorActions::splitAtPlayhead()
 {
-    editor_.asOneStep([this] {
+    editor_.document().asOneStep([this] {
         view_.commitDraft();
         editor_.splitAtPlayhead();
     });

@@ -81,10 +81,11 @@ EditorTimeline::EditorTimeline(EditorModel& editor, StyleStore& styles, BoolSett
     for (const auto signal : {&EditorTimelineWindow::viewStartChanged, &EditorTimelineWindow::spanChanged})
         pump.attach(&editor.timeline(), signal, lanes_, [this] { lanes_->update(); });
     for (const auto signal :
-         {&EditorModel::durationChanged, &EditorModel::selectionChanged, &EditorModel::linesChanged,
-          &EditorModel::captionsChanged, &EditorModel::signingChanged, &EditorModel::tapAlongChanged,
-          &EditorModel::pickedWordsChanged, &EditorModel::typingTextChanged})
+         {&EditorModel::durationChanged, &EditorModel::selectionChanged, &EditorModel::signingChanged,
+          &EditorModel::tapAlongChanged, &EditorModel::pickedWordsChanged, &EditorModel::typingTextChanged})
         pump.attach(&editor, signal, lanes_, [this] { lanes_->update(); });
+    for (const auto signal : {&EditorDocument::linesChanged, &EditorDocument::captionsChanged})
+        pump.attach(&editor.document(), signal, lanes_, [this] { lanes_->update(); });
     pump.attach(&editor.thumbnails(), &EditorThumbnails::thumbsChanged, lanes_, [this] { lanes_->update(); });
     pump.attach(&editor.playback(), &EditorPlayback::playheadChanged, lanes_, [this] { lanes_->playheadMoved(); });
     pump.attach(&atOnce, &BoolSetting::changed, lanes_, [this] { lanes_->update(); });

@@ -82,7 +82,7 @@ EditorView::EditorView(EditorModel& editor, StyleStore& store, QUndoStack& undoS
 
     attachReactions();
     // The screen appears: the model records its steps on the window's stack.
-    editor_.setUndoStack(&undoStack_);
+    editor_.document().setUndoStack(&undoStack_);
     showFace();
     refreshTopBar();
     refreshStatus();
@@ -261,7 +261,7 @@ void EditorView::attachReactions()
     pump.attach(atOnce_, &BoolSetting::changed, this, [this] { linesAtOnceChanged(); });
     pump.attach(&editor_, &EditorModel::selectionChanged, this, [this] { selectionChanged(); });
     pump.attach(&editor_, &EditorModel::newAtChanged, this, [this] { newAtChanged(); });
-    pump.attach(&editor_, &EditorModel::linesChanged, this, [this] { linesChanged(); });
+    pump.attach(&editor_.document(), &EditorDocument::linesChanged, this, [this] { linesChanged(); });
     pump.attach(&editor_, &EditorModel::typingTextChanged, this, [this] { captionList_->typingChanged(); });
     for (const auto signal : {&EditorPlayback::playheadChanged, &EditorPlayback::playingChanged})
         pump.attach(&editor_.playback(), signal, this, [this] { captionList_->playheadChanged(); });
@@ -269,10 +269,10 @@ void EditorView::attachReactions()
         pump.attach(&editor_, signal, this, [this] { showFace(); });
     pump.attach(&editor_, &EditorModel::messageChanged, this, [this] { refreshStatus(); });
     pump.attach(&editor_.videoExport(), &EditorVideoExport::exportErrorChanged, this, [this] { refreshStatus(); });
-    for (const auto signal : {&EditorModel::dirtyChanged, &EditorModel::sourceURLChanged})
-        pump.attach(&editor_, signal, this, [this] { refreshTopBar(); });
+    pump.attach(&editor_.document(), &EditorDocument::dirtyChanged, this, [this] { refreshTopBar(); });
+    pump.attach(&editor_, &EditorModel::sourceURLChanged, this, [this] { refreshTopBar(); });
     pump.attach(&editor_.videoExport(), &EditorVideoExport::exportProgressChanged, this, [this] { refreshTopBar(); });
-    pump.attach(&editor_, &EditorModel::captionsChanged, this, [this] {
+    pump.attach(&editor_.document(), &EditorDocument::captionsChanged, this, [this] {
         countMatches();
         refreshBox();
     });

@@ -21,13 +21,13 @@
 void EditorView::save()
 {
     commitDraft();
-    editor_.save();
+    editor_.document().save();
 }
 
 void EditorView::saveAs(CaptionFile::Format format)
 {
     commitDraft();
-    editor_.saveAs(format);
+    editor_.document().saveAs(format);
 }
 
 void EditorView::openChooser()
@@ -157,7 +157,7 @@ void EditorView::countMatches()
     if (!showFind_)
         return;
     const QString find = findBar_->findText();
-    findBar_->showMatches(find.isEmpty() ? 0 : editor_.captions().countMatches(find));
+    findBar_->showMatches(find.isEmpty() ? 0 : editor_.document().captions().countMatches(find));
 }
 
 void EditorView::findNext()
@@ -169,12 +169,12 @@ void EditorView::replaceAll()
 {
     commitDraft();
     const QString find = findBar_->findText();
-    const Captions before = editor_.captions();
+    const Captions before = editor_.document().captions();
     int count = 0;
     editor_.find().replaceAll(QStringLiteral("Replace All"), find, findBar_->replacement(), count);
     if (count == 0) {
         editor_.setMessage(u'"' + find + QStringLiteral("\" isn't in the captions."));
-    } else if (editor_.captions() == before) {
+    } else if (editor_.document().captions() == before) {
         // The replacement reads the same as every text found: no step to undo.
         editor_.setMessage(QStringLiteral("Nothing changed: the replacement is the same as the text found."));
     } else {

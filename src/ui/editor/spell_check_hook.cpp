@@ -35,7 +35,7 @@ SpellCheckHook::SpellCheckHook(QPlainTextEdit& box, EditorModel& editor, std::fu
 
 void SpellCheckHook::logOnce()
 {
-    editor_.log(QStringLiteral("Spell check: 1 text views, on: [%1]")
+    editor_.document().log(QStringLiteral("Spell check: 1 text views, on: [%1]")
                     .arg(editor_.find().spelling().isOn() ? QStringLiteral("true") : QStringLiteral("false")));
 }
 

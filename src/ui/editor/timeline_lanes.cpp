@@ -89,11 +89,12 @@ TimelineLanes::TimelineLanes(EditorModel& editor, StyleStore& styles, QWidget* p
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setMouseTracking(true);
     grabGesture(Qt::PinchGesture);
-    for (const auto signal : {&EditorModel::captionsChanged, &EditorModel::linesChanged,
-                              &EditorModel::selectionChanged, &EditorModel::tapAlongChanged})
+    for (const auto signal : {&EditorDocument::captionsChanged, &EditorDocument::linesChanged})
+        connect(&editor.document(), signal, this, [this] { basis_.reset(); });
+    for (const auto signal : {&EditorModel::selectionChanged, &EditorModel::tapAlongChanged})
         connect(&editor, signal, this, [this] { basis_.reset(); });
     connect(&styles, &StyleStore::styleChanged, this, [this] { basis_.reset(); });
-    connect(&editor, &EditorModel::linesChanged, this, &TimelineLanes::measureLines);
+    connect(&editor.document(), &EditorDocument::linesChanged, this, &TimelineLanes::measureLines);
     measureLines();
     connect(&editor.thumbnails(), &EditorThumbnails::thumbsChanged, this, [this] { fitted_.clear(); });
     connect(&editor, &EditorModel::videoURLChanged, this, [this] { fitted_.clear(); });
@@ -130,7 +131,7 @@ std::pair<std::size_t, std::size_t> TimelineLanes::visibleLines() const
     // Lines come in the order of their starts; one that starts before the
     // window reaches into it only when it starts less than the longest
     // line's length before it.
-    const std::vector<Captions::Line>& lines = editor_.lines();
+    const std::vector<Captions::Line>& lines = editor_.document().lines();
     const double from = editor_.timeline().viewStart();
     const double until = from + editor_.timeline().span();
     const auto first = std::partition_point(lines.begin(), lines.end(), [&](const Captions::Line& line) {
@@ -144,7 +145,7 @@ std::pair<std::size_t, std::size_t> TimelineLanes::visibleLines() const
 void TimelineLanes::measureLines()
 {
     longestLine_ = 0;
-    for (const Captions::Line& line : editor_.lines())
+    for (const Captions::Line& line : editor_.document().lines())
         longestLine_ = std::max(longestLine_, line.end - line.start);
 }
 
@@ -173,7 +174,7 @@ QRectF TimelineLanes::WordLayer::markRect(const int k) const
 TimelineLanes::WordBasis TimelineLanes::wordBasis(const Captions::Line& line) const
 {
     const std::optional<EditorModel::TapAlong>& tapAlong = editor_.tapAlong();
-    const Captions& document = tapAlong ? tapAlong->work : editor_.captions();
+    const Captions& document = tapAlong ? tapAlong->work : editor_.document().captions();
     // The lines are laid out from the document itself; only the tap-along
     // copy needs its own segment.
     Segment segment = line.seg;
@@ -262,7 +263,7 @@ TimelineLanes::Hit TimelineLanes::hitAt(const QPointF point) const
             return {Target::layer, selected->number};
     }
     const auto [first, last] = visibleLines();
-    const std::vector<Captions::Line>& lines = editor_.lines();
+    const std::vector<Captions::Line>& lines = editor_.document().lines();
     for (std::size_t i = last; i > first; --i)
         if (blockRect(lines[i - 1]).contains(point))
             return {Target::block, lines[i - 1].number};
@@ -290,9 +291,9 @@ QString TimelineLanes::helpAt(const QPointF point) const
     if (point.y() >= signingTop && point.y() < signingTop + signingHeight)
         return signingHelp();
     const Hit hit = hitAt(point);
-    if (hit.target == Target::background || hit.line < 0 || std::size_t(hit.line) >= editor_.lines().size())
+    if (hit.target == Target::background || hit.line < 0 || std::size_t(hit.line) >= editor_.document().lines().size())
         return {};
-    const Captions::Line& line = editor_.lines()[std::size_t(hit.line)];
+    const Captions::Line& line = editor_.document().lines()[std::size_t(hit.line)];
     if (editor_.selection() != line.number)
         return line.text;
     if (showsWordLayer(line))
@@ -329,7 +330,7 @@ void TimelineLanes::paintEvent(QPaintEvent* event)
     paintThumbs(painter);
     paintSigning(painter);
 
-    const std::vector<Captions::Line>& lines = editor_.lines();
+    const std::vector<Captions::Line>& lines = editor_.document().lines();
     const auto [first, last] = visibleLines();
     const std::optional<int> selection = editor_.selection();
     // Blocks without room for text are drawn in runs, so that a window of
@@ -580,7 +581,7 @@ void TimelineLanes::mousePressEvent(QMouseEvent* event)
 void TimelineLanes::pressed(const Hit& hit, const QPointF point)
 {
     press_ = Press{hit, point};
-    const std::vector<Captions::Line>& lines = editor_.lines();
+    const std::vector<Captions::Line>& lines = editor_.document().lines();
     const Captions::Line* line =
         hit.line >= 0 && std::size_t(hit.line) < lines.size() ? &lines[std::size_t(hit.line)] : nullptr;
     switch (hit.target) {

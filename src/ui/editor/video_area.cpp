@@ -49,8 +49,8 @@ VideoArea::VideoArea(EditorModel& editor, const StyleStore& store, const BoolSet
     for (const auto signal : {&EditorPlayback::frameChanged, &EditorPlayback::playheadChanged})
         pump.attach(&editor_.playback(), signal, picture_, [this] { picture_->update(); });
     pump.attach(&editor_, &EditorModel::videoSizeChanged, picture_, [this] { picture_->update(); });
-    for (const auto signal :
-         {&EditorModel::captionsChanged, &EditorModel::typingTextChanged, &EditorModel::selectionChanged})
+    connect(&editor_.document(), &EditorDocument::captionsChanged, picture_, &VideoPicture::captionsChanged);
+    for (const auto signal : {&EditorModel::typingTextChanged, &EditorModel::selectionChanged})
         connect(&editor_, signal, picture_, &VideoPicture::captionsChanged);
     connect(&store, &StyleStore::styleChanged, picture_, &VideoPicture::captionsChanged);
     connect(&atOnce, &BoolSetting::changed, picture_, &VideoPicture::captionsChanged);
@@ -59,9 +59,10 @@ VideoArea::VideoArea(EditorModel& editor, const StyleStore& store, const BoolSet
     for (const auto signal : {&EditorPlayback::playheadChanged, &EditorPlayback::playingChanged,
                               &EditorPlayback::playingCaptionChanged, &EditorPlayback::startingChanged})
         pump.attach(&editor_.playback(), signal, transport_, [this] { refreshTransport(); });
-    for (const auto signal : {&EditorModel::durationChanged, &EditorModel::frameRateChanged,
-                              &EditorModel::selectionChanged, &EditorModel::linesChanged})
+    for (const auto signal :
+         {&EditorModel::durationChanged, &EditorModel::frameRateChanged, &EditorModel::selectionChanged})
         pump.attach(&editor_, signal, transport_, [this] { refreshTransport(); });
+    pump.attach(&editor_.document(), &EditorDocument::linesChanged, transport_, [this] { refreshTransport(); });
     pump.attach(&advanced, &BoolSetting::changed, transport_, [this] { refreshTransport(); });
     refreshSlider();
     refreshTransport();
