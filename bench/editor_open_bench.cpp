@@ -71,7 +71,7 @@ void BM_OpenLongCaptionFile(benchmark::State& state)
                                            .tasks = std::make_unique<InlineTasks>()}),
                       StyleStore::shared());
     for (auto _ : state) {
-        model.open({captions}, true);
+        model.opening().open({captions}, true);
         if (model.document().lines().size() != std::size_t(cueCount) || model.loading()) {
             state.SkipWithError(model.message().toStdString().c_str());
             return;

@@ -12,6 +12,7 @@ EditorModel::EditorModel(Ports ports, StyleStore& styles, const EditorPlaybackTi
     , ports_(std::move(ports))
     , styles_(styles)
     , document_(*this, ports_.dialogs.get(), styles)
+    , opening_(*this, ports_.dialogs.get(), ports_.media, *ports_.tasks)
     , thumbnails_(*this, ports_.video, *ports_.tasks)
     , videoExport_(*this, ports_.dialogs.get(), std::move(ports_.exporting), styles)
     , find_(*this, ports_.spelling)
@@ -131,4 +132,30 @@ void EditorModel::cancelModes()
         stop();
     }
     setSplitting(std::nullopt);
+}
+
+void EditorModel::setVideo(const std::optional<QString>& played, const std::optional<QString>& source)
+{
+    assignPublished(*this, videoURL_, played, &EditorModel::videoURLChanged);
+    assignPublished(*this, sourceURL_, source, &EditorModel::sourceURLChanged);
+}
+
+void EditorModel::setVideoSize(const QSizeF size)
+{
+    assignPublished(*this, videoSize_, size, &EditorModel::videoSizeChanged);
+}
+
+void EditorModel::setFrameRate(const double rate)
+{
+    assignPublished(*this, frameRate_, rate, &EditorModel::frameRateChanged);
+}
+
+void EditorModel::setSigning(std::vector<CaptionFile::SigningSpan> signing)
+{
+    assignPublished(*this, signing_, std::move(signing), &EditorModel::signingChanged);
+}
+
+void EditorModel::setLoading(std::optional<QString> text)
+{
+    assignPublished(*this, loading_, std::move(text), &EditorModel::loadingChanged);
 }

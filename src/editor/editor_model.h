@@ -7,7 +7,7 @@
 #include "editor/editor_document.h"
 #include "editor/editor_video_export.h"
 #include "editor/editor_find.h"
-#include "editor/editor_log.h"
+#include "editor/editor_opening.h"
 #include "editor/editor_playback.h"
 #include "editor/editor_playback_timing.h"
 #include "editor/editor_thumbnails.h"
@@ -17,7 +17,6 @@
 #include "media/playback_clock.h"
 #include "platform/raw_enum.h"
 #include "transcribe/model_ports.h"
-#include "transcribe/video_item.h"
 
 #include <QObject>
 #include <QPointer>
@@ -92,6 +91,7 @@ public:
 
     EditorDocument& document() { return document_; }
     const EditorDocument& document() const { return document_; }
+    EditorOpening& opening() { return opening_; }
     EditorPlayback& playback() { return playback_; }
     const EditorPlayback& playback() const { return playback_; }
     EditorTimelineWindow& timeline() { return timeline_; }
@@ -190,25 +190,6 @@ public:
     void finishTapAlong();
 
 
-    // --- Opening captions and videos (editor_model_open.cpp) -------------------
-    // Asks before replacing unsaved captions, then opens what the user picks.
-    void openPanel();
-    // Pairs the files into one caption file and one video, finds or asks for
-    // a missing partner and loads them. `confirmed`: the caller has already
-    // asked before replacing unsaved captions.
-    void open(const QStringList& paths, bool confirmed);
-    static std::optional<QString> siblingVideo(const QString& captionFile);
-    static std::optional<QString> siblingCaptions(const QString& video);
-    std::optional<QString> askForVideo(const QString& captionFile);
-    // Reads the caption file, then probes (and when needed converts) the
-    // video off the main thread; the newest load replaces the editor's
-    // video and captions in one go, an older one is dropped.
-    void load(const QString& video, const std::optional<QString>& captionFile);
-    // Sets `frameRate` from the video when the file states a rate.
-    void probeFrameRate();
-    // Takes a finished transcription over: its video, captions and signing.
-    void openTranscription(const VideoItem& item, Captions captions, std::vector<CaptionFile::SigningSpan> signing,
-                           double end);
 
 
     // --- Selection -----------------------------------------------------------
@@ -275,6 +256,9 @@ signals:
     void tapAlongChanged();
 
 private:
+    // Opening replaces the video, its captions and what is shown of them.
+    friend class EditorOpening;
+
     void setSelection(std::optional<int> selection);
     void setNewAt(std::optional<double> time);
     void setSplitTime(std::optional<double> time);
@@ -283,23 +267,8 @@ private:
     void setSigning(std::vector<CaptionFile::SigningSpan> signing);
     void setLoading(std::optional<QString> text);
 
-    // Opening: a probed video, and the steps of a load numbered `load`.
-    struct OpenedVideo {
-        QString played;  // the file itself or its playable copy
-        QString source;  // the file the user opened
-        VideoPlayer::Probe probe;  // of `played`
-    };
-    using LoadedFile = std::shared_ptr<const CaptionFile::Loaded>;
-    void convertVideo(quint64 load, const QString& video, const QString& reason,
-                      const std::optional<QString>& captionFile, const LoadedFile& loaded);
-    void loadFailed(quint64 load, const QString& error);
-    void finishLoad(quint64 load, const OpenedVideo& video, const std::optional<QString>& captionFile,
-                    const LoadedFile& loaded);
-    void frameRateFound(std::optional<double> rate);
-
     // Whether every picked unit is one of `units`.
     bool picksWithin(const std::vector<Captions::WordRange>& units) const;
-
 
     Ports ports_;
     StyleStore& styles_;
@@ -321,12 +290,11 @@ private:
     std::optional<double> splitTime_;
     std::optional<TapAlong> tapAlong_;
 
-    // Every load gets the next number; only the newest may apply its result.
-    quint64 loadGeneration_ = 0;
     // The document from before a drag of the captions on the video.
     std::optional<Captions> dragBefore_;
 
     EditorDocument document_;
+    EditorOpening opening_;
     EditorTimelineWindow timeline_{*this};
     EditorThumbnails thumbnails_;
     EditorVideoExport videoExport_;

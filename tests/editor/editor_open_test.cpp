@@ -50,7 +50,7 @@ TEST_F(EditorOpen, PairsTheFilesWithPartnersFoundNextToThem)
         for (const QString& name : c.given)
             given << QDir(folder).filePath(name);
 
-        model.open(given, true);
+        model.opening().open(given, true);
         tasks->settle();
 
         const QString video = QDir(folder).filePath(QString::fromUtf8(c.video));
@@ -76,7 +76,7 @@ TEST_F(EditorOpen, AnOpenedVideoReplacesEverythingInOneGo)
     CaptionFile::writeSigning({{0.5, 2.5}}, path(QStringLiteral("talk.mp4")));
     QSignalSpy loading(&model, &EditorModel::loadingChanged);
 
-    model.open({path(QStringLiteral("talk.srt"))}, true);
+    model.opening().open({path(QStringLiteral("talk.srt"))}, true);
 
     EXPECT_EQ(model.loading(), QStringLiteral("Opening talk.mp4…"));
     EXPECT_EQ(lineTexts(model).front(), QStringLiteral("changed")) << "the old captions stay while the video is probed";
@@ -336,7 +336,7 @@ TEST_F(EditorOpen, AVideoThatNeedsConvertingPlaysItsCopy)
     media->reason = QStringLiteral("so you can jump around in it");
     media->copy = placeVideo(QStringLiteral("copy.mp4"));
 
-    model.open({path(QStringLiteral("talk.srt"))}, true);
+    model.opening().open({path(QStringLiteral("talk.srt"))}, true);
     tasks->runWork();
 
     EXPECT_EQ(model.loading(), QStringLiteral("Converting talk.mkv so you can jump around in it… (only the first time)"));
@@ -359,8 +359,8 @@ TEST_F(EditorOpen, OnlyTheNewestLoadIsApplied)
         EditorTest::open(numberedDocument(1));
         QFile::remove(logPath());
 
-        model.open({path(QStringLiteral("first.srt"))}, true);
-        model.open({path(QStringLiteral("second.srt"))}, true);
+        model.opening().open({path(QStringLiteral("first.srt"))}, true);
+        model.opening().open({path(QStringLiteral("second.srt"))}, true);
         EXPECT_EQ(model.loading(), QStringLiteral("Opening second.mp4…"));
         tasks->runWork(newestFirst ? 1 : 0);
         tasks->settle();
@@ -398,7 +398,7 @@ TEST_F(EditorOpen, TheOpenPanelAsksFirstAndOpensWhatWasChosen)
     model.commitText(0, QStringLiteral("unsaved"));
     dialogs->files = {{path(QStringLiteral("talk.mp4")), path(QStringLiteral("talk.ass"))}};
 
-    model.openPanel();
+    model.opening().openPanel();
     tasks->settle();
 
     EXPECT_EQ(dialogs->asked.size(), 1) << "asked once, before the panel";
@@ -441,7 +441,7 @@ TEST_F(EditorOpen, AHandedOverTranscriptionReplacesTheCaptions)
         model.commitText(0, QStringLiteral("changed"));
         model.document().setDirty(false);
 
-        model.openTranscription(item, c.captions, c.signing, 10);
+        model.opening().openTranscription(item, c.captions, c.signing, 10);
         tasks->settle();
 
         EXPECT_EQ(lineTexts(model), c.lines);
@@ -461,7 +461,7 @@ TEST_F(EditorOpen, AHandedOverTranscriptionReplacesTheCaptions)
 TEST_F(EditorOpen, AHandedOverTranscriptionEndsWhereTheVideoEnds)
 {
     const VideoItem item{QStringLiteral("/videos/talk.mp4"), QStringLiteral("/videos/talk.mp4"), 3, QSizeF(160, 120)};
-    model.openTranscription(item, document({caption("long one", 1, 9)}), {}, 10);
+    model.opening().openTranscription(item, document({caption("long one", 1, 9)}), {}, 10);
 
     ASSERT_EQ(model.document().lines().size(), 1u);
     EXPECT_DOUBLE_EQ(model.document().lines()[0].end, 3);
@@ -471,10 +471,10 @@ TEST_F(EditorOpen, AHandOverSupersedesALoadUnderWay)
 {
     placeVideo(QStringLiteral("talk.mp4"));
     placeFile(QStringLiteral("talk.srt"), srtText({{0.5, 1.5, "from the file"}}));
-    model.open({path(QStringLiteral("talk.srt"))}, true);
+    model.opening().open({path(QStringLiteral("talk.srt"))}, true);
     const VideoItem item{path(QStringLiteral("talk.mp4")), path(QStringLiteral("talk.mp4")), 3, QSizeF(160, 120)};
 
-    model.openTranscription(item, document({caption("transcribed", 0.5, 1.5)}), {}, 3);
+    model.opening().openTranscription(item, document({caption("transcribed", 0.5, 1.5)}), {}, 3);
     EXPECT_EQ(model.loading(), std::nullopt);
     tasks->settle();
 
@@ -490,7 +490,7 @@ TEST_F(EditorOpen, DecliningToReplaceKeepsTheCaptionsOnHandOver)
     dialogs->answer = false;
     const VideoItem item{QStringLiteral("/videos/talk.mp4"), QStringLiteral("/videos/talk.mp4"), 3, QSizeF(160, 120)};
 
-    model.openTranscription(item, document({caption("transcribed", 0.5, 1.5)}), {}, 3);
+    model.opening().openTranscription(item, document({caption("transcribed", 0.5, 1.5)}), {}, 3);
 
     EXPECT_EQ(lineTexts(model), QStringList{QStringLiteral("unsaved")});
     EXPECT_FALSE(model.hasVideo());
@@ -531,7 +531,7 @@ TEST_F(EditorOpen, ACaptionBeforeTheVideoIsShownAndEditedFromZero)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         stack.clear();
-        model.openTranscription(item, lagging, {}, 10);
+        model.opening().openTranscription(item, lagging, {}, 10);
         c.edit(model);
 
         EXPECT_EQ(stack.count(), *c.step ? 1 : 0);

@@ -378,7 +378,7 @@ TEST_F(EditorSave, ASaveOnAFullDiskKeepsTheFileAndTheUnsavedMark)
             QFile out(file);
             ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(original) == original.size());
         }
-        model.open({path(QStringLiteral("talk.mp4")), file}, true);
+        model.opening().open({path(QStringLiteral("talk.mp4")), file}, true);
         tasks->settle();
         ASSERT_EQ(model.document().fileURL(), file);
         model.commitText(0, QStringLiteral("Hello again ").repeated(words).trimmed());

@@ -32,7 +32,7 @@ protected:
                    "3\n00:00:08,000 --> 00:00:09,500\nfive six\n");
         file.close();
         model->setMode(AppMode::edit);
-        editor->open({QStringLiteral(KELVO_TEST_VIDEOS "/keyframes.mp4"), srt}, true);
+        editor->opening().open({QStringLiteral(KELVO_TEST_VIDEOS "/keyframes.mp4"), srt}, true);
         ASSERT_TRUE(QTest::qWaitFor([&] { return editor->hasVideo() && !editor->loading(); }, 20'000));
         ASSERT_EQ(editor->document().lines().size(), 3);
         settle();

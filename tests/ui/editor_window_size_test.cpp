@@ -44,7 +44,7 @@ protected:
         }
         file.close();
         model->setMode(AppMode::edit);
-        editor->open({QStringLiteral(KELVO_TEST_VIDEOS "/keyframes.mp4"), srt}, true);
+        editor->opening().open({QStringLiteral(KELVO_TEST_VIDEOS "/keyframes.mp4"), srt}, true);
         ASSERT_TRUE(QTest::qWaitFor([&] { return editor->hasVideo() && !editor->loading(); }, 20'000));
         ASSERT_EQ(editor->document().lines().size(), 12);
         settle();

@@ -44,7 +44,7 @@ protected:
         file.write(srt);
         file.close();
         showEditor();
-        model.open({copy, captions}, true);
+        model.opening().open({copy, captions}, true);
         ASSERT_TRUE(QTest::qWaitFor([&] { return model.hasVideo() && !model.loading(); }, 20000));
         ScreenHarness::settle();
     }
@@ -194,7 +194,7 @@ protected:
         Captions captions = document({caption("alpha beta gamma delta", 2, 6), caption("later on", 8, 9)});
         captions.wordTimed = true;
         const QString video = videos + QStringLiteral("/keyframes.mp4");
-        model.openTranscription({video, video, 10, QSizeF(320, 240)}, captions, {{1, 5}}, 10);
+        model.opening().openTranscription({video, video, 10, QSizeF(320, 240)}, captions, {{1, 5}}, 10);
         ScreenHarness::settle();
     }
     WordTimingBar* bar() const { return view->findChild<WordTimingBar*>(); }
@@ -264,7 +264,7 @@ TEST_F(TimelineWordsTest, ACaptionBeforeTheVideoShowsFromZeroWithBothGripsInReac
     captions.wordTimed = true;
     captions.offset = 1.5;
     const QString video = videos + QStringLiteral("/keyframes.mp4");
-    model.openTranscription({video, video, 10, QSizeF(320, 240)}, captions, {}, 10);
+    model.opening().openTranscription({video, video, 10, QSizeF(320, 240)}, captions, {}, 10);
     ScreenHarness::settle();
     ASSERT_EQ(model.selection(), 0);
     ScreenHarness::saveScreen(*view, QStringLiteral("editor-timeline"), QStringLiteral("caption-before-zero"));

@@ -33,7 +33,7 @@ protected:
         Captions::saveDefaultPosition(Position::bottom);
         Captions::saveDefaultHeight(std::nullopt);
         dialogs->choices.push_back(1);  // "Start With No Captions"
-        model.open({QStringLiteral(KELVO_TEST_VIDEOS "/stage.mp4")}, true);
+        model.opening().open({QStringLiteral(KELVO_TEST_VIDEOS "/stage.mp4")}, true);
         tasks->settle();
         ASSERT_EQ(model.videoSize(), QSizeF(1280, 720));
         open(twoCaptions(), model.duration());

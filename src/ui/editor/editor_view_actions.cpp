@@ -34,7 +34,7 @@ void EditorView::openChooser()
 {
     // Typing not yet committed is a change the open question must know of.
     commitDraft();
-    editor_.openPanel();
+    editor_.opening().openPanel();
 }
 
 void EditorView::openDropped(const QList<QUrl>& urls)
@@ -46,7 +46,7 @@ void EditorView::openDropped(const QList<QUrl>& urls)
             paths << url.toLocalFile();
     }
     if (!paths.isEmpty())
-        editor_.open(paths, false);
+        editor_.opening().open(paths, false);
 }
 
 void EditorView::saveVideo()
