@@ -171,9 +171,12 @@ QString EditorDocument::fileText(const Format format) const
     switch (format) {
     case Format::srt:
         return document.srtText(style.lines == 1, hold);
-    case Format::ass:
-        return document.assText(style, editor_.sourceURL() ? QFileInfo(*editor_.sourceURL()).fileName() : QStringLiteral("Captions"),
-                                assHeader_, hold, editor_.videoSize().width(), editor_.videoSize().height());
+    case Format::ass: {
+        const std::optional<QString>& source = editor_.sourceURL();
+        const QSizeF size = editor_.videoSize();
+        return document.assText(style, source ? QFileInfo(*source).fileName() : QStringLiteral("Captions"), assHeader_,
+                                hold, size.width(), size.height());
+    }
     case Format::txt:
         return document.plainText(hold);
     }

@@ -5,7 +5,6 @@
 #include "captions/sidecar_files.h"
 #include "editor/editor_dialogs.h"
 #include "editor/editor_document.h"
-#include "editor/editor_video_export.h"
 #include "editor/editor_find.h"
 #include "editor/editor_opening.h"
 #include "editor/editor_playback.h"
@@ -13,13 +12,13 @@
 #include "editor/editor_thumbnails.h"
 #include "editor/editor_timeline_window.h"
 #include "editor/editor_video.h"
+#include "editor/editor_video_export.h"
 #include "editor/video_export_ports.h"
 #include "media/playback_clock.h"
 #include "platform/raw_enum.h"
 #include "transcribe/model_ports.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QSizeF>
 #include <QString>
 
@@ -29,19 +28,16 @@
 #include <set>
 #include <vector>
 
-class CaptionsDifference;
 class SpellChecker;
-struct WordChange;
-class QUndoStack;
 class StyleStore;
 
-// The caption editor's one model: the video being edited, its caption
-// document and the lines laid out from it, the selection, the timeline's
-// window, playback, the passing modes (typing, adding, splitting, tap-along),
-// the notice line and the bookkeeping of saving, exporting and thumbnails.
-// Every change of the document is one named step on the window's undo stack
-// and one entry in the editor log. Lives on the main thread; every published
-// field has a change signal, emitted on real changes only.
+// The caption editor's one model, the front the screens use: the video being
+// edited, the selection, the passing modes (typing, adding, splitting,
+// tap-along) and the notice line, and the parts it owns: the caption
+// document with its undo steps and saving, opening, playback, the timeline's
+// window and thumbnails, finding and spelling, and the video export. Lives
+// on the main thread; every published field has a change signal, emitted on
+// real changes only.
 class EditorModel final : public QObject {
     Q_OBJECT
 

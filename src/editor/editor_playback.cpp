@@ -98,8 +98,9 @@ void EditorPlayback::play(const std::optional<double> from, const std::optional<
     setPlaying(true);
     setStarting(true);
 
-    playQueue_.async([player, model, generation, path = *editor_.videoURL(), start, until, rate, finish = std::move(finish),
-                      video = ports_.video, clock = ports_.clock, interval = timing_.frameInterval] {
+    playQueue_.async([player, model, generation, path = *editor_.videoURL(), start, until, rate,
+                      finish = std::move(finish), video = ports_.video, clock = ports_.clock,
+                      interval = timing_.frameInterval] {
         // The first frame always passes: it is more than an interval after 0.
         double lastShown = 0;
         const VideoPlayer::FrameCallback frame = [&](const QImage& picture, const double time) {
@@ -110,7 +111,8 @@ void EditorPlayback::play(const std::optional<double> from, const std::optional<
             if (shown.isNull())
                 return;
             lastShown = now;
-            postToMain(model, [generation, shown, time](EditorPlayback& m) { m.showPlayedFrame(generation, shown, time); });
+            postToMain(model,
+                       [generation, shown, time](EditorPlayback& m) { m.showPlayedFrame(generation, shown, time); });
         };
         try {
             const std::unique_ptr<FrameSource> frames = video->frames(path, pictureWidth);
@@ -203,7 +205,8 @@ void EditorPlayback::showStillFrame(const QString& path, const double time)
     ports_.tasks.after(timing_.quickPictureDelay, [model = QPointer(this), task, path, time] {
         if (!model || task.stop_requested())
             return;
-        runOffMain(model->ports_.tasks, model, [model, task, path, time, media = model->ports_.media]() -> ModelTasks::Continuation {
+        const auto media = model->ports_.media;
+        runOffMain(model->ports_.tasks, model, [model, task, path, time, media]() -> ModelTasks::Continuation {
             const std::optional<VideoPlayer::Thumbnail> quick = media->thumbnail(path, time, pictureWidth);
             return [model, task, path, time, quick] {
                 if (!quick || quick->picture.isNull() || task.stop_requested())
@@ -223,7 +226,8 @@ void EditorPlayback::showExactFrame(const std::stop_source& task, const QString&
     ports_.tasks.after(timing_.exactFrameDelay, [model = QPointer(this), task, path, time] {
         if (!model || task.stop_requested())
             return;
-        runOffMain(model->ports_.tasks, model, [model, task, path, time, media = model->ports_.media]() -> ModelTasks::Continuation {
+        const auto media = model->ports_.media;
+        runOffMain(model->ports_.tasks, model, [model, task, path, time, media]() -> ModelTasks::Continuation {
             const QImage exact = media->frameImage(path, time, task.get_token());
             return [model, task, exact] {
                 if (!exact.isNull() && !task.stop_requested())
@@ -239,7 +243,8 @@ void EditorPlayback::jumpToKeyframe(const int direction)
         return;
     const double halfFrame = 0.5 / editor_.frameRate();
     const double from = playhead_;
-    runOffMain(ports_.tasks, this, [video = ports_.video, path = *editor_.videoURL(), direction, from, halfFrame, model = QPointer(this)] {
+    const QString path = *editor_.videoURL();
+    runOffMain(ports_.tasks, this, [video = ports_.video, path, direction, from, halfFrame, model = QPointer(this)] {
         const std::optional<double> keyframe = direction < 0 ? video->keyframeBefore(path, std::max(0.0, from - halfFrame))
                                                              : video->keyframeAfter(path, from + halfFrame);
         return [model, keyframe] {

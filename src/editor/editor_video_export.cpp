@@ -9,8 +9,8 @@
 
 #include <QFileInfo>
 
-EditorVideoExport::EditorVideoExport(EditorModel& editor, EditorDialogs* const dialogs, std::unique_ptr<VideoExportPorts> ports,
-                           const StyleStore& styles)
+EditorVideoExport::EditorVideoExport(EditorModel& editor, EditorDialogs* const dialogs,
+                                     std::unique_ptr<VideoExportPorts> ports, const StyleStore& styles)
     : editor_(editor)
     , dialogs_(dialogs)
     , ports_(std::move(ports))
@@ -38,8 +38,8 @@ void EditorVideoExport::exportVideo()
     setExportError(std::nullopt);
 
     const CaptionStyle style = styles_.style();
-    VideoExportRun::Job job{*editor_.videoURL(), editor_.document().captions().atOnce(Captions::linesAtOnceSetting(), style.clearAfter), style,
-                            *output};
+    const Captions shown = editor_.document().captions().atOnce(Captions::linesAtOnceSetting(), style.clearAfter);
+    VideoExportRun::Job job{*editor_.videoURL(), shown, style, *output};
     exportRun_ = std::make_unique<VideoExportRun>(
         std::move(job), *ports_,
         VideoExportRun::Events{
