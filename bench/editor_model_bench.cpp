@@ -6,6 +6,7 @@
 
 #include "captions/style_store.h"
 #include "editor/editor_model.h"
+#include "editor/standard_editor_ports.h"
 
 #include <QJsonDocument>
 #include <QUndoStack>
@@ -59,18 +60,18 @@ struct Session {
     int edits = 0;
 
     explicit Session(StyleStore& styles)
-        : model({.dialogs = std::make_unique<NoEditorDialogs>()}, styles)
+        : model(standardEditorPorts({.dialogs = std::make_unique<NoEditorDialogs>()}), styles)
     {
-        model.setCaptions(longDocument());
+        model.document().setCaptions(longDocument());
         model.setDuration(videoSeconds);
-        model.setUndoStack(&stack);
+        model.document().setUndoStack(&stack);
     }
 
     // Changes the first word of a caption picked at random.
     void editOneWord()
     {
-        const int index = std::uniform_int_distribution<int>(0, int(model.lines().size()) - 1)(random);
-        QStringList words = model.lines()[std::size_t(index)].text.split(u' ');
+        const int index = std::uniform_int_distribution<int>(0, int(model.document().lines().size()) - 1)(random);
+        QStringList words = model.document().lines()[std::size_t(index)].text.split(u' ');
         words.front() = QStringLiteral("edit%1").arg(++edits);
         model.commitText(index, words.join(u' '));
     }
@@ -124,16 +125,16 @@ void BM_UndoStackMemory(benchmark::State& state)
     double held = 0;
     for (auto _ : state) {
         Session session(StyleStore::shared());
-        const QByteArray start = json(session.model.captions());
+        const QByteArray start = json(session.model.document().captions());
         for (int i = 0; i < sessionEdits; ++i)
             session.editOneWord();
-        const QByteArray end = json(session.model.captions());
+        const QByteArray end = json(session.model.document().captions());
         while (session.stack.canUndo())
             session.stack.undo();
-        const bool undone = json(session.model.captions()) == start;
+        const bool undone = json(session.model.document().captions()) == start;
         while (session.stack.canRedo())
             session.stack.redo();
-        if (!undone || json(session.model.captions()) != end || session.stack.count() != sessionEdits)
+        if (!undone || json(session.model.document().captions()) != end || session.stack.count() != sessionEdits)
             state.SkipWithError("the session's steps did not undo and redo");
         const std::size_t withSteps = heapInUse();
         session.stack.clear();

@@ -8,6 +8,7 @@
 
 #include "captions/style_store.h"
 #include "editor/editor_model.h"
+#include "editor/standard_editor_ports.h"
 #include "platform/time_texts.h"
 #include "transcribe/standard_model_ports.h"
 
@@ -65,13 +66,13 @@ void BM_OpenLongCaptionFile(benchmark::State& state)
     }
     file.close();
 
-    EditorModel model({.dialogs = std::make_unique<NoEditorDialogs>(),
-                       .media = std::make_shared<FFmpegVideoMedia>(),
-                       .tasks = std::make_unique<InlineTasks>()},
+    EditorModel model(standardEditorPorts({.dialogs = std::make_unique<NoEditorDialogs>(),
+                                           .media = std::make_shared<FFmpegVideoMedia>(),
+                                           .tasks = std::make_unique<InlineTasks>()}),
                       StyleStore::shared());
     for (auto _ : state) {
-        model.open({captions}, true);
-        if (model.lines().size() != std::size_t(cueCount) || model.loading()) {
+        model.opening().open({captions}, true);
+        if (model.document().lines().size() != std::size_t(cueCount) || model.loading()) {
             state.SkipWithError(model.message().toStdString().c_str());
             return;
         }

@@ -10,6 +10,7 @@
 #include "editor/editor_model.h"
 #include "media/video_track.h"
 
+#include "editor/standard_editor_ports.h"
 #include "ffmpeg_program.h"
 #include "editor_bench_support.h"
 #include "own_home.h"
@@ -44,18 +45,18 @@ struct Editor {
     EditorModel model;
 
     Editor(const QString& video, const double duration)
-        : model({.dialogs = std::make_unique<NoEditorDialogs>()}, StyleStore::shared())
+        : model(standardEditorPorts({.dialogs = std::make_unique<NoEditorDialogs>()}), StyleStore::shared())
     {
         model.setDuration(duration);
         model.setVideoURL(video);
     }
 
     // Turns the event loop until `done` holds.
-    template <typename Signal>
-    void waitFor(Signal changed, const std::function<bool()>& done)
+    template <typename Sender, typename Signal>
+    void waitFor(const Sender* sender, Signal changed, const std::function<bool()>& done)
     {
         QEventLoop loop;
-        QObject::connect(&model, changed, &loop, [&] {
+        QObject::connect(sender, changed, &loop, [&] {
             if (done())
                 loop.quit();
         });
@@ -68,12 +69,12 @@ void playAtRateOne(benchmark::State& state)
 {
     Editor editor(playbackClip(), playSeconds);
     int frames = 0;
-    QObject::connect(&editor.model, &EditorModel::frameChanged, [&] { ++frames; });
+    QObject::connect(&editor.model.playback(), &EditorPlayback::frameChanged, [&] { ++frames; });
     double cpu = 0;
     for (auto _ : state) {
         const double before = processSeconds();
-        editor.model.play(0, std::nullopt, 1);
-        editor.waitFor(&EditorModel::playingChanged, [&] { return !editor.model.playing(); });
+        editor.model.playback().play(0, std::nullopt, 1);
+        editor.waitFor(&editor.model.playback(), &EditorPlayback::playingChanged, [&] { return !editor.model.playback().playing(); });
         cpu += processSeconds() - before;
     }
     const double videoSeconds = playSeconds * double(state.iterations());
@@ -90,10 +91,10 @@ void timelineThumbnails(benchmark::State& state)
 {
     Editor editor(hourClip(), hourSeconds);
     for (auto _ : state) {
-        editor.model.resetThumbs();
+        editor.model.thumbnails().resetThumbs();
         for (int slot = 0; slot < thumbnailCount; ++slot)
-            editor.model.thumbnail(QString::number(slot), thumbnailTime(slot));
-        editor.waitFor(&EditorModel::thumbsChanged, [&] { return editor.model.thumbs().size() == thumbnailCount; });
+            editor.model.thumbnails().thumbnail(QString::number(slot), thumbnailTime(slot));
+        editor.waitFor(&editor.model.thumbnails(), &EditorThumbnails::thumbsChanged, [&] { return editor.model.thumbnails().thumbs().size() == thumbnailCount; });
     }
 }
 

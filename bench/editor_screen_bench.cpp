@@ -68,7 +68,7 @@ struct Screen : ShownEditor {
     {
         defaults.setValue(QStringLiteral("editorAdvanced"), true);
         model.setVideo(QStringLiteral("/videos/Talk.mov"), QStringLiteral("/videos/Talk.mov"));
-        model.setCaptions(longDocument());
+        model.document().setCaptions(longDocument());
         model.setDuration(2.0 * captionCount + 10);
         model.select(1500, true);
         show();
@@ -112,8 +112,8 @@ BENCHMARK(selectAnotherRow)->Unit(benchmark::kMillisecond);
 // seconds around the selected caption.
 TimelineLanes& lanesAt(Screen& screen, const double span)
 {
-    screen.model.setSpan(span);
-    screen.model.setViewStart(3000 - span / 2);
+    screen.model.timeline().setSpan(span);
+    screen.model.timeline().setViewStart(3000 - span / 2);
     settleScreen();
     return *screen.view->findChild<TimelineLanes*>();
 }

@@ -8,6 +8,7 @@
 
 #include "captions/style_store.h"
 #include "editor/editor_model.h"
+#include "editor/standard_editor_ports.h"
 #include "platform/user_defaults.h"
 #include "ui/editor/editor_view.h"
 #include "ui/kit/reaction_pump.h"
@@ -34,7 +35,7 @@ struct ShownEditor {
     UserDefaults defaults{folder.filePath(QStringLiteral("defaults.json"))};
     StyleStore styles{defaults};
     QUndoStack stack;
-    EditorModel model{EditorModel::Ports{.dialogs = std::make_unique<NoEditorDialogs>()}, styles};
+    EditorModel model{standardEditorPorts({.dialogs = std::make_unique<NoEditorDialogs>()}), styles};
     std::unique_ptr<EditorView> view;
 
     // Shows the screen, shown and active, once the model holds what it should.

@@ -8,6 +8,7 @@
 
 #include "captions/style_store.h"
 #include "editor/editor_model.h"
+#include "editor/standard_editor_ports.h"
 #include "platform/user_defaults.h"
 #include "ui/editor/timeline_lanes.h"
 #include "ui/kit/reaction_pump.h"
@@ -53,9 +54,9 @@ struct Timeline {
     QTemporaryDir folder;
     UserDefaults defaults{folder.filePath(QStringLiteral("defaults.json"))};
     StyleStore styles{defaults};
-    EditorModel model{EditorModel::Ports{.dialogs = std::make_unique<NoEditorDialogs>(),
-                                         .video = std::make_shared<PaintedVideo>(),
-                                         .tasks = std::make_unique<ImmediateTasks>()},
+    EditorModel model{standardEditorPorts({.dialogs = std::make_unique<NoEditorDialogs>(),
+                                           .video = std::make_shared<PaintedVideo>(),
+                                           .tasks = std::make_unique<ImmediateTasks>()}),
                       styles};
     TimelineLanes lanes{model, styles};
     QImage target{laneWidth, TimelineLanes::height, QImage::Format_ARGB32_Premultiplied};
@@ -64,11 +65,11 @@ struct Timeline {
     {
         UserDefaults::standard().setValue(QStringLiteral("linesAtOnce"), false);
         model.setVideo(QStringLiteral("/videos/Talk.mov"), QStringLiteral("/videos/Talk.mov"));
-        model.setCaptions(longDocument());
+        model.document().setCaptions(longDocument());
         model.setDuration(videoLength);
         model.select(captionCount / 2, false);
-        model.setSpan(span);
-        model.setViewStart(viewStart);
+        model.timeline().setSpan(span);
+        model.timeline().setViewStart(viewStart);
         lanes.resize(laneWidth, TimelineLanes::height);
         paint();  // asks for the thumbnails, which arrive at once
         ReactionPump::shared().flush();
@@ -84,7 +85,7 @@ struct Timeline {
 void paintLanes(benchmark::State& state, const double viewStart, const double span)
 {
     Timeline timeline(viewStart, span);
-    if (timeline.model.thumbs().isEmpty())
+    if (timeline.model.thumbnails().thumbs().isEmpty())
         state.SkipWithError("no thumbnails were made");
     for (auto _ : state)
         timeline.paint();

@@ -89,7 +89,7 @@ struct Screen : ShownEditor {
         styles.setStyle(style);
         defaults.setValue(QStringLiteral("editorAdvanced"), true);
         model.setVideo(playbackClip(), playbackClip());
-        model.setCaptions(transcript());
+        model.document().setCaptions(transcript());
         model.setDuration(playSeconds);
         model.select(0, false);
         show();
@@ -102,15 +102,15 @@ void showOnePlaybackFrame(benchmark::State& state)
     screen.view->captionList()->setVisible(state.range(0) != 0);
     EditorModel& model = screen.model;
     bool shown = false;
-    QObject::connect(&model, &EditorModel::frameChanged, [&] { shown = true; });
-    model.play(0, std::nullopt, 1);
+    QObject::connect(&model.playback(), &EditorPlayback::frameChanged, [&] { shown = true; });
+    model.playback().play(0, std::nullopt, 1);
     for (auto _ : state) {
         const double start = mainThreadSeconds();
         shown = false;
         // Until the next frame is handed over, then until it is painted.
         while (!shown) {
-            if (!model.playing())
-                model.play(0, std::nullopt, 1);
+            if (!model.playback().playing())
+                model.playback().play(0, std::nullopt, 1);
             QApplication::processEvents(QEventLoop::WaitForMoreEvents);
         }
         ReactionPump::shared().flush();
@@ -201,14 +201,14 @@ void playAgainstMpv(benchmark::State& state)
     for (auto _ : state) {
         counter.paints = 0;
         const double before = processSeconds();
-        model.play(0, std::nullopt, 1);
-        while (model.playing())
+        model.playback().play(0, std::nullopt, 1);
+        while (model.playback().playing())
             QApplication::processEvents(QEventLoop::WaitForMoreEvents);
         const double played = processSeconds() - before;
         ours += played;
         state.SetIterationTime(played);
         painted += counter.paints;
-        const std::optional<double> mpv = mpvSeconds(srtFile(model.captions()), picture->layout().picture.size().toSize());
+        const std::optional<double> mpv = mpvSeconds(srtFile(model.document().captions()), picture->layout().picture.size().toSize());
         compared = compared && mpv;
         theirs += mpv.value_or(0);
     }

@@ -1,14 +1,9 @@
 #include "editor/editor_model.h"
 
 #include "captions/style_store.h"
-#include "editor/editor_undo_step.h"
-#include "editor/line_layout.h"
-#include "editor/video_export_run.h"
-#include "media/video_player.h"
 #include "platform/published.h"
 
 #include <QFileInfo>
-#include <QUndoStack>
 
 #include <algorithm>
 
@@ -16,28 +11,16 @@ EditorModel::EditorModel(Ports ports, StyleStore& styles, const EditorPlaybackTi
     : QObject(parent)
     , ports_(std::move(ports))
     , styles_(styles)
-    , timing_(timing)
+    , document_(*this, ports_.dialogs.get(), styles)
+    , opening_(*this, ports_.dialogs.get(), ports_.media, *ports_.tasks)
+    , thumbnails_(*this, ports_.video, *ports_.tasks)
+    , videoExport_(*this, ports_.dialogs.get(), std::move(ports_.exporting), styles)
+    , find_(*this, ports_.spelling)
+    , playback_(*this, {ports_.media, ports_.video, *ports_.tasks, ports_.clock}, timing)
 {
 }
 
-EditorModel::~EditorModel()
-{
-    // The play queue's thread ends only once its play has.
-    if (player_)
-        player_->setCancelled(true);
-    if (frameTask_)
-        frameTask_->request_stop();
-}
-
-void EditorModel::offMain(std::function<ModelTasks::Continuation()> work)
-{
-    ports_.tasks->offMain([model = QPointer(this), work = std::move(work)]() -> ModelTasks::Continuation {
-        return [model, continuation = work()] {
-            if (model)
-                continuation();
-        };
-    });
-}
+EditorModel::~EditorModel() = default;
 
 void EditorModel::setTypingText(std::optional<QString> text)
 {
@@ -55,8 +38,6 @@ void EditorModel::setMessage(const QString& message)
 {
     assignPublished(*this, message_, message, &EditorModel::messageChanged);
 }
-
-void EditorModel::setDirty(const bool dirty) { assignPublished(*this, dirty_, dirty, &EditorModel::dirtyChanged); }
 
 void EditorModel::setDuration(const double duration)
 {
@@ -83,64 +64,9 @@ void EditorModel::setTapAlong(std::optional<TapAlong> tapAlong)
     assignPublished(*this, tapAlong_, std::move(tapAlong), &EditorModel::tapAlongChanged);
 }
 
-void EditorModel::setPlayhead(const double time)
-{
-    assignPublished(*this, playhead_, time, &EditorModel::playheadChanged);
-}
-
-void EditorModel::setPlaying(const bool playing)
-{
-    assignPublished(*this, playing_, playing, &EditorModel::playingChanged);
-}
-
-void EditorModel::setPlayingCaption(const bool playingCaption)
-{
-    assignPublished(*this, playingCaption_, playingCaption, &EditorModel::playingCaptionChanged);
-}
-
-void EditorModel::setStarting(const bool starting)
-{
-    assignPublished(*this, starting_, starting, &EditorModel::startingChanged);
-}
-
-void EditorModel::setViewStart(const double start)
-{
-    assignPublished(*this, viewStart_, start, &EditorModel::viewStartChanged);
-}
-
-void EditorModel::setSpan(const double span) { assignPublished(*this, span_, span, &EditorModel::spanChanged); }
-
 void EditorModel::setVideoURL(std::optional<QString> url)
 {
     assignPublished(*this, videoURL_, std::move(url), &EditorModel::videoURLChanged);
-}
-
-void EditorModel::setFrame(const QImage& frame)
-{
-    // Every picture is news: comparing pixels costs more than a repaint.
-    frame_ = frame;
-    emit frameChanged();
-}
-
-void EditorModel::setThumbs(QHash<QString, QImage> thumbs)
-{
-    // Comparing pictures pixel by pixel costs more than a needless repaint.
-    if (thumbs.isEmpty() && thumbs_.isEmpty())
-        return;
-    thumbs_ = std::move(thumbs);
-    emit thumbsChanged();
-}
-
-void EditorModel::setCaptions(Captions captions)
-{
-    const bool changed = !(captions == captions_);
-    if (changed)
-        captions_ = std::move(captions);
-    // Also for an equal document: the hold of the style may have changed.
-    relayout();
-    // Observers of the document read the lines laid out from it.
-    if (changed)
-        emit captionsChanged();
 }
 
 void EditorModel::setSelection(const std::optional<int> selection)
@@ -154,48 +80,10 @@ void EditorModel::setSelection(const std::optional<int> selection)
     emit selectionChanged();
 }
 
-double EditorModel::hold() const
-{
-    return styles_.style().clearAfter;
-}
-
-namespace {
-
-// The video shows nothing before its start: a caption that begins earlier (a
-// transcription moved earlier by its lag) is shown and edited as beginning at
-// 0, as the saved files have it.
-std::vector<Captions::Line> fromVideoStart(std::vector<Captions::Line> lines)
-{
-    for (Captions::Line& line : lines) {
-        line.start = std::max(line.start, 0.0);
-        line.end = std::max(line.end, line.start);
-    }
-    return lines;
-}
-
-}  // namespace
-
-void EditorModel::relayout()
-{
-    linesHold_ = hold();
-    assignPublished(*this, lines_, fromVideoStart(captions_.captionLines(linesHold_)), &EditorModel::linesChanged);
-}
-
-void EditorModel::captionsReplaced(const std::optional<WordChange>& change)
-{
-    if (!change || hold() != linesHold_)
-        relayout();
-    else
-        assignPublished(*this, lines_, fromVideoStart(relaidLines(captions_, lines_, *change, linesHold_)),
-                        &EditorModel::linesChanged);
-    // Observers of the document read the lines laid out from it.
-    emit captionsChanged();
-}
-
 QString EditorModel::title() const
 {
-    if (fileURL_)
-        return QFileInfo(*fileURL_).fileName();
+    if (document_.fileURL())
+        return QFileInfo(*document_.fileURL()).fileName();
     if (sourceURL_)
         return QFileInfo(*sourceURL_).completeBaseName();
     return QStringLiteral("Captions");
@@ -203,9 +91,9 @@ QString EditorModel::title() const
 
 std::optional<Captions::Line> EditorModel::selectedLine() const
 {
-    if (!selection_ || *selection_ < 0 || std::size_t(*selection_) >= lines_.size())
+    if (!selection_ || *selection_ < 0 || std::size_t(*selection_) >= document_.lines().size())
         return std::nullopt;
-    return lines_[std::size_t(*selection_)];
+    return document_.lines()[std::size_t(*selection_)];
 }
 
 QString EditorModel::displayText(const Captions::Line& line) const
@@ -217,7 +105,7 @@ QString EditorModel::displayText(const Captions::Line& line) const
 
 bool EditorModel::confirmReplace()
 {
-    if (!dirty_ || lines_.empty())
+    if (!document_.dirty() || document_.lines().empty())
         return true;
     return ports_.dialogs->confirm(QStringLiteral("Replace the captions in the editor?"),
                                    QStringLiteral("The captions there now have changes that aren't saved."),
@@ -231,15 +119,10 @@ void EditorModel::stop()
         setTapAlong(std::nullopt);
         stop();
         if (tapped.next > 0)
-            commitTaps(tapped.work);
+            document_.commitTaps(tapped.work);
         return;
     }
-    if (player_)
-        player_->setCancelled(true);
-    player_.reset();
-    setPlaying(false);
-    setPlayingCaption(false);
-    setStarting(false);
+    playback_.stopPlaying();
 }
 
 void EditorModel::cancelModes()
@@ -251,12 +134,28 @@ void EditorModel::cancelModes()
     setSplitting(std::nullopt);
 }
 
-void EditorModel::resetThumbs()
+void EditorModel::setVideo(const std::optional<QString>& played, const std::optional<QString>& source)
 {
-    if (thumbWorker_)
-        thumbWorker_->request_stop();
-    thumbWorker_.reset();
-    thumbQueue_.clear();
-    thumbAsked_.clear();
-    setThumbs({});
+    assignPublished(*this, videoURL_, played, &EditorModel::videoURLChanged);
+    assignPublished(*this, sourceURL_, source, &EditorModel::sourceURLChanged);
+}
+
+void EditorModel::setVideoSize(const QSizeF size)
+{
+    assignPublished(*this, videoSize_, size, &EditorModel::videoSizeChanged);
+}
+
+void EditorModel::setFrameRate(const double rate)
+{
+    assignPublished(*this, frameRate_, rate, &EditorModel::frameRateChanged);
+}
+
+void EditorModel::setSigning(std::vector<CaptionFile::SigningSpan> signing)
+{
+    assignPublished(*this, signing_, std::move(signing), &EditorModel::signingChanged);
+}
+
+void EditorModel::setLoading(std::optional<QString> text)
+{
+    assignPublished(*this, loading_, std::move(text), &EditorModel::loadingChanged);
 }

@@ -13,7 +13,7 @@ void EditorModel::setSigner(const std::optional<QString>& name)
 {
     std::optional<QString> color;
     if (name) {
-        const std::vector<Captions::Speaker> speakers = captions_.speakers();
+        const std::vector<Captions::Speaker> speakers = document_.captions().speakers();
         const auto known = std::find_if(speakers.begin(), speakers.end(),
                                         [&](const Captions::Speaker& speaker) { return speaker.name == *name; });
         if (known != speakers.end())
@@ -30,7 +30,7 @@ void EditorModel::setSigner(const std::optional<QString>& name)
 
 void EditorModel::setSignerColor(const QString& action, const QString& name, const std::optional<QString>& color)
 {
-    apply(action, [&](Captions& document) {
+    document_.apply(action, [&](Captions& document) {
         for (const Segment& caption : document.segments()) {
             const SharedLineInfo& info = document.words[std::size_t(caption.id)].a;
             if (info && info->speaker == name)
@@ -41,13 +41,13 @@ void EditorModel::setSignerColor(const QString& action, const QString& name, con
 
 void EditorModel::setShowNames(const QString& action, const bool show)
 {
-    apply(action, [&](Captions& document) { document.showNames = show; });
+    document_.apply(action, [&](Captions& document) { document.showNames = show; });
 }
 
 void EditorModel::setPosition(const QString& action, const Captions::Position position,
                               const std::optional<double> height)
 {
-    apply(action, [&](Captions& document) {
+    document_.apply(action, [&](Captions& document) {
         document.position = position;
         if (height)
             document.height = height;
@@ -57,11 +57,11 @@ void EditorModel::setPosition(const QString& action, const Captions::Position po
 void EditorModel::dragCaptions(const double height)
 {
     if (!dragBefore_)
-        dragBefore_ = captions_;
-    Captions document = captions_;
+        dragBefore_ = document_.captions();
+    Captions document = document_.captions();
     document.position = Captions::Position::custom;
     document.height = height;
-    setCaptions(std::move(document));
+    document_.setCaptions(std::move(document));
 }
 
 void EditorModel::endMoveCaptions()
@@ -69,12 +69,8 @@ void EditorModel::endMoveCaptions()
     if (!dragBefore_)
         return;
     const Captions before = *std::exchange(dragBefore_, std::nullopt);
-    CaptionsDifference back = CaptionsDifference::between(captions_, before);
-    if (back.isEmpty())
+    if (!document_.keepAsStep(QStringLiteral("Move Captions"), before))
         return;
-    setDirty(true);
-    Captions::saveDefaultPosition(captions_.position);
-    Captions::saveDefaultHeight(captions_.height);
-    // Moving the captions on the video changes no line.
-    registerStep(QStringLiteral("Move Captions"), std::move(back), selection_, lines_);
+    Captions::saveDefaultPosition(document_.captions().position);
+    Captions::saveDefaultHeight(document_.captions().height);
 }

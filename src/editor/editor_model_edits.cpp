@@ -23,23 +23,23 @@ QString trimmed(const QString& text)
 
 void EditorModel::newCaption()
 {
-    if (selection_ && qsizetype(*selection_) + 1 < qsizetype(lines_.size())) {
+    if (selection_ && qsizetype(*selection_) + 1 < qsizetype(document_.lines().size())) {
         select(*selection_ + 1, true);
         return;
     }
     const std::optional<Captions::Line> selected = selectedLine();
-    const double time = selected ? selected->end : !lines_.empty() ? lines_.back().end : playhead_;
+    const double time = selected ? selected->end : !document_.lines().empty() ? document_.lines().back().end : playback_.playhead();
     if (!(time < duration_ - shortestCaption))
         return;
     setSelection(std::nullopt);
     setNewAt(time);
-    seek(time);
+    playback_.seek(time);
 }
 
 void EditorModel::newAtPlayhead()
 {
     setSelection(std::nullopt);
-    setNewAt(playhead_);
+    setNewAt(playback_.playhead());
 }
 
 void EditorModel::addCaption(const QString& text)
@@ -50,26 +50,26 @@ void EditorModel::addCaption(const QString& text)
     setNewAt(std::nullopt);
     if (!hasWords(text))
         return;
-    const double hold = this->hold();
-    apply(QStringLiteral("Add Caption"),
+    const double hold = document_.hold();
+    document_.apply(QStringLiteral("Add Caption"),
           [&](Captions& document) { document.insertText(trimmed(text), time, hold); });
     selectAt(time);
 }
 
 void EditorModel::commitText(const int index, const QString& text)
 {
-    if (index < 0 || std::size_t(index) >= lines_.size())
+    if (index < 0 || std::size_t(index) >= document_.lines().size())
         return;
-    const Segment caption = lines_[std::size_t(index)].seg;
+    const Segment caption = document_.lines()[std::size_t(index)].seg;
     if (hasWords(text))
-        apply(QStringLiteral("Edit Text"), [&](Captions& document) { document.replaceText(caption, trimmed(text)); });
+        document_.apply(QStringLiteral("Edit Text"), [&](Captions& document) { document.replaceText(caption, trimmed(text)); });
     else
         deleteCaptions(QStringLiteral("Delete Caption"), caption);
 }
 
 void EditorModel::deleteCaptions(const QString& action, const Segment& caption)
 {
-    apply(action, [&](Captions& document) {
+    document_.apply(action, [&](Captions& document) {
         std::vector<Word>& words = document.words;
         if (caption.id < 0 || std::size_t(caption.id) >= words.size())
             return;
@@ -86,5 +86,5 @@ void EditorModel::deleteSelected()
         return;
     const int index = *selection_;
     deleteCaptions(QStringLiteral("Delete Caption"), selected->seg);
-    setSelection(lines_.empty() ? std::nullopt : std::optional<int>(std::min(index, int(lines_.size()) - 1)));
+    setSelection(document_.lines().empty() ? std::nullopt : std::optional<int>(std::min(index, int(document_.lines().size()) - 1)));
 }

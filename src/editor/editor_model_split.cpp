@@ -18,14 +18,14 @@ void EditorModel::splitAtPlayhead()
     const std::optional<Captions::Line> selected = selectedLine();
     if (!selected || wordCount(selected->seg) < 2)
         return;
-    const bool inside = selected->start + splitMargin < playhead_ && playhead_ < selected->end - splitMargin;
-    const double cut = inside ? playhead_ : (selected->start + selected->end) * 0.5;
-    const double hold = this->hold();
-    const Captions before = captions_;
-    apply(QStringLiteral("Split Caption"),
+    const bool inside = selected->start + splitMargin < playback_.playhead() && playback_.playhead() < selected->end - splitMargin;
+    const double cut = inside ? playback_.playhead() : (selected->start + selected->end) * 0.5;
+    const double hold = document_.hold();
+    const Captions before = document_.captions();
+    document_.apply(QStringLiteral("Split Caption"),
           [&](Captions& document) { document.splitAtTime(selected->seg, cut, hold); });
     // A split panel left open would offer to split a caption that is gone.
-    if (captions_ != before)
+    if (document_.captions() != before)
         setSplitting(std::nullopt);
 }
 
@@ -36,8 +36,8 @@ void EditorModel::beginSplit()
         return;
     stop();
     const int words = wordCount(selected->seg);
-    if (const std::optional<int> k = captions_.splitIndexAt(selected->seg, playhead_, hold())) {
-        setSplitTime(playhead_);
+    if (const std::optional<int> k = document_.captions().splitIndexAt(selected->seg, playback_.playhead(), document_.hold())) {
+        setSplitTime(playback_.playhead());
         setSplitAt(*k);
     } else {
         setSplitTime(std::nullopt);
@@ -48,12 +48,12 @@ void EditorModel::beginSplit()
 
 void EditorModel::finishSplit(const int index, const int splitAt)
 {
-    if (index < 0 || std::size_t(index) >= lines_.size())
+    if (index < 0 || std::size_t(index) >= document_.lines().size())
         return;
-    const Segment caption = lines_[std::size_t(index)].seg;
+    const Segment caption = document_.lines()[std::size_t(index)].seg;
     const std::optional<double> time = splitTime_;
-    const double hold = this->hold();
-    apply(QStringLiteral("Split Caption"), [&](Captions& document) {
+    const double hold = document_.hold();
+    document_.apply(QStringLiteral("Split Caption"), [&](Captions& document) {
         if (time)
             document.splitAtWordAndTime(caption, splitAt, *time, hold);
         else
@@ -66,7 +66,7 @@ void EditorModel::finishSplit(const int index, const int splitAt)
 void EditorModel::joinWithNext()
 {
     const std::optional<Captions::Line> selected = selectedLine();
-    if (!selected || std::size_t(*selection_) + 1 >= lines_.size())
+    if (!selected || std::size_t(*selection_) + 1 >= document_.lines().size())
         return;
-    apply(QStringLiteral("Join Captions"), [&](Captions& document) { document.joinNext(selected->seg); });
+    document_.apply(QStringLiteral("Join Captions"), [&](Captions& document) { document.joinNext(selected->seg); });
 }

@@ -21,21 +21,21 @@ void EditorModel::startTapAlong()
     if (!showsWordTiming() || !line)
         return;
     setPickedWords({});
-    zoomToSelection();
-    play(std::max(0.0, line->start - leadIn), std::min(line->end + runOut, duration_), tapRate,
+    timeline_.zoomToSelection();
+    playback_.play(std::max(0.0, line->start - leadIn), std::min(line->end + runOut, duration_), tapRate,
          [model = QPointer(this)] {
              if (model)
                  model->finishTapAlong();
          });
-    setTapAlong(TapAlong{*selection_, 0, captions_});
+    setTapAlong(TapAlong{*selection_, 0, document_.captions()});
 }
 
 void EditorModel::tapWord()
 {
-    if (!tapAlong_ || tapAlong_->line < 0 || std::size_t(tapAlong_->line) >= lines_.size())
+    if (!tapAlong_ || tapAlong_->line < 0 || std::size_t(tapAlong_->line) >= document_.lines().size())
         return;
     TapAlong tapping = *tapAlong_;
-    const int id = lines_[std::size_t(tapAlong_->line)].seg.id;
+    const int id = document_.lines()[std::size_t(tapAlong_->line)].seg.id;
     const std::vector<Segment> segments = tapping.work.segments();
     const auto caption = std::find_if(segments.begin(), segments.end(), [&](const Segment& s) { return s.id == id; });
     if (caption == segments.end()) {
@@ -46,8 +46,8 @@ void EditorModel::tapWord()
     const std::vector<Captions::WordRange> units =
         tapping.work.wordGroups(id, id + int(splitWords(caption->text).size()));
     if (std::size_t(tapping.next) < units.size()) {
-        tapping.work.moveWord(*caption, units[std::size_t(tapping.next)].from - id, playhead_ + tapping.work.offset,
-                              hold());
+        tapping.work.moveWord(*caption, units[std::size_t(tapping.next)].from - id, playback_.playhead() + tapping.work.offset,
+                              document_.hold());
         ++tapping.next;
     }
     setTapAlong(tapping);
@@ -55,7 +55,7 @@ void EditorModel::tapWord()
         setTapAlong(std::nullopt);
         stop();
         if (tapping.next > 0)
-            commitTaps(std::move(tapping.work));
+            document_.commitTaps(std::move(tapping.work));
     }
 }
 
@@ -67,23 +67,7 @@ void EditorModel::finishTapAlong()
     emit tapAlongChanged();
     stop();
     if (tapped.next > 0)
-        commitTaps(std::move(tapped.work));
+        document_.commitTaps(std::move(tapped.work));
 }
 
-void EditorModel::commitTaps(Captions work)
-{
-    // Taps change word times only; the captions may have been moved on the
-    // video meanwhile.
-    DocumentSettings::of(captions_).applyTo(work);
-    apply(QStringLiteral("Time Words"), std::move(work));
-}
 
-Captions EditorModel::afterTapAlong(Captions edited)
-{
-    const Captions base = captions_;
-    const Captions work = tapAlong_->work;
-    stop();
-    // Tap-along works on a copy of the document it started on, which the
-    // edit was made on too.
-    return mergedChanges(base, work, edited).value_or(std::move(edited));
-}

@@ -18,7 +18,7 @@ double atLeastZero(const double time)
 
 void EditorModel::editSelected(const QString& action, const ChangeRule& rule, const Captions::Line& line)
 {
-    apply(action, [&](Captions& document) { rule(document, line.seg); });
+    document_.apply(action, [&](Captions& document) { rule(document, line.seg); });
 }
 
 void EditorModel::changeStartEdit(Captions& document, const Segment& caption, const double start, const double hold)
@@ -46,7 +46,7 @@ void EditorModel::setEnd(const double end)
     if (!selected)
         return;
     const double duration = duration_;
-    const double hold = this->hold();
+    const double hold = document_.hold();
     editSelected(
         QStringLiteral("Change End"),
         [&](Captions& document, const Segment& caption) { changeEndEdit(document, caption, end, duration, hold); },
@@ -55,17 +55,17 @@ void EditorModel::setEnd(const double end)
 
 void EditorModel::commitDrag(const int index, const QString& action, const double start, const double end)
 {
-    if (index < 0 || std::size_t(index) >= lines_.size())
+    if (index < 0 || std::size_t(index) >= document_.lines().size())
         return;
     const double from = std::min(atLeastZero(start), std::max(0.0, duration_ - shortestCaption));
     const double to = std::min(std::max(end, from + shortestCaption), std::max(duration_, from + shortestCaption));
-    const Captions::Line& line = lines_[std::size_t(index)];
+    const Captions::Line& line = document_.lines()[std::size_t(index)];
     const Segment caption = line.seg;
     // The edge the drag left where it was keeps its time, also the start of a
     // caption that begins before the video and is shown from 0.
     const bool startKept = start == line.start;
-    const double hold = this->hold();
-    apply(action, [&](Captions& document) {
+    const double hold = document_.hold();
+    document_.apply(action, [&](Captions& document) {
         document.setTimes(caption, startKept ? caption.start : from + document.offset, to + document.offset, hold);
     });
     selectAt(from);
@@ -73,17 +73,17 @@ void EditorModel::commitDrag(const int index, const QString& action, const doubl
 
 void EditorModel::shiftTimes(const ShiftScope scope, const double amount)
 {
-    const double hold = this->hold();
+    const double hold = document_.hold();
     const std::optional<Captions::Line> selected = selectedLine();
     if (scope == ShiftScope::selected && selected) {
         const Segment caption = selected->seg;
         const double end = selected->end;
-        apply(QStringLiteral("Shift Times"), [&](Captions& document) {
+        document_.apply(QStringLiteral("Shift Times"), [&](Captions& document) {
             document.setTimes(caption, caption.start + amount, end + document.offset + amount, hold);
         });
         return;
     }
     const int first = scope == ShiftScope::all ? 0 : selection_.value_or(0);
-    apply(QStringLiteral("Shift Times"),
+    document_.apply(QStringLiteral("Shift Times"),
           [&](Captions& document) { document.shiftTimes(first, 0, true, amount, hold); });
 }

@@ -4,11 +4,6 @@
 
 namespace {
 
-// Zooming onto a caption shows it this many times over plus a second, in a
-// window never narrower than the smallest span.
-constexpr double zoomFactor = 1.6;
-constexpr double zoomMargin = 1;
-constexpr double smallestZoomSpan = 3;
 // "Show One by One" spreads a unit's words this far apart at most.
 constexpr double spreadStep = 0.4;
 
@@ -17,7 +12,7 @@ constexpr double spreadStep = 0.4;
 bool EditorModel::showsWordTiming() const
 {
     const std::optional<Captions::Line> line = selectedLine();
-    return captions_.wordTimed && !Captions::linesAtOnceSetting() && line && splitWords(line->seg.text).size() >= 2;
+    return document_.captions().wordTimed && !Captions::linesAtOnceSetting() && line && splitWords(line->seg.text).size() >= 2;
 }
 
 std::vector<Captions::WordRange> EditorModel::wordUnits(const std::optional<Captions>& document) const
@@ -25,7 +20,7 @@ std::vector<Captions::WordRange> EditorModel::wordUnits(const std::optional<Capt
     const std::optional<Captions::Line> line = selectedLine();
     if (!line)
         return {};
-    const Captions& words = document ? *document : captions_;
+    const Captions& words = document ? *document : document_.captions();
     const int id = line->seg.id;
     const std::vector<Segment> segments = words.segments();
     const auto caption = std::find_if(segments.begin(), segments.end(), [&](const Segment& s) { return s.id == id; });
@@ -37,25 +32,13 @@ std::vector<Captions::WordRange> EditorModel::wordUnits(const std::optional<Capt
     return units;
 }
 
-void EditorModel::zoomToSelection()
-{
-    const std::optional<Captions::Line> line = selectedLine();
-    if (!line)
-        return;
-    const double length = line->end - line->start;
-    const double span =
-        std::min(std::max(zoomFactor * length + zoomMargin, smallestZoomSpan), std::max(duration_, smallestZoomSpan));
-    setSpan(span);
-    setViewStart(std::min(std::max(0.0, line->start - (span - length) / 2), std::max(0.0, duration_ - span)));
-}
-
 void EditorModel::moveWord(const int line, const int word, const double time)
 {
-    if (line < 0 || std::size_t(line) >= lines_.size())
+    if (line < 0 || std::size_t(line) >= document_.lines().size())
         return;
-    const Segment caption = lines_[std::size_t(line)].seg;
-    const double hold = this->hold();
-    apply(QStringLiteral("Move Word"),
+    const Segment caption = document_.lines()[std::size_t(line)].seg;
+    const double hold = document_.hold();
+    document_.apply(QStringLiteral("Move Word"),
           [&](Captions& document) { document.moveWord(caption, word, time + document.offset, hold); });
 }
 
@@ -82,7 +65,7 @@ void EditorModel::showTogether()
     const int id = line->seg.id;
     const int from = id + units[std::size_t(*pickedWords_.begin())].from;
     const int to = id + units[std::size_t(*pickedWords_.rbegin())].to;
-    apply(QStringLiteral("Show Together"), [&](Captions& document) {
+    document_.apply(QStringLiteral("Show Together"), [&](Captions& document) {
         for (int i = from + 1; i < to; ++i) {
             Word& word = document.words[std::size_t(i)];
             word.j = true;
@@ -105,8 +88,8 @@ void EditorModel::showOneByOne()
     const int after = line->seg.id + unit.to;
     const int count = after - first;
     const int captionEnd = line->seg.id + int(splitWords(line->seg.text).size());
-    const double hold = this->hold();
-    apply(QStringLiteral("Show One by One"), [&](Captions& document) {
+    const double hold = document_.hold();
+    document_.apply(QStringLiteral("Show One by One"), [&](Captions& document) {
         if (count <= 1)
             return;
         const double start = document.words[std::size_t(first)].t;
@@ -129,8 +112,8 @@ void EditorModel::toggleNewScreen()
     if (!line || pickedWords_.size() != 1 || !picksWithin(units) || *pickedWords_.begin() == 0)
         return;
     const int index = line->seg.id + units[std::size_t(*pickedWords_.begin())].from;
-    const bool starts = captions_.words[std::size_t(index)].beginsScreen();
-    apply(starts ? QStringLiteral("Same Screen") : QStringLiteral("New Screen"), [&](Captions& document) {
+    const bool starts = document_.captions().words[std::size_t(index)].beginsScreen();
+    document_.apply(starts ? QStringLiteral("Same Screen") : QStringLiteral("New Screen"), [&](Captions& document) {
         document.words[std::size_t(index)].b = starts ? std::nullopt : std::optional<bool>(true);
         document.normalizeFlags();
     });
@@ -143,11 +126,11 @@ bool EditorModel::pickedStartsScreen() const
     const std::vector<Captions::WordRange> units = wordUnits();
     if (!line || pickedWords_.size() != 1 || !picksWithin(units) || *pickedWords_.begin() == 0)
         return false;
-    return captions_.words[std::size_t(line->seg.id + units[std::size_t(*pickedWords_.begin())].from)].beginsScreen();
+    return document_.captions().words[std::size_t(line->seg.id + units[std::size_t(*pickedWords_.begin())].from)].beginsScreen();
 }
 
 void EditorModel::setWordsOneByOne(const QString& action, const Captions::Line& line, const bool oneByOne,
                                    const double hold)
 {
-    apply(action, [&](Captions& document) { document.spreadWords(line.seg, oneByOne, hold); });
+    document_.apply(action, [&](Captions& document) { document.spreadWords(line.seg, oneByOne, hold); });
 }

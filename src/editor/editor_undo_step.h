@@ -1,7 +1,7 @@
 #pragma once
 
 #include "editor/captions_difference.h"
-#include "editor/editor_model.h"
+#include "editor/editor_document.h"
 
 #include <QPointer>
 #include <QUndoCommand>
@@ -11,9 +11,9 @@
 // One step on the window's undo stack. Undo and redo alike swap the step's
 // document in and keep the one it replaced, so the step alternates between
 // the two documents.
-class EditorModel::UndoStep final : public QUndoCommand {
+class EditorDocument::UndoStep final : public QUndoCommand {
 public:
-    UndoStep(EditorModel& model, const QString& action, CaptionsDifference difference)
+    UndoStep(EditorDocument& model, const QString& action, CaptionsDifference difference)
         : QUndoCommand(action)
         , model_(&model)
         , generation_(model.stackGeneration_)
@@ -36,7 +36,7 @@ public:
     }
 
     CaptionsDifference& difference() { return difference_; }
-    bool madeFor(const EditorModel& model) const { return generation_ == model.stackGeneration_; }
+    bool madeFor(const EditorDocument& model) const { return generation_ == model.stackGeneration_; }
 
 private:
     void swap(const bool undoing)
@@ -45,7 +45,7 @@ private:
             model_->restore(*this, undoing);
     }
 
-    const QPointer<EditorModel> model_;
+    const QPointer<EditorDocument> model_;
     const quint64 generation_;
     CaptionsDifference difference_;
     bool pushed_ = true;

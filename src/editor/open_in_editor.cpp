@@ -12,6 +12,6 @@ void openInEditor(AppModel& app, EditorModel& editor)
     std::vector<CaptionFile::SigningSpan> signing;
     for (const SigningSpan& span : app.allSigningSpans())
         signing.push_back({span.lower, span.upper});
-    editor.openTranscription(*app.video(), app.captionsDocument(), std::move(signing), app.transcriptEnd());
+    editor.opening().openTranscription(*app.video(), app.captionsDocument(), std::move(signing), app.transcriptEnd());
     app.setMode(AppMode::edit);
 }

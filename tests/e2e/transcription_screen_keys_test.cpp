@@ -142,7 +142,7 @@ TEST(TranscriptionScreenByHand, RunsWithKeysSavesEveryFormatAndHandsOnToTheEdito
     QTest::mouseClick(steps.fixWordsButton(), Qt::LeftButton);
     settle();
     EXPECT_EQ(model.mode(), AppMode::edit);
-    EXPECT_FALSE(screen.editor.captions().words.empty());
+    EXPECT_FALSE(screen.editor.document().captions().words.empty());
 }
 
 TEST(TranscriptionScreenByHand, ACaptionFileDroppedOnTheCardSaysWhyItDidNotOpen)

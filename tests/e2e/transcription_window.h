@@ -1,6 +1,7 @@
 #pragma once
 
 #include "e2e/transcription_stack.h"
+#include "editor/standard_editor_ports.h"
 #include "ui/main_window_fixture.h"
 #include "ui/shared/save_menu.h"
 #include "ui/transcribe/transcribe_view.h"
@@ -21,9 +22,9 @@ struct TranscriptionWindow {
     explicit TranscriptionWindow(TranscriptionStack& stack)
         : model(*stack.model)
         , styles(stack.defaults)
-        , editor(EditorModel::Ports{.dialogs = std::make_unique<EditorPanels>(),
-                                    .media = std::make_shared<FakeMedia>(),
-                                    .tasks = std::make_unique<ManualTasks>()},
+        , editor(standardEditorPorts({.dialogs = std::make_unique<EditorPanels>(),
+                                      .media = std::make_shared<FakeMedia>(),
+                                      .tasks = std::make_unique<ManualTasks>()}),
                  styles)
         , window(model, notifications)
         , quit(model, {.captionChanges = [] { return false; },

@@ -32,7 +32,7 @@ TEST_F(EditorEdits, EveryEditIsOneStepUnderItsName)
         {"Edit Text", [](EditorModel& m) { m.commitText(1, QStringLiteral("four and five")); }},
         {"Delete Caption", [](EditorModel& m) { m.commitText(1, QStringLiteral(" \n ")); }},
         {"Delete Caption", [](EditorModel& m) { m.deleteSelected(); }},
-        {"Add Caption", [](EditorModel& m) { m.seek(7); m.newAtPlayhead(); m.addCaption(QStringLiteral("seven")); }},
+        {"Add Caption", [](EditorModel& m) { m.playback().seek(7); m.newAtPlayhead(); m.addCaption(QStringLiteral("seven")); }},
         {"Change Start", changeStart},
         {"Change End", [](EditorModel& m) { m.setEnd(3.8); }},
         {"Change Color", changeColor},
@@ -57,9 +57,9 @@ TEST_F(EditorEdits, EveryEditIsOneStepUnderItsName)
 
         EXPECT_EQ(stack.count(), 1) << c.action;
         EXPECT_EQ(stack.undoText(), QString::fromLatin1(c.action));
-        EXPECT_TRUE(model.dirty()) << c.action;
+        EXPECT_TRUE(model.document().dirty()) << c.action;
         stack.undo();
-        EXPECT_EQ(model.captions(), before) << c.action;
+        EXPECT_EQ(model.document().captions(), before) << c.action;
     }
 }
 
@@ -68,7 +68,7 @@ TEST_F(EditorEdits, SelectionMovesAndClears)
     open(threeCaptions());
     model.select(1, true);
     EXPECT_EQ(model.selection(), 1);
-    EXPECT_EQ(model.playhead(), 2);
+    EXPECT_EQ(model.playback().playhead(), 2);
     model.select(7, true);
     EXPECT_EQ(model.selection(), std::nullopt);
 
@@ -96,10 +96,10 @@ TEST_F(EditorEdits, AdjacentSelectionFromTheSelectionOrThePlayhead)
     for (const Case& c : cases) {
         open(threeCaptions());
         model.select(c.selected, false);
-        model.seek(c.playhead);
+        model.playback().seek(c.playhead);
         model.selectAdjacent(c.step);
         EXPECT_EQ(model.selection(), c.expected);
-        EXPECT_EQ(model.playhead(), model.lines()[std::size_t(c.expected)].start);
+        EXPECT_EQ(model.playback().playhead(), model.document().lines()[std::size_t(c.expected)].start);
     }
 }
 
@@ -123,13 +123,13 @@ TEST_F(EditorEdits, NewCaptionGoesToTheNextOrAfterTheLast)
     };
     for (const Case& c : cases) {
         open(c.captions, c.duration);
-        model.seek(c.playhead);
+        model.playback().seek(c.playhead);
         model.select(c.selected, false);
         model.newCaption();
         EXPECT_EQ(model.selection(), c.selection);
         EXPECT_EQ(model.newAt(), c.newAt);
         if (c.newAt) {
-            EXPECT_EQ(model.playhead(), *c.newAt);
+            EXPECT_EQ(model.playback().playhead(), *c.newAt);
         }
     }
 }
@@ -138,7 +138,7 @@ TEST_F(EditorEdits, NewAtThePlayheadWorksAtTheVeryEnd)
 {
     open(threeCaptions(), 10);
     model.select(0, false);
-    model.seek(10);
+    model.playback().seek(10);
     model.newAtPlayhead();
     EXPECT_EQ(model.newAt(), 10);
     EXPECT_EQ(model.selection(), std::nullopt);
@@ -147,7 +147,7 @@ TEST_F(EditorEdits, NewAtThePlayheadWorksAtTheVeryEnd)
 TEST_F(EditorEdits, AddingEndsEvenWithoutWords)
 {
     open(threeCaptions());
-    model.seek(7);
+    model.playback().seek(7);
     model.newAtPlayhead();
     model.addCaption(QStringLiteral("  \n"));
     EXPECT_EQ(model.newAt(), std::nullopt);
@@ -157,7 +157,7 @@ TEST_F(EditorEdits, AddingEndsEvenWithoutWords)
     model.addCaption(QStringLiteral(" seven eight\n"));
     EXPECT_EQ(lineTexts(model), (QStringList{"one two three", "four five", "six", "seven eight"}));
     EXPECT_EQ(model.selection(), 3);
-    EXPECT_EQ(model.lines()[3].start, 7);
+    EXPECT_EQ(model.document().lines()[3].start, 7);
 }
 
 TEST_F(EditorEdits, DeletingSelectsTheNextOrTheLast)
@@ -171,7 +171,7 @@ TEST_F(EditorEdits, DeletingSelectsTheNextOrTheLast)
         open(numberedDocument(c.captions));
         model.select(c.selected, false);
         model.deleteSelected();
-        EXPECT_EQ(int(model.lines().size()), c.captions - 1);
+        EXPECT_EQ(int(model.document().lines().size()), c.captions - 1);
         EXPECT_EQ(model.selection(), c.expected);
     }
     const int steps = stack.count();
@@ -203,8 +203,8 @@ TEST_F(EditorEdits, StartAndEndKeepTheShortestCaption)
                 [&](Captions& d, const Segment& s) { EditorModel::changeStartEdit(d, s, time, 4); }, *model.selectedLine());
         else
             model.setEnd(time);
-        EXPECT_NEAR(model.lines()[1].start, c.expected.first, 1e-9) << c.field << ' ' << c.time;
-        EXPECT_NEAR(model.lines()[1].end, c.expected.second, 1e-9) << c.field << ' ' << c.time;
+        EXPECT_NEAR(model.document().lines()[1].start, c.expected.first, 1e-9) << c.field << ' ' << c.time;
+        EXPECT_NEAR(model.document().lines()[1].end, c.expected.second, 1e-9) << c.field << ' ' << c.time;
     }
 }
 
@@ -224,9 +224,9 @@ TEST_F(EditorEdits, TimelineDragsStayInsideTheVideo)
     for (const Case& c : cases) {
         open(document({caption("only one", 3, 4)}), 10);
         model.commitDrag(0, QStringLiteral("Move Caption"), c.start, c.end);
-        ASSERT_EQ(model.lines().size(), 1u);
-        EXPECT_NEAR(model.lines()[0].start, c.expected.first, 1e-9) << c.start;
-        EXPECT_NEAR(model.lines()[0].end, c.expected.second, 1e-9) << c.start;
+        ASSERT_EQ(model.document().lines().size(), 1u);
+        EXPECT_NEAR(model.document().lines()[0].start, c.expected.first, 1e-9) << c.start;
+        EXPECT_NEAR(model.document().lines()[0].end, c.expected.second, 1e-9) << c.start;
         EXPECT_EQ(model.selection(), 0);
     }
 }
@@ -251,7 +251,7 @@ TEST_F(EditorEdits, ShiftTimesMovesTheChosenCaptions)
         model.select(c.selected, false);
         model.shiftTimes(c.scope, 0.2);
         std::vector<double> starts;
-        for (const Captions::Line& line : model.lines())
+        for (const Captions::Line& line : model.document().lines())
             starts.push_back(line.start);
         ASSERT_EQ(starts.size(), c.starts.size());
         for (std::size_t i = 0; i < starts.size(); ++i)
@@ -282,7 +282,7 @@ TEST_F(EditorEdits, SplitAtThePlayheadOnlyWellInsideTheCaption)
     for (const Case& c : cases) {
         open(threeCaptions());
         model.select(0, false);
-        model.seek(c.playhead);
+        model.playback().seek(c.playhead);
         model.splitAtPlayhead();
         EXPECT_EQ(lineTexts(model), c.texts) << c.playhead;
         EXPECT_EQ(model.selection(), 0);
@@ -293,7 +293,7 @@ TEST_F(EditorEdits, SplittingNeedsTwoWords)
 {
     open(threeCaptions());
     model.select(2, false);
-    model.seek(4.5);
+    model.playback().seek(4.5);
     model.splitAtPlayhead();
     model.beginSplit();
     EXPECT_EQ(stack.count(), 0);
@@ -317,7 +317,7 @@ TEST_F(EditorEdits, SplitPanelStartsAtThePlayheadOrInTheMiddle)
     for (const Case& c : cases) {
         open(c.captions);
         model.select(0, false);
-        model.seek(c.playhead);
+        model.playback().seek(c.playhead);
         model.beginSplit();
         EXPECT_EQ(model.splitting(), 0);
         EXPECT_EQ(model.splitAt(), c.splitAt) << c.playhead;
@@ -362,7 +362,7 @@ TEST_F(EditorEdits, SignersKeepTheirColours)
         open(threeCaptions());
         model.select(2, false);
         model.setSigner(c.name);
-        EXPECT_EQ(model.lines()[2].info, c.expected);
+        EXPECT_EQ(model.document().lines()[2].info, c.expected);
     }
 }
 
@@ -373,9 +373,9 @@ TEST_F(EditorEdits, SignerColourChangesEveryCaptionOfThatSigner)
     captions.setSpeaker(3, QStringLiteral("Ana"), QStringLiteral("FF0000"));
     open(captions);
     model.setSignerColor(QStringLiteral("Change Signer Color"), QStringLiteral("Ana"), QStringLiteral("123456"));
-    EXPECT_EQ(model.lines()[0].info->color, QStringLiteral("123456"));
-    EXPECT_EQ(model.lines()[1].info->color, QStringLiteral("123456"));
-    EXPECT_EQ(model.lines()[2].info->color, std::nullopt);
+    EXPECT_EQ(model.document().lines()[0].info->color, QStringLiteral("123456"));
+    EXPECT_EQ(model.document().lines()[1].info->color, QStringLiteral("123456"));
+    EXPECT_EQ(model.document().lines()[2].info->color, std::nullopt);
 }
 
 TEST_F(EditorEdits, PositionKeepsTheHeightUnlessGiven)
@@ -384,10 +384,10 @@ TEST_F(EditorEdits, PositionKeepsTheHeightUnlessGiven)
     captions.height = 0.3;
     open(captions);
     model.setPosition(QStringLiteral("Move Captions"), Captions::Position::top, std::nullopt);
-    EXPECT_EQ(model.captions().height, 0.3);
+    EXPECT_EQ(model.document().captions().height, 0.3);
     model.setPosition(QStringLiteral("Move Captions"), Captions::Position::custom, 0.6);
-    EXPECT_EQ(model.captions().position, Captions::Position::custom);
-    EXPECT_EQ(model.captions().height, 0.6);
+    EXPECT_EQ(model.document().captions().position, Captions::Position::custom);
+    EXPECT_EQ(model.document().captions().height, 0.6);
 }
 
 TEST_F(EditorEdits, ACaptionDragOnTheVideoIsOneStep)
@@ -398,17 +398,17 @@ TEST_F(EditorEdits, ACaptionDragOnTheVideoIsOneStep)
 
     model.dragCaptions(0.4);
     model.dragCaptions(0.5);
-    EXPECT_EQ(model.captions().height, 0.5);
-    EXPECT_FALSE(model.dirty());
+    EXPECT_EQ(model.document().captions().height, 0.5);
+    EXPECT_FALSE(model.document().dirty());
     model.endMoveCaptions();
 
-    EXPECT_TRUE(model.dirty());
+    EXPECT_TRUE(model.document().dirty());
     EXPECT_EQ(stack.count(), 1);
     EXPECT_EQ(stack.undoText(), QStringLiteral("Move Captions"));
     EXPECT_EQ(Captions::defaultPosition(), Captions::Position::custom);
     EXPECT_EQ(Captions::defaultHeight(), 0.5);
     stack.undo();
-    EXPECT_EQ(model.captions(), captions);
+    EXPECT_EQ(model.document().captions(), captions);
     EXPECT_EQ(logEntries(), (QStringList{"Move Captions: selected none, lines 3 -> 3",
                                          "Undo/Redo Move Captions: selected none, lines 3 -> 3"}));
     UserDefaults::standard().remove(QStringLiteral("captionsPosition"));
@@ -427,7 +427,7 @@ TEST_F(EditorEdits, ACaptionDragBackToItsPlaceRecordsNothing)
     model.endMoveCaptions();
     model.endMoveCaptions();
 
-    EXPECT_FALSE(model.dirty());
+    EXPECT_FALSE(model.document().dirty());
     EXPECT_EQ(stack.count(), 0);
 }
 

@@ -20,25 +20,25 @@ struct EditorExport : EditorTest {
     }
     bool awaitEnd() const
     {
-        return QTest::qWaitFor([this] { return !model.exportProgress(); }, 10'000);
+        return QTest::qWaitFor([this] { return !model.videoExport().exportProgress(); }, 10'000);
     }
 };
 
 TEST_F(EditorExport, NeedsAVideo)
 {
     dialogs->saveFiles = {dir.filePath(QStringLiteral("out.mp4"))};
-    model.exportVideo();
+    model.videoExport().exportVideo();
     EXPECT_TRUE(dialogs->offered.isEmpty());
-    EXPECT_EQ(model.exportProgress(), std::nullopt);
+    EXPECT_EQ(model.videoExport().exportProgress(), std::nullopt);
 }
 
 TEST_F(EditorExport, OffersTheCaptionedNameBesideTheVideoAndStopsWhenCancelled)
 {
     model.setVideo(dir.filePath(QStringLiteral("cache/Talk.mp4")), source);
-    model.exportVideo();
+    model.videoExport().exportVideo();
     EXPECT_EQ(dialogs->offered, (QStringList{"Talk captioned.mp4|" + dir.path() + "|mp4"}));
-    EXPECT_EQ(model.exportProgress(), std::nullopt);
-    EXPECT_EQ(model.exportError(), std::nullopt);
+    EXPECT_EQ(model.videoExport().exportProgress(), std::nullopt);
+    EXPECT_EQ(model.videoExport().exportError(), std::nullopt);
     EXPECT_TRUE(exports->exported().isEmpty());
 }
 
@@ -49,23 +49,23 @@ TEST_F(EditorExport, SavesThePlayedFileWithItsProgressAndNamesTheSavedFile)
     const QString output = dir.filePath(QStringLiteral("out.mp4"));
     model.setVideo(played, source);
     dialogs->saveFiles = {output};
-    QSignalSpy progress(&model, &EditorModel::exportProgressChanged);
+    QSignalSpy progress(&model.videoExport(), &EditorVideoExport::exportProgressChanged);
 
-    model.exportVideo();
+    model.videoExport().exportVideo();
     exports->awaitStart();
     EXPECT_EQ(exports->exported(), (QStringList{played, output}));
-    EXPECT_EQ(model.exportProgress(), 0.0);
+    EXPECT_EQ(model.videoExport().exportProgress(), 0.0);
     // Drawn as the captions of a saved file: each caption whole at once.
     const Captions drawn = exports->drawn();
-    EXPECT_EQ(drawn, model.captions().atOnce(true, styles.style().clearAfter));
-    EXPECT_NE(drawn, model.captions());
+    EXPECT_EQ(drawn, model.document().captions().atOnce(true, styles.style().clearAfter));
+    EXPECT_NE(drawn, model.document().captions());
     EXPECT_EQ(exports->drawnStyle(), styles.style());
 
     for (const double fraction : {0.004, 0.006, 0.011})
         exports->report(fraction);
-    EXPECT_EQ(model.exportProgress(), 0.011);
+    EXPECT_EQ(model.videoExport().exportProgress(), 0.011);
     // One save at a time.
-    model.exportVideo();
+    model.videoExport().exportVideo();
     EXPECT_EQ(dialogs->offered.size(), 1);
 
     exports->report(1.0);
@@ -73,7 +73,7 @@ TEST_F(EditorExport, SavesThePlayedFileWithItsProgressAndNamesTheSavedFile)
     ASSERT_TRUE(awaitEnd());
     EXPECT_EQ(progress.count(), 5);  // 0, 0.004, 0.011, 1 and none
     EXPECT_EQ(model.message(), QStringLiteral("Saved out.mp4."));
-    EXPECT_EQ(model.exportError(), std::nullopt);
+    EXPECT_EQ(model.videoExport().exportError(), std::nullopt);
     EXPECT_EQ(exports->shown, QStringList{output});
     EXPECT_EQ(exports->held, 0);
     const QStringList entries = logEntries();
@@ -86,17 +86,17 @@ TEST_F(EditorExport, AFailureStandsUntilTheNextSave)
 {
     model.setVideo(source, source);
     dialogs->saveFiles = {dir.filePath(QStringLiteral("out.mp4")), dir.filePath(QStringLiteral("out.mp4"))};
-    model.exportVideo();
+    model.videoExport().exportVideo();
     exports->awaitStart();
     exports->end(CaptionExporter::Failure::noPicture());
     ASSERT_TRUE(awaitEnd());
-    EXPECT_EQ(model.exportError(), QStringLiteral("The video couldn't be saved: The video file has no picture."));
+    EXPECT_EQ(model.videoExport().exportError(), QStringLiteral("The video couldn't be saved: The video file has no picture."));
     EXPECT_EQ(model.message(), QString());
     EXPECT_TRUE(exports->shown.isEmpty());
 
-    model.exportVideo();
+    model.videoExport().exportVideo();
     exports->awaitStart();
-    EXPECT_EQ(model.exportError(), std::nullopt);
+    EXPECT_EQ(model.videoExport().exportError(), std::nullopt);
     exports->end();
     ASSERT_TRUE(awaitEnd());
 }
@@ -111,12 +111,12 @@ TEST_F(EditorExport, WritesOverNeitherTheVideoNorThePlayedCopy)
     model.setVideo(played, source);
     for (const QString& chosen : {source, played, linkToPlayed, pointer}) {
         dialogs->saveFiles = {chosen};
-        model.exportVideo();
-        EXPECT_EQ(model.exportError(),
+        model.videoExport().exportVideo();
+        EXPECT_EQ(model.videoExport().exportError(),
                   QStringLiteral("The video couldn't be saved: The captioned video can't replace the video it is "
                                  "made from."))
             << chosen.toStdString();
-        EXPECT_EQ(model.exportProgress(), std::nullopt);
+        EXPECT_EQ(model.videoExport().exportProgress(), std::nullopt);
     }
     EXPECT_TRUE(exports->exported().isEmpty());
 }

@@ -69,7 +69,7 @@ protected:
         QStringList paths;
         for (const QString& name : names)
             paths << path(name);
-        model.open(paths, confirmed);
+        model.opening().open(paths, confirmed);
         tasks->settle();
     }
 

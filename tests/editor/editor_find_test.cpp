@@ -34,10 +34,10 @@ TEST_F(EditorFind, LooksFromTheCaptionAfterTheSelectionRoundToTheSelectedOne)
     };
     for (const auto& c : cases) {
         model.select(c.selected, false);
-        model.seek(99);
-        model.findNext(QString::fromUtf8(c.search));
+        model.playback().seek(99);
+        model.find().findNext(QString::fromUtf8(c.search));
         EXPECT_EQ(model.selection(), c.found) << c.search;
-        EXPECT_EQ(model.playhead(), model.lines()[std::size_t(c.found)].start) << c.search;
+        EXPECT_EQ(model.playback().playhead(), model.document().lines()[std::size_t(c.found)].start) << c.search;
     }
     EXPECT_EQ(model.message(), QString());
 }
@@ -46,11 +46,11 @@ TEST_F(EditorFind, SaysWhenNothingMatchesAndIgnoresAnEmptySearch)
 {
     open(fourCaptions());
     model.select(1, false);
-    model.findNext(QString());
+    model.find().findNext(QString());
     EXPECT_EQ(model.message(), QString());
     EXPECT_EQ(model.selection(), 1);
 
-    model.findNext(QStringLiteral("delta"));
+    model.find().findNext(QStringLiteral("delta"));
     EXPECT_EQ(model.message(), QStringLiteral("\"delta\" isn't in the captions."));
     EXPECT_EQ(model.selection(), 1);
 }
@@ -76,7 +76,7 @@ TEST_F(EditorFind, ReplacesEverywhereAsOneStep)
         open(fourCaptions());
         stack.clear();
         int count = -1;
-        model.replaceAll(QStringLiteral("Replace All"), QString::fromUtf8(c.find), QString::fromUtf8(c.replacement),
+        model.find().replaceAll(QStringLiteral("Replace All"), QString::fromUtf8(c.find), QString::fromUtf8(c.replacement),
                          count);
         EXPECT_EQ(count, c.count) << c.find;
         if (c.texts.isEmpty()) {
@@ -96,16 +96,16 @@ TEST_F(EditorFind, CountsAndCachesMisspeltCaptions)
 {
     open(document({caption("hello world", 0, 1.5), caption("helo world", 2, 3.5), caption("the cat", 4, 5.5),
                    caption("xyzzy", 6, 7.5)}));
-    EXPECT_EQ(model.typoCount(), 2);
-    EXPECT_TRUE(model.isTypo(QStringLiteral("xyzzy")));
-    EXPECT_FALSE(model.isTypo(QStringLiteral("the cat")));
+    EXPECT_EQ(model.find().typoCount(), 2);
+    EXPECT_TRUE(model.find().isTypo(QStringLiteral("xyzzy")));
+    EXPECT_FALSE(model.find().isTypo(QStringLiteral("the cat")));
 
     // Answers stay cached until emptied.
     spelling.learn(QStringLiteral("xyzzy"));
-    EXPECT_TRUE(model.isTypo(QStringLiteral("xyzzy")));
-    EXPECT_EQ(model.typoCount(), 2);
-    model.clearTypoCache();
-    EXPECT_EQ(model.typoCount(), 1);
+    EXPECT_TRUE(model.find().isTypo(QStringLiteral("xyzzy")));
+    EXPECT_EQ(model.find().typoCount(), 2);
+    model.find().clearTypoCache();
+    EXPECT_EQ(model.find().typoCount(), 1);
 }
 
 TEST_F(EditorFind, NextTypoAsksAfreshAndLooksRoundFromTheSelection)
@@ -113,21 +113,21 @@ TEST_F(EditorFind, NextTypoAsksAfreshAndLooksRoundFromTheSelection)
     open(document({caption("hello world", 0, 1.5), caption("helo world", 2, 3.5), caption("the cat", 4, 5.5),
                    caption("xyzzy", 6, 7.5)}));
     model.select(1, false);
-    model.nextTypo();
+    model.find().nextTypo();
     EXPECT_EQ(model.selection(), 3);
-    EXPECT_EQ(model.playhead(), 6);
+    EXPECT_EQ(model.playback().playhead(), 6);
 
     // The cached answer for "xyzzy" is asked again.
-    EXPECT_EQ(model.typoCount(), 2);
+    EXPECT_EQ(model.find().typoCount(), 2);
     spelling.learn(QStringLiteral("xyzzy"));
-    model.nextTypo();
+    model.find().nextTypo();
     EXPECT_EQ(model.selection(), 1);
-    EXPECT_EQ(model.playhead(), 2);
+    EXPECT_EQ(model.playback().playhead(), 2);
 
     // No misspelt caption: the selection stays.
     spelling.learn(QStringLiteral("helo"));
     model.select(2, false);
-    model.nextTypo();
+    model.find().nextTypo();
     EXPECT_EQ(model.selection(), 2);
     EXPECT_EQ(model.message(), QString());
 }

@@ -4,6 +4,7 @@
 #include "editor/editor_model.h"
 #include "editor/fake_video_export_ports.h"
 #include "editor/spell_checker.h"
+#include "editor/standard_editor_ports.h"
 #include "platform/folders.h"
 #include "platform/user_defaults.h"
 #include "support/manual_tasks.h"
@@ -113,7 +114,7 @@ inline Captions numberedDocument(int count)
 inline QStringList lineTexts(const EditorModel& model)
 {
     QStringList texts;
-    for (const Captions::Line& line : model.lines())
+    for (const Captions::Line& line : model.document().lines())
         texts << line.text;
     return texts;
 }
@@ -131,15 +132,15 @@ protected:
         , model(withTestPorts(std::move(ports)), styles, timing)
     {
         QFile::remove(logPath());
-        model.setUndoStack(&stack);
+        model.document().setUndoStack(&stack);
     }
 
     // The document as if just opened with a video of that length.
     void open(const Captions& captions, double duration = 100)
     {
-        model.setCaptions(captions);
+        model.document().setCaptions(captions);
         model.setDuration(duration);
-        model.setDirty(false);
+        model.document().setDirty(false);
     }
 
     static QString logPath() { return Folders::appState() + QStringLiteral("/editor.log"); }
@@ -172,7 +173,7 @@ protected:
 private:
     EditorModel::Ports withTestPorts(std::optional<EditorModel::Ports> given)
     {
-        EditorModel::Ports ports = given ? std::move(*given) : scriptedPorts();
+        EditorModel::Ports ports = standardEditorPorts(given ? std::move(*given) : scriptedPorts());
         auto fake = std::make_unique<FakeDialogs>();
         dialogs = fake.get();
         ports.dialogs = std::move(fake);

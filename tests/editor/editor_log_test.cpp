@@ -103,10 +103,10 @@ TEST(EditEntry, LineKeysCountEarlierEqualTexts)
 
 TEST(EditorLogText, RemovedNeverShownMessage)
 {
-    EXPECT_EQ(EditorModel::removedNeverShownMessage(0), QString());
-    EXPECT_EQ(EditorModel::removedNeverShownMessage(1),
+    EXPECT_EQ(EditorDocument::removedNeverShownMessage(0), QString());
+    EXPECT_EQ(EditorDocument::removedNeverShownMessage(1),
               QStringLiteral("Removed 1 caption that never showed (no time on screen). Save to keep the file without it."));
-    EXPECT_EQ(EditorModel::removedNeverShownMessage(3),
+    EXPECT_EQ(EditorDocument::removedNeverShownMessage(3),
               QStringLiteral("Removed 3 captions that never showed (no time on screen). Save to keep the file without them."));
 }
 
@@ -133,8 +133,8 @@ TEST_F(EditorLogFile, EntriesAreAppendedWithALocalTimeStamp)
 {
     QDir(Folders::appState()).removeRecursively();
     EditorModel fresh({.dialogs = std::make_unique<FakeDialogs>()}, styles);
-    fresh.log(QStringLiteral("Opened a.srt"));
-    fresh.log(QStringLiteral("two\n    lines"));
+    fresh.document().log(QStringLiteral("Opened a.srt"));
+    fresh.document().log(QStringLiteral("two\n    lines"));
 
     QFile file(logPath());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -154,7 +154,7 @@ TEST_F(EditorLogFile, AnUnwritableLogDoesNotStopTheEdit)
     ASSERT_TRUE(QDir().mkpath(logPath()));  // a folder where the file would go
     open(numberedDocument(2));
     model.setShowNames(QStringLiteral("Hide Names"), false);
-    EXPECT_FALSE(model.captions().showNames);
+    EXPECT_FALSE(model.document().captions().showNames);
     EXPECT_EQ(stack.count(), 1);
     QDir(logPath()).removeRecursively();
 }

@@ -17,13 +17,13 @@ TEST_F(EditorState, NewModelStartsEmptyWithTheSavedPlace)
     EXPECT_FALSE(fresh.hasVideo());
     EXPECT_EQ(fresh.title(), QStringLiteral("Captions"));
     EXPECT_EQ(fresh.frameRate(), 30.0);
-    EXPECT_EQ(fresh.span(), 30.0);
+    EXPECT_EQ(fresh.timeline().span(), 30.0);
     EXPECT_EQ(fresh.videoSize(), QSizeF(1920, 1080));
     EXPECT_EQ(fresh.splitAt(), 1);
     EXPECT_EQ(fresh.message(), QString());
-    EXPECT_FALSE(fresh.dirty());
-    EXPECT_TRUE(fresh.lines().empty());
-    const Captions& captions = fresh.captions();
+    EXPECT_FALSE(fresh.document().dirty());
+    EXPECT_TRUE(fresh.document().lines().empty());
+    const Captions& captions = fresh.document().captions();
     EXPECT_TRUE(captions.words.empty());
     EXPECT_EQ(captions.offset, 1.5);
     EXPECT_TRUE(captions.sound && captions.wordTimed && captions.showNames);
@@ -41,9 +41,9 @@ TEST_F(EditorState, LinesFollowTheDocumentWithTheStyleHold)
     styles.setStyle(style);
     open(captions);
 
-    ASSERT_EQ(model.lines().size(), 1u);
-    EXPECT_EQ(model.lines()[0].text, QStringLiteral("one two"));
-    EXPECT_DOUBLE_EQ(model.lines()[0].end, 1.2 + 2.5);
+    ASSERT_EQ(model.document().lines().size(), 1u);
+    EXPECT_EQ(model.document().lines()[0].text, QStringLiteral("one two"));
+    EXPECT_DOUBLE_EQ(model.document().lines()[0].end, 1.2 + 2.5);
 }
 
 TEST_F(EditorState, AnEditAfterTheHoldChangedLaysEveryCaptionOut)
@@ -57,18 +57,18 @@ TEST_F(EditorState, AnEditAfterTheHoldChangedLaysEveryCaptionOut)
 
     model.commitText(2, QStringLiteral("last words"));
 
-    EXPECT_EQ(model.lines(), model.captions().captionLines(0.5));
+    EXPECT_EQ(model.document().lines(), model.document().captions().captionLines(0.5));
 }
 
 TEST_F(EditorState, SignalsFollowRealChangesOnly)
 {
-    QSignalSpy dirty(&model, &EditorModel::dirtyChanged);
-    QSignalSpy captions(&model, &EditorModel::captionsChanged);
-    QSignalSpy lines(&model, &EditorModel::linesChanged);
+    QSignalSpy dirty(&model.document(), &EditorDocument::dirtyChanged);
+    QSignalSpy captions(&model.document(), &EditorDocument::captionsChanged);
+    QSignalSpy lines(&model.document(), &EditorDocument::linesChanged);
     QSignalSpy typing(&model, &EditorModel::typingTextChanged);
 
-    model.setDirty(true);
-    model.setDirty(true);
+    model.document().setDirty(true);
+    model.document().setDirty(true);
     open(numberedDocument(2));
     open(numberedDocument(2));
     model.setTypingText(QStringLiteral("draft"));
@@ -104,8 +104,8 @@ TEST_F(EditorState, ObserversSeeTheStateTheChangeLeaves)
     model.select(1, false);
     model.setPickedWords({0});
     QStringList stale;
-    QObject::connect(&model, &EditorModel::captionsChanged, [&] {
-        if (model.lines() != model.captions().captionLines(styles.style().clearAfter))
+    QObject::connect(&model.document(), &EditorDocument::captionsChanged, [&] {
+        if (model.document().lines() != model.document().captions().captionLines(styles.style().clearAfter))
             stale << QStringLiteral("lines");
     });
     QObject::connect(&model, &EditorModel::selectionChanged, [&] {
@@ -128,10 +128,10 @@ TEST_F(EditorState, DisplayTextShowsTheDraftOnTheSelectedRowOnly)
     model.select(0, false);
     model.setTypingText(QStringLiteral("typed"));
 
-    EXPECT_EQ(model.displayText(model.lines()[0]), QStringLiteral("typed"));
-    EXPECT_EQ(model.displayText(model.lines()[1]), QStringLiteral("c1 x1"));
+    EXPECT_EQ(model.displayText(model.document().lines()[0]), QStringLiteral("typed"));
+    EXPECT_EQ(model.displayText(model.document().lines()[1]), QStringLiteral("c1 x1"));
     model.setTypingText(std::nullopt);
-    EXPECT_EQ(model.displayText(model.lines()[0]), QStringLiteral("c0 x0"));
+    EXPECT_EQ(model.displayText(model.document().lines()[0]), QStringLiteral("c0 x0"));
 }
 
 TEST_F(EditorState, ConfirmReplaceAsksOnlyForUnsavedCaptions)
@@ -151,7 +151,7 @@ TEST_F(EditorState, ConfirmReplaceAsksOnlyForUnsavedCaptions)
     };
     for (const Case& c : cases) {
         open(numberedDocument(c.captions));
-        model.setDirty(c.dirty);
+        model.document().setDirty(c.dirty);
         dialogs->asked.clear();
         dialogs->answer = c.answer;
         EXPECT_EQ(model.confirmReplace(), c.expected) << c.dirty << c.captions << c.answer;
@@ -178,8 +178,8 @@ TEST_F(EditorState, StopKeepsTimedTapAlongWorkAsOneStep)
         model.stop();
 
         EXPECT_FALSE(model.tapAlong());
-        EXPECT_FALSE(model.playing() || model.playingCaption() || model.starting());
-        EXPECT_EQ(model.captions(), c.keepsWork ? work : before);
+        EXPECT_FALSE(model.playback().playing() || model.playback().playingCaption() || model.playback().starting());
+        EXPECT_EQ(model.document().captions(), c.keepsWork ? work : before);
         EXPECT_EQ(stack.count(), c.keepsWork ? 1 : 0);
         EXPECT_EQ(stack.undoText(), c.keepsWork ? QStringLiteral("Time Words") : QString());
     }
@@ -198,7 +198,7 @@ TEST_F(EditorState, CancelModesDropsTapAlongWorkAndClosesTheSplitPanel)
 
     EXPECT_FALSE(model.tapAlong());
     EXPECT_FALSE(model.splitting());
-    EXPECT_EQ(model.captions(), before);
+    EXPECT_EQ(model.document().captions(), before);
     EXPECT_EQ(stack.count(), 0);
 }
 
@@ -218,8 +218,8 @@ TEST_F(EditorState, SeekKeepsThePlayheadInsideTheVideo)
     };
     for (const Case& c : cases) {
         model.setDuration(c.duration);
-        model.seek(c.time);
-        EXPECT_EQ(model.playhead(), c.expected) << c.duration << ' ' << c.time;
+        model.playback().seek(c.time);
+        EXPECT_EQ(model.playback().playhead(), c.expected) << c.duration << ' ' << c.time;
     }
 }
 

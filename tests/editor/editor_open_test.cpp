@@ -50,14 +50,14 @@ TEST_F(EditorOpen, PairsTheFilesWithPartnersFoundNextToThem)
         for (const QString& name : c.given)
             given << QDir(folder).filePath(name);
 
-        model.open(given, true);
+        model.opening().open(given, true);
         tasks->settle();
 
         const QString video = QDir(folder).filePath(QString::fromUtf8(c.video));
         EXPECT_EQ(model.sourceURL(), video);
         EXPECT_EQ(model.videoURL(), video);
-        EXPECT_EQ(model.fileURL(), QDir(folder).filePath(QString::fromUtf8(c.captionFile)));
-        EXPECT_EQ(model.fileFormat(), c.format);
+        EXPECT_EQ(model.document().fileURL(), QDir(folder).filePath(QString::fromUtf8(c.captionFile)));
+        EXPECT_EQ(model.document().fileFormat(), c.format);
         EXPECT_EQ(model.title(), QString::fromUtf8(c.captionFile));
         EXPECT_EQ(lineTexts(model), QStringList{QStringLiteral("from ") + QString::fromUtf8(c.captionFile)});
         EXPECT_TRUE(dialogs->panels.empty());
@@ -76,7 +76,7 @@ TEST_F(EditorOpen, AnOpenedVideoReplacesEverythingInOneGo)
     CaptionFile::writeSigning({{0.5, 2.5}}, path(QStringLiteral("talk.mp4")));
     QSignalSpy loading(&model, &EditorModel::loadingChanged);
 
-    model.open({path(QStringLiteral("talk.srt"))}, true);
+    model.opening().open({path(QStringLiteral("talk.srt"))}, true);
 
     EXPECT_EQ(model.loading(), QStringLiteral("Opening talk.mp4…"));
     EXPECT_EQ(lineTexts(model).front(), QStringLiteral("changed")) << "the old captions stay while the video is probed";
@@ -85,16 +85,16 @@ TEST_F(EditorOpen, AnOpenedVideoReplacesEverythingInOneGo)
     EXPECT_EQ(model.loading(), std::nullopt);
     EXPECT_EQ(loading.count(), 2);
     EXPECT_EQ(lineTexts(model), (QStringList{QStringLiteral("Good morning"), QStringLiteral("everyone")}));
-    EXPECT_FALSE(model.captions().wordTimed);
+    EXPECT_FALSE(model.document().captions().wordTimed);
     EXPECT_NEAR(model.duration(), 3, 0.05);
     EXPECT_EQ(model.videoSize(), QSizeF(160, 120));
     EXPECT_EQ(model.frameRate(), 24.0);
     EXPECT_EQ(model.signing(), (std::vector<CaptionFile::SigningSpan>{{0.5, 2.5}}));
     EXPECT_EQ(model.selection(), 0);
-    EXPECT_DOUBLE_EQ(model.playhead(), 0.8);
-    EXPECT_FALSE(model.dirty());
+    EXPECT_DOUBLE_EQ(model.playback().playhead(), 0.8);
+    EXPECT_FALSE(model.document().dirty());
     EXPECT_EQ(stack.count(), 0) << "nothing to undo into the previous captions";
-    EXPECT_EQ(model.assHeader(), std::nullopt);
+    EXPECT_EQ(model.document().assHeader(), std::nullopt);
     EXPECT_EQ(logEntries().back(), QStringLiteral("Opened talk.srt with talk.mp4: 2 lines, word timing no"));
 }
 
@@ -169,10 +169,10 @@ TEST_F(EditorOpen, AVideoWithoutCaptionsAsksWhatToDo)
             EXPECT_EQ(lineTexts(model), (QStringList{QStringLiteral("c0 x0"), QStringLiteral("c1 x1")}));
             break;
         case Then::empty:
-            EXPECT_TRUE(model.captions().words.empty());
-            EXPECT_TRUE(model.captions().wordTimed);
-            EXPECT_EQ(model.fileURL(), std::nullopt);
-            EXPECT_EQ(model.fileFormat(), std::nullopt);
+            EXPECT_TRUE(model.document().captions().words.empty());
+            EXPECT_TRUE(model.document().captions().wordTimed);
+            EXPECT_EQ(model.document().fileURL(), std::nullopt);
+            EXPECT_EQ(model.document().fileFormat(), std::nullopt);
             EXPECT_EQ(model.selection(), std::nullopt);
             EXPECT_EQ(model.title(), QStringLiteral("talk"));
             EXPECT_EQ(model.message(), noCaptionsYet);
@@ -180,7 +180,7 @@ TEST_F(EditorOpen, AVideoWithoutCaptionsAsksWhatToDo)
             break;
         case Then::chosen:
             EXPECT_EQ(lineTexts(model), QStringList{QStringLiteral("Chosen words")});
-            EXPECT_EQ(model.fileURL(), path(QStringLiteral("notes/words.srt")));
+            EXPECT_EQ(model.document().fileURL(), path(QStringLiteral("notes/words.srt")));
             break;
         }
     }
@@ -204,7 +204,7 @@ TEST_F(EditorOpen, OverlappingCuesAreCutAndCounted)
         placeFile(QStringLiteral("talk.srt"), c.file);
         openFiles({QStringLiteral("talk.srt")});
         EXPECT_EQ(model.message(), c.message);
-        EXPECT_FALSE(model.dirty());
+        EXPECT_FALSE(model.document().dirty());
     }
 }
 
@@ -212,19 +212,19 @@ TEST_F(EditorOpen, SavedWordTimesComeBackWithTheFile)
 {
     openCaptioned(QStringLiteral("talk.mp4"), QStringLiteral("talk.srt"),
                   srtText({{0.5, 2.0, "Good morning everyone"}}));
-    Captions timed = model.captions();
+    Captions timed = model.document().captions();
     timed.wordTimed = true;
     timed.words[1].t = 1.1;
     timed.words[2].t = 1.6;
-    model.apply(QStringLiteral("Time Words"), timed);
-    model.save();
+    model.document().apply(QStringLiteral("Time Words"), timed);
+    model.document().save();
     ASSERT_EQ(model.message(), QStringLiteral("Saved talk.srt."));
 
     EditorTest::open(numberedDocument(1));
     openFiles({QStringLiteral("talk.srt")});
 
-    EXPECT_EQ(model.captions().words, timed.words);
-    EXPECT_TRUE(model.captions().wordTimed);
+    EXPECT_EQ(model.document().captions().words, timed.words);
+    EXPECT_TRUE(model.document().captions().wordTimed);
     EXPECT_EQ(logEntries().back(), QStringLiteral("Opened talk.srt with talk.mp4: 1 lines, word timing yes"));
 }
 
@@ -242,8 +242,8 @@ TEST_F(EditorOpen, CaptionsSavedWithNoTimeOnScreenAreRemoved)
     openFiles({QStringLiteral("talk.srt")});
 
     EXPECT_EQ(lineTexts(model), QStringList{QStringLiteral("shown")});
-    EXPECT_EQ(model.message(), EditorModel::removedNeverShownMessage(1));
-    EXPECT_TRUE(model.dirty()) << "saving writes the file without it";
+    EXPECT_EQ(model.message(), EditorDocument::removedNeverShownMessage(1));
+    EXPECT_TRUE(model.document().dirty()) << "saving writes the file without it";
 }
 
 TEST_F(EditorOpen, AFailedOpenLeavesTheEditorAsItWas)
@@ -284,9 +284,9 @@ TEST_F(EditorOpen, AFailedOpenLeavesTheEditorAsItWas)
         EXPECT_EQ(model.loading(), std::nullopt);
         EXPECT_EQ(loading.isEmpty(), !c.showedLoading);
         EXPECT_EQ(model.sourceURL(), path(QStringLiteral("talk.mp4")));
-        EXPECT_EQ(model.fileURL(), path(QStringLiteral("talk.srt")));
+        EXPECT_EQ(model.document().fileURL(), path(QStringLiteral("talk.srt")));
         EXPECT_EQ(lineTexts(model), QStringList{QStringLiteral("kept and changed")});
-        EXPECT_TRUE(model.dirty());
+        EXPECT_TRUE(model.document().dirty());
         EXPECT_EQ(stack.count(), steps);
     }
 }
@@ -317,14 +317,14 @@ TEST_F(EditorOpen, AFileWithTextButNoCaptionIsNeverBound)
         const QString file = placeFile(QString::fromUtf8(c.file), c.contents);
 
         openFiles({QString::fromUtf8(c.file)});
-        model.save();
+        model.document().save();
 
         if (c.bound) {
-            EXPECT_EQ(model.fileURL(), file);
+            EXPECT_EQ(model.document().fileURL(), file);
             continue;
         }
         EXPECT_EQ(model.message(), QStringLiteral("No captions could be read from ") + QString::fromUtf8(c.file) + u'.');
-        EXPECT_EQ(model.fileURL(), std::nullopt);
+        EXPECT_EQ(model.document().fileURL(), std::nullopt);
         EXPECT_EQ(readFile(file), c.contents) << "Save asks for a file instead of writing over it";
     }
 }
@@ -336,7 +336,7 @@ TEST_F(EditorOpen, AVideoThatNeedsConvertingPlaysItsCopy)
     media->reason = QStringLiteral("so you can jump around in it");
     media->copy = placeVideo(QStringLiteral("copy.mp4"));
 
-    model.open({path(QStringLiteral("talk.srt"))}, true);
+    model.opening().open({path(QStringLiteral("talk.srt"))}, true);
     tasks->runWork();
 
     EXPECT_EQ(model.loading(), QStringLiteral("Converting talk.mkv so you can jump around in it… (only the first time)"));
@@ -359,8 +359,8 @@ TEST_F(EditorOpen, OnlyTheNewestLoadIsApplied)
         EditorTest::open(numberedDocument(1));
         QFile::remove(logPath());
 
-        model.open({path(QStringLiteral("first.srt"))}, true);
-        model.open({path(QStringLiteral("second.srt"))}, true);
+        model.opening().open({path(QStringLiteral("first.srt"))}, true);
+        model.opening().open({path(QStringLiteral("second.srt"))}, true);
         EXPECT_EQ(model.loading(), QStringLiteral("Opening second.mp4…"));
         tasks->runWork(newestFirst ? 1 : 0);
         tasks->settle();
@@ -398,7 +398,7 @@ TEST_F(EditorOpen, TheOpenPanelAsksFirstAndOpensWhatWasChosen)
     model.commitText(0, QStringLiteral("unsaved"));
     dialogs->files = {{path(QStringLiteral("talk.mp4")), path(QStringLiteral("talk.ass"))}};
 
-    model.openPanel();
+    model.opening().openPanel();
     tasks->settle();
 
     EXPECT_EQ(dialogs->asked.size(), 1) << "asked once, before the panel";
@@ -408,9 +408,9 @@ TEST_F(EditorOpen, TheOpenPanelAsksFirstAndOpensWhatWasChosen)
     EXPECT_EQ(dialogs->panels[0].message, QStringLiteral("Choose a video, its captions (.srt or .ass), or both."));
     EXPECT_EQ(dialogs->panels[0].prompt, QStringLiteral("Edit"));
     EXPECT_EQ(lineTexts(model), QStringList{QStringLiteral("Hello")});
-    EXPECT_EQ(model.fileFormat(), CaptionFile::Format::ass);
-    ASSERT_TRUE(model.assHeader());
-    EXPECT_TRUE(model.assHeader()->contains(QStringLiteral("Title: Kept header")));
+    EXPECT_EQ(model.document().fileFormat(), CaptionFile::Format::ass);
+    ASSERT_TRUE(model.document().assHeader());
+    EXPECT_TRUE(model.document().assHeader()->contains(QStringLiteral("Title: Kept header")));
 }
 
 TEST_F(EditorOpen, AHandedOverTranscriptionReplacesTheCaptions)
@@ -432,26 +432,26 @@ TEST_F(EditorOpen, AHandedOverTranscriptionReplacesTheCaptions)
         QString message;
     } cases[] = {
         {"captions", transcript, {{0.2, 1.4}}, {{0.2, 1.4}}, {QStringLiteral("good morning")}, true, 0.4,
-         EditorModel::removedNeverShownMessage(1)},
+         EditorDocument::removedNeverShownMessage(1)},
         {"no captions", document({}), {}, {{1, 2}}, {}, false, 0, QString()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         openFiles({QStringLiteral("talk.ass")});
         model.commitText(0, QStringLiteral("changed"));
-        model.setDirty(false);
+        model.document().setDirty(false);
 
-        model.openTranscription(item, c.captions, c.signing, 10);
+        model.opening().openTranscription(item, c.captions, c.signing, 10);
         tasks->settle();
 
         EXPECT_EQ(lineTexts(model), c.lines);
         EXPECT_EQ(model.signing(), c.expectedSigning);
-        EXPECT_EQ(model.dirty(), c.dirty);
+        EXPECT_EQ(model.document().dirty(), c.dirty);
         EXPECT_EQ(model.selection(), c.lines.isEmpty() ? std::nullopt : std::optional(0));
-        EXPECT_DOUBLE_EQ(model.playhead(), c.playhead);
+        EXPECT_DOUBLE_EQ(model.playback().playhead(), c.playhead);
         EXPECT_EQ(model.message(), c.message);
-        EXPECT_EQ(model.fileURL(), std::nullopt);
-        EXPECT_EQ(model.assHeader(), std::nullopt);
+        EXPECT_EQ(model.document().fileURL(), std::nullopt);
+        EXPECT_EQ(model.document().assHeader(), std::nullopt);
         EXPECT_EQ(model.title(), QStringLiteral("talk"));
         EXPECT_EQ(stack.count(), 0);
         EXPECT_EQ(logEntries().back(), QStringLiteral("Opened a transcription of talk.mp4: %1 lines").arg(c.lines.size()));
@@ -461,25 +461,25 @@ TEST_F(EditorOpen, AHandedOverTranscriptionReplacesTheCaptions)
 TEST_F(EditorOpen, AHandedOverTranscriptionEndsWhereTheVideoEnds)
 {
     const VideoItem item{QStringLiteral("/videos/talk.mp4"), QStringLiteral("/videos/talk.mp4"), 3, QSizeF(160, 120)};
-    model.openTranscription(item, document({caption("long one", 1, 9)}), {}, 10);
+    model.opening().openTranscription(item, document({caption("long one", 1, 9)}), {}, 10);
 
-    ASSERT_EQ(model.lines().size(), 1u);
-    EXPECT_DOUBLE_EQ(model.lines()[0].end, 3);
+    ASSERT_EQ(model.document().lines().size(), 1u);
+    EXPECT_DOUBLE_EQ(model.document().lines()[0].end, 3);
 }
 
 TEST_F(EditorOpen, AHandOverSupersedesALoadUnderWay)
 {
     placeVideo(QStringLiteral("talk.mp4"));
     placeFile(QStringLiteral("talk.srt"), srtText({{0.5, 1.5, "from the file"}}));
-    model.open({path(QStringLiteral("talk.srt"))}, true);
+    model.opening().open({path(QStringLiteral("talk.srt"))}, true);
     const VideoItem item{path(QStringLiteral("talk.mp4")), path(QStringLiteral("talk.mp4")), 3, QSizeF(160, 120)};
 
-    model.openTranscription(item, document({caption("transcribed", 0.5, 1.5)}), {}, 3);
+    model.opening().openTranscription(item, document({caption("transcribed", 0.5, 1.5)}), {}, 3);
     EXPECT_EQ(model.loading(), std::nullopt);
     tasks->settle();
 
     EXPECT_EQ(lineTexts(model), QStringList{QStringLiteral("transcribed")});
-    EXPECT_EQ(model.fileURL(), std::nullopt);
+    EXPECT_EQ(model.document().fileURL(), std::nullopt);
     EXPECT_EQ(model.frameRate(), 24.0) << "probed for the handed-over video";
 }
 
@@ -490,7 +490,7 @@ TEST_F(EditorOpen, DecliningToReplaceKeepsTheCaptionsOnHandOver)
     dialogs->answer = false;
     const VideoItem item{QStringLiteral("/videos/talk.mp4"), QStringLiteral("/videos/talk.mp4"), 3, QSizeF(160, 120)};
 
-    model.openTranscription(item, document({caption("transcribed", 0.5, 1.5)}), {}, 3);
+    model.opening().openTranscription(item, document({caption("transcribed", 0.5, 1.5)}), {}, 3);
 
     EXPECT_EQ(lineTexts(model), QStringList{QStringLiteral("unsaved")});
     EXPECT_FALSE(model.hasVideo());
@@ -514,32 +514,32 @@ TEST_F(EditorOpen, ACaptionBeforeTheVideoIsShownAndEditedFromZero)
         double firstWord;  // in the document
     } cases[] = {
         {"as opened", [](EditorModel&) {}, "", 0, 1.37, 0.27},
-        {"end dragged", [](EditorModel& m) { m.commitDrag(0, QStringLiteral("Change End"), m.lines()[0].start, 2); },
+        {"end dragged", [](EditorModel& m) { m.commitDrag(0, QStringLiteral("Change End"), m.document().lines()[0].start, 2); },
          "Change End", 0, 2, 0.27},
         {"end typed", [](EditorModel& m) { m.setEnd(2); }, "Change End", 0, 2, 0.27},
-        {"start dragged", [](EditorModel& m) { m.commitDrag(0, QStringLiteral("Change Start"), 0.5, m.lines()[0].end); },
+        {"start dragged", [](EditorModel& m) { m.commitDrag(0, QStringLiteral("Change Start"), 0.5, m.document().lines()[0].end); },
          "Change Start", 0.5, 1.37, 2.0},
         {"start nudged earlier",
          [](EditorModel& m) {
              m.editSelected(
                  QStringLiteral("Change Start"),
                  [](Captions& d, const Segment& s) { EditorModel::changeStartEdit(d, s, -0.1, CaptionStyle().clearAfter); },
-                 m.lines()[0]);
+                 m.document().lines()[0]);
          },
          "", 0, 1.37, 0.27},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         stack.clear();
-        model.openTranscription(item, lagging, {}, 10);
+        model.opening().openTranscription(item, lagging, {}, 10);
         c.edit(model);
 
         EXPECT_EQ(stack.count(), *c.step ? 1 : 0);
-        ASSERT_EQ(model.lines().size(), 2u);
-        EXPECT_NEAR(model.lines()[0].start, c.start, 1e-9);
-        EXPECT_NEAR(model.lines()[0].end, c.end, 1e-9);
-        EXPECT_NEAR(model.captions().words[0].t, c.firstWord, 1e-9);
-        EXPECT_TRUE(model.fileText(CaptionFile::Format::srt).startsWith(
+        ASSERT_EQ(model.document().lines().size(), 2u);
+        EXPECT_NEAR(model.document().lines()[0].start, c.start, 1e-9);
+        EXPECT_NEAR(model.document().lines()[0].end, c.end, 1e-9);
+        EXPECT_NEAR(model.document().captions().words[0].t, c.firstWord, 1e-9);
+        EXPECT_TRUE(model.document().fileText(CaptionFile::Format::srt).startsWith(
             QStringLiteral("1\n00:00:%1 --> ").arg(c.start == 0 ? "00,000" : "00,500")));
     }
 }

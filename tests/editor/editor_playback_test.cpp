@@ -16,16 +16,16 @@ TEST_F(EditorPlaybackTest, PlayFromThePlayheadStartsAtZeroOnlyWithinTheEndGuard)
     for (const Case& c : {Case{19.96, 0}, Case{19.94, 19.96}, Case{3.01, 3.04}}) {
         SCOPED_TRACE(c.playhead);
         openVideo({});
-        model.seek(c.playhead);
+        model.playback().seek(c.playhead);
         takePlayheads();
-        model.play(std::nullopt, std::nullopt, 1);
-        EXPECT_TRUE(model.playing());
-        EXPECT_TRUE(model.starting());
+        model.playback().play(std::nullopt, std::nullopt, 1);
+        EXPECT_TRUE(model.playback().playing());
+        EXPECT_TRUE(model.playback().starting());
         finishPlay();
         const std::vector<double> shown = takePlayheads();
         ASSERT_FALSE(shown.empty());
         EXPECT_NEAR(shown.front(), c.firstFrame, 1e-9);
-        EXPECT_FALSE(model.starting());
+        EXPECT_FALSE(model.playback().starting());
     }
 }
 
@@ -40,17 +40,17 @@ TEST_F(EditorPlaybackTest, PlayKeyContinuesACaptionOnlyFromWellInsideIt)
         SCOPED_TRACE(c.playhead);
         openVideo(document({caption("one two", 2, 4)}));
         model.select(0, false);
-        model.seek(c.playhead);
+        model.playback().seek(c.playhead);
         takePlayheads();
-        model.togglePlay();
-        EXPECT_TRUE(model.playingCaption());
+        model.playback().togglePlay();
+        EXPECT_TRUE(model.playback().playingCaption());
         finishPlay();
         const std::vector<double> shown = takePlayheads();
         ASSERT_FALSE(shown.empty());
         EXPECT_NEAR(shown.front(), c.firstFrame, 1e-9);
         // A play that ends on its own leaves the playhead at its end.
         EXPECT_EQ(shown.back(), 4.0);
-        EXPECT_FALSE(model.playingCaption());
+        EXPECT_FALSE(model.playback().playingCaption());
     }
 }
 
@@ -68,9 +68,9 @@ TEST_F(EditorPlaybackTest, PlayingACaptionKeepsInsideTheVideo)
         captions.offset = 2;
         openVideo(captions);
         model.select(0, false);
-        model.seek(10);
+        model.playback().seek(10);
         takePlayheads();
-        model.playCaption();
+        model.playback().playCaption();
         finishPlay();
         const std::vector<double> shown = takePlayheads();
         ASSERT_FALSE(shown.empty());
@@ -83,12 +83,12 @@ TEST_F(EditorPlaybackTest, TogglingWhilePlayingOnlyStops)
 {
     openVideo(document({caption("one two", 2, 4)}));
     model.select(0, false);
-    model.togglePlay();
+    model.playback().togglePlay();
     takePlayheads();
-    model.togglePlay();
-    EXPECT_FALSE(model.playing());
-    EXPECT_FALSE(model.playingCaption());
-    EXPECT_FALSE(model.starting());
+    model.playback().togglePlay();
+    EXPECT_FALSE(model.playback().playing());
+    EXPECT_FALSE(model.playback().playingCaption());
+    EXPECT_FALSE(model.playback().starting());
 }
 
 TEST_F(EditorPlaybackTest, AReplacedPlayGivesNoFramesNoEndAndNoFinish)
@@ -96,8 +96,8 @@ TEST_F(EditorPlaybackTest, AReplacedPlayGivesNoFramesNoEndAndNoFinish)
     openVideo({});
     int firstFinished = 0;
     int secondFinished = 0;
-    model.play(0, 2, 1, [&] { ++firstFinished; });
-    model.play(10, 11, 1, [&] { ++secondFinished; });
+    model.playback().play(0, 2, 1, [&] { ++firstFinished; });
+    model.playback().play(10, 11, 1, [&] { ++secondFinished; });
     finishPlay();
     EXPECT_EQ(firstFinished, 0);
     EXPECT_EQ(secondFinished, 1);
@@ -115,7 +115,7 @@ TEST_F(EditorPlaybackTest, FramesReachTheScreenAtMostOncePerInterval)
         times.push_back(i * 0.02);
     video->source = FakeFrameSource(times, {0});
     openVideo({});
-    model.play(0, std::nullopt, 1);
+    model.playback().play(0, std::nullopt, 1);
     finishPlay();
     EXPECT_EQ(frames.size(), 25u);
     // The first frame, at 0, left the playhead where it stood.
@@ -130,10 +130,10 @@ TEST_F(EditorPlaybackTest, AVideoThatCannotBeReadEndsThePlayAtItsEndTime)
     video->source.failsAt = [](int, double) { return true; };
     openVideo({});
     int finished = 0;
-    model.play(1, 3, 1, [&] { ++finished; });
+    model.playback().play(1, 3, 1, [&] { ++finished; });
     finishPlay();
     EXPECT_EQ(finished, 1);
-    EXPECT_EQ(model.playhead(), 3.0);
+    EXPECT_EQ(model.playback().playhead(), 3.0);
 }
 
 // The exact frame follows unless the quick picture is the one on screen at
@@ -158,9 +158,9 @@ TEST_F(EditorPlaybackTest, QuickSeeksMakeOneStillPictureThenTheExactFrameOnce)
         media->reads.clear();
         frames.clear();
         openVideo({});
-        model.seek(1);
-        model.seek(2);
-        model.seek(3);
+        model.playback().seek(1);
+        model.playback().seek(2);
+        model.playback().seek(3);
         tasks->settle();
         EXPECT_EQ(media->reads, c.reads);
         EXPECT_EQ(frames, c.frames);
@@ -174,14 +174,14 @@ TEST_F(EditorPlaybackTest, ASeekOrPlayCancelsTheExactFrameStillToCome)
         std::function<void(EditorModel&)> next;
     };
     const Case cases[] = {
-        {"seek", [](EditorModel& m) { m.seek(5); }},
-        {"play", [](EditorModel& m) { m.play(5, 6, 1); }},
+        {"seek", [](EditorModel& m) { m.playback().seek(5); }},
+        {"play", [](EditorModel& m) { m.playback().play(5, 6, 1); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         media->reads.clear();
         openVideo({});
-        model.seek(3);
+        model.playback().seek(3);
         tasks->fireTimers();
         tasks->runWork();  // the quick picture; the exact frame waits
         c.next(model);
@@ -196,13 +196,13 @@ TEST_F(EditorPlaybackTest, ASeekOrPlayCancelsTheExactFrameStillToCome)
 TEST_F(EditorPlaybackTest, SeeksStayInsideTheVideoAndAskNoPictureWithoutOne)
 {
     open({}, 20);
-    model.seek(-3);
-    EXPECT_EQ(model.playhead(), 0.0);
-    model.seek(25);
-    EXPECT_EQ(model.playhead(), 20.0);
+    model.playback().seek(-3);
+    EXPECT_EQ(model.playback().playhead(), 0.0);
+    model.playback().seek(25);
+    EXPECT_EQ(model.playback().playhead(), 20.0);
     EXPECT_TRUE(tasks->timers.empty());
     model.setVideoURL(QStringLiteral("/videos/talk.mp4"));
-    model.seek(4);
+    model.playback().seek(4);
     EXPECT_EQ(tasks->timers.size(), 1u);
 }
 
@@ -218,9 +218,9 @@ TEST_F(EditorPlaybackTest, EdgeJumpsSkipTheEdgeThePlayheadStandsOn)
                           Case{5, 0, 5}, Case{8.5, -1, 8}}) {
         SCOPED_TRACE(testing::Message() << c.playhead << " " << c.direction);
         openVideo(document({caption("one two", 2, 4), caption("three four", 6, 8)}));
-        model.seek(c.playhead);
-        model.jumpToEdge(c.direction);
-        EXPECT_EQ(model.playhead(), c.expected);
+        model.playback().seek(c.playhead);
+        model.playback().jumpToEdge(c.direction);
+        EXPECT_EQ(model.playback().playhead(), c.expected);
     }
 }
 
@@ -235,10 +235,10 @@ TEST_F(EditorPlaybackTest, KeyframeJumpsLookHalfAFrameAway)
     for (const Case& c : {Case{3.0, 1, 4}, Case{3.0, -1, 2}, Case{3.01, -1, 2}, Case{3.02, -1, 3}, Case{0, -1, 0}}) {
         SCOPED_TRACE(testing::Message() << c.playhead << " " << c.direction);
         openVideo({});
-        model.seek(c.playhead);
-        model.jumpToKeyframe(c.direction);
+        model.playback().seek(c.playhead);
+        model.playback().jumpToKeyframe(c.direction);
         tasks->settle();
-        EXPECT_EQ(model.playhead(), c.expected);
+        EXPECT_EQ(model.playback().playhead(), c.expected);
     }
 }
 
@@ -257,12 +257,12 @@ TEST_F(EditorPlaybackTest, PagingKeepsTheWindowInsideTheVideo)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.duration << " " << c.pages.size());
         open({}, c.duration);
-        while (model.viewStart() > 0)
-            model.pageView(-1);
+        while (model.timeline().viewStart() > 0)
+            model.timeline().pageView(-1);
         for (const int page : c.pages)
-            model.pageView(page);
-        EXPECT_EQ(model.viewStart(), c.expected);
-        EXPECT_EQ(model.playhead(), 0.0);
+            model.timeline().pageView(page);
+        EXPECT_EQ(model.timeline().viewStart(), c.expected);
+        EXPECT_EQ(model.playback().playhead(), 0.0);
     }
 }
 

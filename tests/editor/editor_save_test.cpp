@@ -19,7 +19,7 @@ protected:
     {
         openCaptioned(QStringLiteral("talk.mp4"), QStringLiteral("talk.ass"), assText("Kept header", "Hello there"));
         model.commitText(0, QStringLiteral("Hello again"));
-        ASSERT_TRUE(model.dirty());
+        ASSERT_TRUE(model.document().dirty());
     }
 
     QStringList savedEntries() const
@@ -61,7 +61,7 @@ TEST_F(EditorSave, SaveWithNothingBoundProposesAFileAfterTheVideo)
         dialogs->offered.clear();
         dialogs->alerts.clear();
 
-        model.save();
+        model.document().save();
 
         EXPECT_EQ(dialogs->offered,
                   QStringList{QString::fromUtf8(c.offered).replace(u'@', QFileInfo(path(QStringLiteral("x"))).absolutePath())});
@@ -77,19 +77,19 @@ TEST_F(EditorSave, SaveWritesTheBoundFileAndItsWordTiming)
     openCaptioned(QStringLiteral("talk.mp4"), QStringLiteral("talk.srt"), srtText({{0.5, 1.5, "Hello there"}}));
     model.commitText(0, QStringLiteral("Hello again"));
 
-    model.save();
+    model.document().save();
 
     const QString file = path(QStringLiteral("talk.srt"));
     const QByteArray written = readFile(file);
-    EXPECT_EQ(written, model.fileText(Format::srt).toUtf8());
+    EXPECT_EQ(written, model.document().fileText(Format::srt).toUtf8());
     EXPECT_TRUE(written.contains("Hello again"));
     EXPECT_TRUE(dialogs->offered.isEmpty());
-    EXPECT_FALSE(model.dirty());
+    EXPECT_FALSE(model.document().dirty());
     EXPECT_EQ(model.message(), QStringLiteral("Saved talk.srt."));
     EXPECT_EQ(saves, 1);
     EXPECT_EQ(savedEntries(), QStringList{QStringLiteral("Saved ") + QFileInfo(file).absoluteFilePath() + QStringLiteral(" (1 lines)")});
     const QByteArray record = readFile(CaptionFile::wordTimingURL(QString::fromUtf8(written)));
-    EXPECT_EQ(Captions::fromJsonData(record), model.captions());
+    EXPECT_EQ(Captions::fromJsonData(record), model.document().captions());
 }
 
 TEST_F(EditorSave, ColouredCaptionsAskBeforeAnSrtSave)
@@ -109,7 +109,7 @@ TEST_F(EditorSave, ColouredCaptionsAskBeforeAnSrtSave)
         dialogs->offered.clear();
         dialogs->choices = {c.answer};
 
-        model.saveAs(Format::srt);
+        model.document().saveAs(Format::srt);
 
         ASSERT_EQ(dialogs->alerts.size(), 1u);
         EXPECT_EQ(dialogs->alerts[0].message, QStringLiteral("Colors aren't kept in .srt files"));
@@ -130,14 +130,14 @@ TEST_F(EditorSave, ATextSaveIsAnExportThatBindsNothing)
     model.commitText(0, QStringLiteral("Hello again"));
     dialogs->saveFiles = {path(QStringLiteral("talk.txt"))};
 
-    model.saveAs(Format::txt);
+    model.document().saveAs(Format::txt);
 
     EXPECT_EQ(dialogs->offered, QStringList{QStringLiteral("talk.txt|") + QFileInfo(path(QStringLiteral("talk.srt"))).absolutePath()
                                             + QStringLiteral("|txt")});
-    EXPECT_EQ(readFile(path(QStringLiteral("talk.txt"))), model.fileText(Format::txt).toUtf8());
-    EXPECT_EQ(model.fileURL(), path(QStringLiteral("talk.srt")));
-    EXPECT_EQ(model.fileFormat(), Format::srt);
-    EXPECT_TRUE(model.dirty());
+    EXPECT_EQ(readFile(path(QStringLiteral("talk.txt"))), model.document().fileText(Format::txt).toUtf8());
+    EXPECT_EQ(model.document().fileURL(), path(QStringLiteral("talk.srt")));
+    EXPECT_EQ(model.document().fileFormat(), Format::srt);
+    EXPECT_TRUE(model.document().dirty());
     EXPECT_EQ(model.message(), QStringLiteral("Saved talk.txt."));
     EXPECT_EQ(saves, 1);
 }
@@ -145,17 +145,17 @@ TEST_F(EditorSave, ATextSaveIsAnExportThatBindsNothing)
 TEST_F(EditorSave, SavingAsAnotherFormatBindsItAndForgetsTheKeptHeader)
 {
     openScript();
-    EXPECT_TRUE(model.fileText(Format::ass).contains(QStringLiteral("Title: Kept header")));
+    EXPECT_TRUE(model.document().fileText(Format::ass).contains(QStringLiteral("Title: Kept header")));
     dialogs->saveFiles = {path(QStringLiteral("renamed.srt"))};
 
-    model.saveAs(Format::srt);
+    model.document().saveAs(Format::srt);
 
-    EXPECT_EQ(model.fileURL(), path(QStringLiteral("renamed.srt")));
-    EXPECT_EQ(model.fileFormat(), Format::srt);
-    EXPECT_EQ(model.assHeader(), std::nullopt);
+    EXPECT_EQ(model.document().fileURL(), path(QStringLiteral("renamed.srt")));
+    EXPECT_EQ(model.document().fileFormat(), Format::srt);
+    EXPECT_EQ(model.document().assHeader(), std::nullopt);
     EXPECT_EQ(model.title(), QStringLiteral("renamed.srt"));
-    EXPECT_FALSE(model.dirty());
-    const QString script = model.fileText(Format::ass);
+    EXPECT_FALSE(model.document().dirty());
+    const QString script = model.document().fileText(Format::ass);
     EXPECT_FALSE(script.contains(QStringLiteral("Kept header")));
     EXPECT_TRUE(script.contains(QStringLiteral("Title: talk.mp4"))) << "a new header after the video";
 }
@@ -165,12 +165,12 @@ TEST_F(EditorSave, SavingAsTheBoundScriptKeepsItsHeader)
     openScript();
     dialogs->saveFiles = {path(QStringLiteral("talk.ass"))};
 
-    model.saveAs(Format::ass);
+    model.document().saveAs(Format::ass);
 
-    EXPECT_EQ(model.fileURL(), path(QStringLiteral("talk.ass")));
+    EXPECT_EQ(model.document().fileURL(), path(QStringLiteral("talk.ass")));
     EXPECT_TRUE(readFile(path(QStringLiteral("talk.ass"))).contains("Title: Kept header"));
     EXPECT_TRUE(readFile(path(QStringLiteral("talk.ass"))).contains("Hello again"));
-    EXPECT_FALSE(model.dirty());
+    EXPECT_FALSE(model.document().dirty());
 }
 
 TEST_F(EditorSave, TheChosenNameGetsTheFormatsExtension)
@@ -193,16 +193,16 @@ TEST_F(EditorSave, TheChosenNameGetsTheFormatsExtension)
         const QString folder = path(QString::number(&c - cases));
         QDir().mkpath(folder);
         EditorTest::open(document({caption("hello", 1, 2)}));
-        model.setDirty(true);
+        model.document().setDirty(true);
         const QString finalName = QDir(folder).filePath(QStringLiteral("notes.srt"));
         if (c.existing)
             placeFile(finalName, "old");
         dialogs->saveFiles = {QDir(folder).filePath(QString::fromUtf8(c.chosen))};
         dialogs->replaces = c.replace;
         dialogs->replaceQuestions.clear();
-        const std::optional<QString> boundBefore = model.fileURL();
+        const std::optional<QString> boundBefore = model.document().fileURL();
 
-        model.saveAs(Format::srt);
+        model.document().saveAs(Format::srt);
 
         EXPECT_EQ(dialogs->replaceQuestions,
                   c.asked ? QStringList{QStringLiteral("\u201Cnotes.srt\u201D already exists. Replace it?")} : QStringList());
@@ -210,12 +210,12 @@ TEST_F(EditorSave, TheChosenNameGetsTheFormatsExtension)
         if (c.written) {
             const QString written = QDir(folder).filePath(QString::fromUtf8(c.written));
             EXPECT_EQ(files, QStringList{QString::fromUtf8(c.written)});
-            EXPECT_EQ(readFile(written), model.fileText(Format::srt).toUtf8());
-            EXPECT_EQ(model.fileURL(), written);
+            EXPECT_EQ(readFile(written), model.document().fileText(Format::srt).toUtf8());
+            EXPECT_EQ(model.document().fileURL(), written);
         } else {
             EXPECT_EQ(readFile(finalName), "old");
-            EXPECT_EQ(model.fileURL(), boundBefore);
-            EXPECT_TRUE(model.dirty());
+            EXPECT_EQ(model.document().fileURL(), boundBefore);
+            EXPECT_TRUE(model.document().dirty());
         }
     }
 }
@@ -251,18 +251,18 @@ TEST_F(EditorSave, AFailedWriteLeavesTheEditorAsItWas)
         dialogs->saveFiles = {path(QStringLiteral("blocked/renamed.") + rawText(CaptionFile::formats, c.format))};
 
         if (c.way == Way::save)
-            model.save();
+            model.document().save();
         else
-            model.saveAs(c.format);
+            model.document().saveAs(c.format);
 
         EXPECT_TRUE(model.message().startsWith(QStringLiteral("Couldn't save: "))) << model.message().toStdString();
         EXPECT_GT(model.message().size(), QStringLiteral("Couldn't save: ").size());
         EXPECT_EQ(model.title(), QStringLiteral("talk.ass"));
-        EXPECT_EQ(model.fileURL(), path(QStringLiteral("blocked/talk.ass")));
-        EXPECT_EQ(model.fileFormat(), Format::ass);
-        ASSERT_TRUE(model.assHeader());
-        EXPECT_TRUE(model.assHeader()->contains(QStringLiteral("Title: Kept header")));
-        EXPECT_TRUE(model.dirty());
+        EXPECT_EQ(model.document().fileURL(), path(QStringLiteral("blocked/talk.ass")));
+        EXPECT_EQ(model.document().fileFormat(), Format::ass);
+        ASSERT_TRUE(model.document().assHeader());
+        EXPECT_TRUE(model.document().assHeader()->contains(QStringLiteral("Title: Kept header")));
+        EXPECT_TRUE(model.document().dirty());
         EXPECT_EQ(saves, savesBefore);
         EXPECT_TRUE(savedEntries().isEmpty());
     }
@@ -278,11 +278,11 @@ TEST_F(EditorSave, AWordTimingRecordThatCantBeWrittenIsReported)
     ASSERT_TRUE(QDir(folder).removeRecursively());
     QFile(folder).open(QIODevice::WriteOnly);
 
-    model.save();
+    model.document().save();
 
     EXPECT_EQ(model.message(), QStringLiteral("Saved talk.srt. Couldn't save the word timing: ")
                                    + QString::fromLocal8Bit(std::strerror(ENOTDIR)));
-    EXPECT_FALSE(model.dirty());
+    EXPECT_FALSE(model.document().dirty());
     EXPECT_EQ(saves, 1);
     QFile::remove(folder);
 }
@@ -315,7 +315,7 @@ TEST_F(EditorSave, TheFirstSaveOverAScriptAsksBeforeDroppingWhatItCantKeep)
         dialogs->choices = {int(c.answer)};
         dialogs->saveFiles = {path(QStringLiteral("talk edited.ass"))};
 
-        model.save();
+        model.document().save();
 
         ASSERT_EQ(dialogs->alerts.size(), 1u);
         EXPECT_EQ(dialogs->alerts[0].message, QStringLiteral("Saving over talk.ass will drop 1 comment line, 1 caption too short to "
@@ -327,21 +327,21 @@ TEST_F(EditorSave, TheFirstSaveOverAScriptAsksBeforeDroppingWhatItCantKeep)
         if (c.answer == Answer::saveAs) {
             EXPECT_EQ(dialogs->offered, QStringList{QStringLiteral("talk edited.ass|") + QFileInfo(path(QStringLiteral("x"))).absolutePath() + QStringLiteral("|ass")});
             EXPECT_TRUE(readFile(path(QStringLiteral("talk edited.ass"))).contains("Hello again"));
-            EXPECT_EQ(model.fileURL(), path(QStringLiteral("talk edited.ass")));
+            EXPECT_EQ(model.document().fileURL(), path(QStringLiteral("talk edited.ass")));
         } else {
-            EXPECT_EQ(model.fileURL(), path(QStringLiteral("talk.ass")));
+            EXPECT_EQ(model.document().fileURL(), path(QStringLiteral("talk.ass")));
         }
-        EXPECT_EQ(model.dirty(), c.answer == Answer::cancel);
+        EXPECT_EQ(model.document().dirty(), c.answer == Answer::cancel);
 
         // Asked once: a later save over the same file, or any save to another, writes at once.
         model.commitText(0, QStringLiteral("Hello once more"));
         dialogs->saveFiles = {path(QStringLiteral("other.ass"))};
         if (c.answer == Answer::cancel)
-            model.saveAs(CaptionFile::Format::ass);
+            model.document().saveAs(CaptionFile::Format::ass);
         else
-            model.save();
+            model.document().save();
         EXPECT_EQ(dialogs->alerts.size(), 1u);
-        EXPECT_FALSE(model.dirty());
+        EXPECT_FALSE(model.document().dirty());
     }
 }
 
@@ -353,14 +353,14 @@ TEST_F(EditorSave, AFileReadInAnotherEncodingIsSavedAsUtf8AndSaysSo)
     ASSERT_EQ(lineTexts(model), QStringList{QStringLiteral("Caf\u00e9 ouvert")});
     model.commitText(0, QStringLiteral("Caf\u00e9 ferm\u00e9"));
 
-    model.save();
+    model.document().save();
 
     EXPECT_EQ(model.message(), QStringLiteral("Saved talk.srt as UTF-8."));
     const QByteArray written = readFile(path(QStringLiteral("talk.srt")));
-    EXPECT_EQ(written, model.fileText(Format::srt).toUtf8());
+    EXPECT_EQ(written, model.document().fileText(Format::srt).toUtf8());
     EXPECT_TRUE(written.contains("Caf\xc3\xa9 ferm\xc3\xa9")) << written.toStdString();
     model.commitText(0, QStringLiteral("Caf\u00e9"));
-    model.save();
+    model.document().save();
     EXPECT_EQ(model.message(), QStringLiteral("Saved talk.srt.")) << "the file is UTF-8 now";
 }
 
@@ -378,17 +378,17 @@ TEST_F(EditorSave, ASaveOnAFullDiskKeepsTheFileAndTheUnsavedMark)
             QFile out(file);
             ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(original) == original.size());
         }
-        model.open({path(QStringLiteral("talk.mp4")), file}, true);
+        model.opening().open({path(QStringLiteral("talk.mp4")), file}, true);
         tasks->settle();
-        ASSERT_EQ(model.fileURL(), file);
+        ASSERT_EQ(model.document().fileURL(), file);
         model.commitText(0, QStringLiteral("Hello again ").repeated(words).trimmed());
         QFile::remove(logPath());
         disk.fill(0);
 
-        model.save();
+        model.document().save();
 
         EXPECT_EQ(readFile(file), original);
-        EXPECT_TRUE(model.dirty()) << "still Not saved";
+        EXPECT_TRUE(model.document().dirty()) << "still Not saved";
         EXPECT_EQ(model.message(), QStringLiteral("Couldn't save: ") + QString::fromLocal8Bit(std::strerror(ENOSPC)));
         EXPECT_TRUE(savedEntries().isEmpty());
         EXPECT_EQ(saves, 0);

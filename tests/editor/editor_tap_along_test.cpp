@@ -20,8 +20,8 @@ protected:
     // Taps whenever a frame at or after the next of `times` is shown.
     void tapAt(std::vector<double> times)
     {
-        QObject::connect(&model, &EditorModel::playheadChanged, &model, [this, times, next = std::size_t(0)]() mutable {
-            if (next < times.size() && model.tapAlong() && model.playhead() >= times[next] - 1e-9) {
+        QObject::connect(&model.playback(), &EditorPlayback::playheadChanged, &model, [this, times, next = std::size_t(0)]() mutable {
+            if (next < times.size() && model.tapAlong() && model.playback().playhead() >= times[next] - 1e-9) {
                 ++next;
                 model.tapWord();
             }
@@ -34,7 +34,7 @@ protected:
     {
         stack.clear();
         openFourUnits();
-        model.seek(5.5);
+        model.playback().seek(5.5);
         model.startTapAlong();
         for (int i = 0; i < taps; ++i)
             model.tapWord();
@@ -42,10 +42,10 @@ protected:
 
     std::vector<double> captionTimes(int line) const
     {
-        const Segment seg = model.lines()[std::size_t(line)].seg;
+        const Segment seg = model.document().lines()[std::size_t(line)].seg;
         std::vector<double> times;
         for (qsizetype i = 0; i < splitWords(seg.text).size(); ++i)
-            times.push_back(model.captions().words[std::size_t(seg.id + i)].t);
+            times.push_back(model.document().captions().words[std::size_t(seg.id + i)].t);
         return times;
     }
 
@@ -117,7 +117,7 @@ TEST_F(EditorTapAlongTest, TimesTheTappedUnitsAsOneStep)
         ASSERT_EQ(times.size(), c.times.size());
         for (std::size_t i = 0; i < times.size(); ++i)
             EXPECT_NEAR(times[i], c.times[i], 1e-9) << i;
-        QObject::disconnect(&model, &EditorModel::playheadChanged, &model, nullptr);
+        QObject::disconnect(&model.playback(), &EditorPlayback::playheadChanged, &model, nullptr);
     }
 }
 
@@ -128,7 +128,7 @@ TEST_F(EditorTapAlongTest, TappingTheLastUnitEndsThePlayAtOnce)
     for (int i = 0; i < 4; ++i)
         model.tapWord();
     EXPECT_FALSE(model.tapAlong());
-    EXPECT_FALSE(model.playing());
+    EXPECT_FALSE(model.playback().playing());
     EXPECT_EQ(stack.count(), 1);
 }
 
@@ -140,9 +140,9 @@ TEST_F(EditorTapAlongTest, EndingIsCommittingUnlessCancelled)
         int steps;
     };
     const Case cases[] = {
-        {"seek", [](EditorModel& m) { m.seek(12); }, 1},
+        {"seek", [](EditorModel& m) { m.playback().seek(12); }, 1},
         {"stop", [](EditorModel& m) { m.stop(); }, 1},
-        {"play", [](EditorModel& m) { m.play(std::nullopt, std::nullopt, 1); }, 1},
+        {"play", [](EditorModel& m) { m.playback().play(std::nullopt, std::nullopt, 1); }, 1},
         {"cancel", [](EditorModel& m) { m.cancelModes(); }, 0},
     };
     for (const Case& c : cases) {
@@ -169,9 +169,9 @@ TEST_F(EditorTapAlongTest, EditsDuringTapAlongKeepTheTaps)
     const Case cases[] = {
         {"edit", [](EditorModel& m) { m.commitText(0, QStringLiteral("nought")); }, "nought"},
         {"whole document", [](EditorModel& m) {
-             Captions changed = m.captions();
+             Captions changed = m.document().captions();
              changed.words[0].w = QStringLiteral("nil");
-             m.apply(QStringLiteral("Replace All"), changed);
+             m.document().apply(QStringLiteral("Replace All"), changed);
          }, "nil"},
     };
     for (const Case& c : cases) {
@@ -181,12 +181,12 @@ TEST_F(EditorTapAlongTest, EditsDuringTapAlongKeepTheTaps)
         EXPECT_FALSE(model.tapAlong());
         ASSERT_EQ(stack.count(), 2);
         EXPECT_EQ(stack.text(0), "Time Words");
-        EXPECT_EQ(model.lines()[0].text, c.firstText);
+        EXPECT_EQ(model.document().lines()[0].text, c.firstText);
         const std::vector<double> times = captionTimes(1);
         EXPECT_NEAR(times[0], 5.5, 1e-9);
         EXPECT_NEAR(times[1], 5.5, 1e-9);
         finishPlay();
-        EXPECT_EQ(model.lines()[0].text, c.firstText);
+        EXPECT_EQ(model.document().lines()[0].text, c.firstText);
     }
 }
 
@@ -195,8 +195,8 @@ TEST_F(EditorTapAlongTest, CaptionsMovedOnTheVideoDuringTapAlongStayMoved)
     tapAtFiveAndAHalf(1);
     model.dragCaptions(0.25);
     model.stop();
-    EXPECT_EQ(model.captions().position, Captions::Position::custom);
-    EXPECT_EQ(model.captions().height, 0.25);
+    EXPECT_EQ(model.document().captions().position, Captions::Position::custom);
+    EXPECT_EQ(model.document().captions().height, 0.25);
     EXPECT_NEAR(captionTimes(1)[0], 5.5, 1e-9);
 }
 
@@ -227,7 +227,7 @@ TEST_F(EditorTapAlongTest, UndoAndRedoDuringTapAlongEndItFirst)
         model.commitText(0, QStringLiteral("nought"));
         if (c.undoFirst)
             stack.undo();
-        model.seek(5.5);
+        model.playback().seek(5.5);
         model.startTapAlong();
         for (int i = 0; i < c.taps; ++i)
             model.tapWord();
@@ -237,14 +237,14 @@ TEST_F(EditorTapAlongTest, UndoAndRedoDuringTapAlongEndItFirst)
 
         EXPECT_EQ(stepNames(), c.steps);
         EXPECT_EQ(stack.index(), c.index);
-        EXPECT_EQ(model.lines()[0].text, c.firstText);
+        EXPECT_EQ(model.document().lines()[0].text, c.firstText);
         EXPECT_NEAR(captionTimes(1)[0], c.firstTime, 1e-9);
     }
     // The taps taken back by the undo come again with a redo.
     stack.clear();
     openFourUnits();
     model.commitText(0, QStringLiteral("nought"));
-    model.seek(5.5);
+    model.playback().seek(5.5);
     model.startTapAlong();
     model.tapWord();
     stack.undo();
@@ -253,7 +253,7 @@ TEST_F(EditorTapAlongTest, UndoAndRedoDuringTapAlongEndItFirst)
     EXPECT_NEAR(captionTimes(1)[0], 5.5, 1e-9);
     stack.undo();
     stack.undo();
-    EXPECT_EQ(model.lines()[0].text, "zero");
+    EXPECT_EQ(model.document().lines()[0].text, "zero");
     EXPECT_NEAR(captionTimes(1)[0], 5.0, 1e-9);
 }
 
@@ -290,13 +290,13 @@ TEST_F(EditorTapAlongTest, SeveralStepsAtOnceDuringTapAlongActAsAfterIt)
             model.commitText(2, QStringLiteral("later"));
         };
         if (c.grouped)
-            model.asOneStep(edit);
+            model.document().asOneStep(edit);
         else
             edit();
         if (c.undoFirst)
             stack.undo();
         model.select(1, false);
-        model.seek(5.5);
+        model.playback().seek(5.5);
         model.startTapAlong();
         model.tapWord();
         c.step(stack);
@@ -304,8 +304,8 @@ TEST_F(EditorTapAlongTest, SeveralStepsAtOnceDuringTapAlongActAsAfterIt)
 
         EXPECT_EQ(stepNames(), c.steps);
         EXPECT_EQ(stack.index(), c.index);
-        EXPECT_EQ(model.lines()[0].text, "nought");
-        EXPECT_EQ(model.lines()[2].text, c.lastText);
+        EXPECT_EQ(model.document().lines()[0].text, "nought");
+        EXPECT_EQ(model.document().lines()[2].text, c.lastText);
         EXPECT_NEAR(captionTimes(1)[0], c.tapped, 1e-9);
     }
 }
@@ -316,13 +316,13 @@ TEST_F(EditorTapAlongTest, SavingDuringTapAlongSavesTheTaps)
     const QString path = folder.filePath(QStringLiteral("taps.srt"));
     dialogs->saveFiles = {path};
     tapAtFiveAndAHalf(1);
-    model.saveAs(CaptionFile::Format::srt);
+    model.document().saveAs(CaptionFile::Format::srt);
 
     EXPECT_FALSE(model.tapAlong());
-    EXPECT_FALSE(model.playing());
+    EXPECT_FALSE(model.playback().playing());
     ASSERT_EQ(stack.count(), 1);
     EXPECT_EQ(stack.text(0), "Time Words");
-    EXPECT_FALSE(model.dirty());
+    EXPECT_FALSE(model.document().dirty());
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll().contains("00:00:05,500 --> 00:00:07,000")) << "the tapped start is saved";
@@ -370,9 +370,9 @@ TEST_F(EditorTapAlongTest, ZoomsOntoTheCaptionWhereTheVideoAllows)
         SCOPED_TRACE(c.start);
         openVideo(document({caption("one two", c.start, c.end)}), c.duration);
         model.select(0, false);
-        model.zoomToSelection();
-        EXPECT_NEAR(model.span(), c.span, 1e-9);
-        EXPECT_NEAR(model.viewStart(), c.viewStart, 1e-9);
+        model.timeline().zoomToSelection();
+        EXPECT_NEAR(model.timeline().span(), c.span, 1e-9);
+        EXPECT_NEAR(model.timeline().viewStart(), c.viewStart, 1e-9);
     }
 }
 
@@ -420,8 +420,8 @@ TEST_F(EditorTapAlongTest, UnitEditsOnThePickedUnits)
         if (!c.step.isEmpty())
             EXPECT_EQ(stack.text(0), c.step);
         for (std::size_t i = 0; i < 4; ++i) {
-            EXPECT_NEAR(model.captions().words[i].t, c.times[i], 1e-9) << i;
-            EXPECT_EQ(model.captions().words[i].joined(), c.joined[i]) << i;
+            EXPECT_NEAR(model.document().captions().words[i].t, c.times[i], 1e-9) << i;
+            EXPECT_EQ(model.document().captions().words[i].joined(), c.joined[i]) << i;
         }
         if (!c.step.isEmpty())
             EXPECT_TRUE(model.pickedWords().empty());
@@ -446,7 +446,7 @@ TEST_F(EditorTapAlongTest, OneByOneSpreadsAUnitBeforeTheNext)
         EXPECT_FALSE(model.pickedStartsScreen());
         model.showOneByOne();
         for (std::size_t i = 0; i < 3; ++i)
-            EXPECT_NEAR(model.captions().words[i].t, c.times[i], 1e-9) << i;
+            EXPECT_NEAR(model.document().captions().words[i].t, c.times[i], 1e-9) << i;
     }
 }
 

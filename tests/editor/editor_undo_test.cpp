@@ -18,19 +18,19 @@ TEST_F(EditorUndo, UndoAndRedoSwapWholeDocumentsAndLogBoth)
     const Captions before = numberedDocument(3);
     open(before);
     model.commitText(1, QStringLiteral("new words here"));
-    const Captions after = model.captions();
+    const Captions after = model.document().captions();
     ASSERT_NE(after, before);
     EXPECT_EQ(stack.undoText(), QStringLiteral("Edit Text"));
 
-    model.setDirty(false);
+    model.document().setDirty(false);
     stack.undo();
-    EXPECT_EQ(model.captions(), before);
+    EXPECT_EQ(model.document().captions(), before);
     EXPECT_EQ(lineTexts(model), (QStringList{"c0 x0", "c1 x1", "c2 x2"}));
-    EXPECT_TRUE(model.dirty());
+    EXPECT_TRUE(model.document().dirty());
     EXPECT_EQ(stack.redoText(), QStringLiteral("Edit Text"));
 
     stack.redo();
-    EXPECT_EQ(model.captions(), after);
+    EXPECT_EQ(model.document().captions(), after);
     EXPECT_EQ(heads(logEntries()), (QStringList{"Edit Text", "Undo/Redo Edit Text", "Undo/Redo Edit Text"}));
 }
 
@@ -42,17 +42,17 @@ TEST_F(EditorUndo, ChangeThatChangesNothingRecordsNothing)
 
     EXPECT_EQ(stack.count(), 0);
     EXPECT_TRUE(logEntries().isEmpty());
-    EXPECT_FALSE(model.dirty());
+    EXPECT_FALSE(model.document().dirty());
 }
 
 TEST_F(EditorUndo, WithoutAStackChangesStillShowAndLog)
 {
     open(numberedDocument(2));
-    model.setUndoStack(nullptr);
+    model.document().setUndoStack(nullptr);
     model.setShowNames(QStringLiteral("Hide Names"), false);
 
-    EXPECT_FALSE(model.captions().showNames);
-    EXPECT_TRUE(model.dirty());
+    EXPECT_FALSE(model.document().captions().showNames);
+    EXPECT_TRUE(model.document().dirty());
     EXPECT_EQ(stack.count(), 0);
     EXPECT_EQ(heads(logEntries()), QStringList{"Hide Names"});
 }
@@ -62,10 +62,10 @@ TEST_F(EditorUndo, AGoneStackRegistersNothing)
     open(numberedDocument(2));
     {
         QUndoStack window;
-        model.setUndoStack(&window);
+        model.document().setUndoStack(&window);
     }
     model.setShowNames(QStringLiteral("Hide Names"), false);
-    EXPECT_FALSE(model.captions().showNames);
+    EXPECT_FALSE(model.document().captions().showNames);
 }
 
 TEST_F(EditorUndo, SelectionIsClampedIntoTheLines)
@@ -84,7 +84,7 @@ TEST_F(EditorUndo, SelectionIsClampedIntoTheLines)
     for (const Case& c : cases) {
         open(numberedDocument(c.captions));
         model.select(c.selected, false);
-        model.deleteCaptions(QStringLiteral("Delete Caption"), model.lines()[std::size_t(c.deleted)].seg);
+        model.deleteCaptions(QStringLiteral("Delete Caption"), model.document().lines()[std::size_t(c.deleted)].seg);
         EXPECT_EQ(model.selection(), c.expected) << c.captions << ' ' << c.selected;
     }
 }
@@ -92,7 +92,7 @@ TEST_F(EditorUndo, SelectionIsClampedIntoTheLines)
 TEST_F(EditorUndo, UndoClampsTheSelectionToo)
 {
     open(numberedDocument(2));
-    model.seek(10);
+    model.playback().seek(10);
     model.newAtPlayhead();
     model.addCaption(QStringLiteral("late one"));
     ASSERT_EQ(model.selection(), 2);
@@ -106,30 +106,30 @@ TEST_F(EditorUndo, OneUserActionIsOneStepNamedAfterItsLastChange)
     const Captions before = numberedDocument(3);
     open(before);
     model.select(1, false);
-    model.asOneStep([&] {
+    model.document().asOneStep([&] {
         model.commitText(1, QStringLiteral("typed text"));
         model.editSelected(
             QStringLiteral("Change Start"),
             [&](Captions& document, const Segment& caption) { EditorModel::changeStartEdit(document, caption, 2.4, 4); },
             *model.selectedLine());
     });
-    const Captions after = model.captions();
+    const Captions after = model.document().captions();
 
     EXPECT_EQ(stack.count(), 1);
     EXPECT_EQ(stack.undoText(), QStringLiteral("Change Start"));
-    EXPECT_EQ(model.lines()[1].text, QStringLiteral("typed text"));
-    EXPECT_DOUBLE_EQ(model.lines()[1].start, 2.4);
+    EXPECT_EQ(model.document().lines()[1].text, QStringLiteral("typed text"));
+    EXPECT_DOUBLE_EQ(model.document().lines()[1].start, 2.4);
     stack.undo();
-    EXPECT_EQ(model.captions(), before);
+    EXPECT_EQ(model.document().captions(), before);
     stack.redo();
-    EXPECT_EQ(model.captions(), after);
+    EXPECT_EQ(model.document().captions(), after);
 }
 
 TEST_F(EditorUndo, OneRegistrationInAGroupIsAPlainStep)
 {
     open(numberedDocument(2));
-    model.asOneStep([&] {
-        model.asOneStep([&] { model.setShowNames(QStringLiteral("Hide Names"), false); });
+    model.document().asOneStep([&] {
+        model.document().asOneStep([&] { model.setShowNames(QStringLiteral("Hide Names"), false); });
         model.setShowNames(QStringLiteral("Hide Names"), false);
     });
     ASSERT_EQ(stack.count(), 1);
@@ -142,33 +142,33 @@ TEST_F(EditorUndo, StepsOfAnEarlierStackNoLongerChangeTheDocument)
     open(numberedDocument(3));
     model.commitText(0, QStringLiteral("first edit"));
     QUndoStack other;
-    model.setUndoStack(&other);
-    model.deleteCaptions(QStringLiteral("Delete Caption"), model.lines()[2].seg);
-    const Captions current = model.captions();
+    model.document().setUndoStack(&other);
+    model.deleteCaptions(QStringLiteral("Delete Caption"), model.document().lines()[2].seg);
+    const Captions current = model.document().captions();
 
     stack.undo();
 
-    EXPECT_EQ(model.captions(), current);
+    EXPECT_EQ(model.document().captions(), current);
     EXPECT_EQ(stack.count(), 0);
     other.undo();
-    EXPECT_EQ(model.lines().size(), 3u);
+    EXPECT_EQ(model.document().lines().size(), 3u);
 }
 
 TEST_F(EditorUndo, UndoIgnoresChangesMadeWhileItRuns)
 {
     open(numberedDocument(2));
     model.setShowNames(QStringLiteral("Hide Names"), false);
-    const auto reaction = QObject::connect(&model, &EditorModel::captionsChanged, [&] {
+    const auto reaction = QObject::connect(&model.document(), &EditorDocument::captionsChanged, [&] {
         model.commitText(0, QStringLiteral("sneaked in"));
     });
     stack.undo();
     QObject::disconnect(reaction);
 
-    EXPECT_EQ(model.captions(), numberedDocument(2));
+    EXPECT_EQ(model.document().captions(), numberedDocument(2));
     EXPECT_EQ(stack.count(), 1);
     stack.redo();
-    EXPECT_FALSE(model.captions().showNames);
-    EXPECT_EQ(model.lines()[0].text, QStringLiteral("c0 x0"));
+    EXPECT_FALSE(model.document().captions().showNames);
+    EXPECT_EQ(model.document().lines()[0].text, QStringLiteral("c0 x0"));
 }
 
 TEST_F(EditorUndo, EveryStepOfARandomSessionUndoesAndRedoes)
@@ -179,15 +179,15 @@ TEST_F(EditorUndo, EveryStepOfARandomSessionUndoesAndRedoes)
     for (const int word : {3, 9, 15})
         captions.words[word].e.reset();
     open(captions, 40);
-    const QByteArray start = json(model.captions());
+    const QByteArray start = json(model.document().captions());
 
     constexpr int edits = 60;
     int made = 0;
     for (int i = 0; i < edits; ++i) {
         const int before = stack.count();
-        const int lines = int(model.lines().size());
+        const int lines = int(model.document().lines().size());
         model.select(lines ? std::optional<int>(pick(lines)) : std::nullopt, false);
-        model.seek(pick(400) / 10.0);
+        model.playback().seek(pick(400) / 10.0);
         switch (pick(8)) {
         case 0: model.commitText(model.selection().value_or(0), QStringLiteral("w%1 and more").arg(i)); break;
         case 1: model.deleteSelected(); break;
@@ -199,23 +199,23 @@ TEST_F(EditorUndo, EveryStepOfARandomSessionUndoesAndRedoes)
         case 7: model.setPosition(QStringLiteral("Move Captions"), Captions::Position::custom, pick(10) / 10.0); break;
         }
         made += stack.count() - before;
-        ASSERT_EQ(model.lines(), model.captions().captionLines(styles.style().clearAfter)) << i;
+        ASSERT_EQ(model.document().lines(), model.document().captions().captionLines(styles.style().clearAfter)) << i;
     }
     ASSERT_GT(made, edits / 2);
     ASSERT_EQ(stack.count(), made);
-    const QByteArray end = json(model.captions());
+    const QByteArray end = json(model.document().captions());
 
-    const auto laidOut = [&] { return model.lines() == model.captions().captionLines(styles.style().clearAfter); };
+    const auto laidOut = [&] { return model.document().lines() == model.document().captions().captionLines(styles.style().clearAfter); };
     for (int i = 0; i < made; ++i) {
         stack.undo();
         ASSERT_TRUE(laidOut()) << i;
     }
-    EXPECT_EQ(json(model.captions()), start);
+    EXPECT_EQ(json(model.document().captions()), start);
     for (int i = 0; i < made; ++i) {
         stack.redo();
         ASSERT_TRUE(laidOut()) << i;
     }
-    EXPECT_EQ(json(model.captions()), end);
+    EXPECT_EQ(json(model.document().captions()), end);
 }
 
 }  // namespace

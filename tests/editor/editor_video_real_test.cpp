@@ -42,11 +42,11 @@ TEST_F(EditorVideoRealTest, KeyframeJumpsLandOnTheNeighbouringKeyFrames)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.playhead << " " << c.direction);
-        model.seek(c.playhead);
+        model.playback().seek(c.playhead);
         tasks->timers.clear();
-        model.jumpToKeyframe(c.direction);
+        model.playback().jumpToKeyframe(c.direction);
         tasks->runWork();
-        EXPECT_NEAR(model.playhead(), c.expected, 1e-6);
+        EXPECT_NEAR(model.playback().playhead(), c.expected, 1e-6);
         tasks->timers.clear();
         tasks->work.clear();
     }
@@ -55,9 +55,9 @@ TEST_F(EditorVideoRealTest, KeyframeJumpsLandOnTheNeighbouringKeyFrames)
 TEST_F(EditorVideoRealTest, ThumbnailsFitTheTimelineSlot)
 {
     for (const double time : {0.0, 3.0, 9.9}) {
-        model.thumbnail(QString::number(time), time);
+        model.thumbnails().thumbnail(QString::number(time), time);
         tasks->settle();
-        const QImage picture = model.thumbs().value(QString::number(time));
+        const QImage picture = model.thumbnails().thumbs().value(QString::number(time));
         ASSERT_FALSE(picture.isNull()) << time;
         EXPECT_EQ(picture.size(), QSize(144, 108)) << time;
     }
@@ -65,9 +65,9 @@ TEST_F(EditorVideoRealTest, ThumbnailsFitTheTimelineSlot)
 
 TEST_F(EditorVideoRealTest, ASeekShowsThePictureAtTheTime)
 {
-    model.seek(3.5);
+    model.playback().seek(3.5);
     tasks->settle();
-    EXPECT_EQ(model.frame().size(), QSize(320, 240));
+    EXPECT_EQ(model.playback().frame().size(), QSize(320, 240));
 }
 
 // The number a numbered video's picture carries: one bit per block of
@@ -103,9 +103,9 @@ protected:
     // The number of the picture shown once a seek to the time has settled.
     int numberShownAt(const double time)
     {
-        model.seek(time);
+        model.playback().seek(time);
         tasks->settle();
-        return pictureNumber(model.frame());
+        return pictureNumber(model.playback().frame());
     }
 };
 
@@ -142,9 +142,9 @@ TEST_F(EditorStillFrameTest, ShowsThePictureOnScreenAtThePlayhead)
         // Frame steps from a picture between key frames, forward and back.
         ASSERT_EQ(numberShownAt(times[std::size_t(k + 4)]), k + 4);
         for (const int expected : {k + 5, k + 6, k + 7}) {
-            EXPECT_EQ(numberShownAt(model.playhead() + 1 / v.rate), expected);
+            EXPECT_EQ(numberShownAt(model.playback().playhead() + 1 / v.rate), expected);
         }
-        EXPECT_EQ(numberShownAt(model.playhead() - 1 / v.rate), k + 6);
+        EXPECT_EQ(numberShownAt(model.playback().playhead() - 1 / v.rate), k + 6);
         EXPECT_EQ(numberShownAt(model.duration()), last) << "at the end";
     }
 }

@@ -3,6 +3,7 @@
 #include "captions/style_store.h"
 #include "editor/editor_model.h"
 #include "editor/open_in_editor.h"
+#include "editor/standard_editor_ports.h"
 #include "support/qt_printers.h"
 #include "transcribe/app_model_fakes.h"
 
@@ -42,7 +43,8 @@ struct HandOver : AppModelFixture {
         auto t = std::make_unique<ManualTasks>();
         editorDialogs = d.get();
         editorTasks = t.get();
-        editor = std::make_unique<EditorModel>(EditorModel::Ports{.dialogs = std::move(d), .media = media, .tasks = std::move(t)}, styles);
+        editor = std::make_unique<EditorModel>(
+            standardEditorPorts({.dialogs = std::move(d), .media = media, .tasks = std::move(t)}), styles);
     }
 
     // A finished run whose transcript says hello at 2 s.
@@ -61,7 +63,7 @@ struct HandOver : AppModelFixture {
     QStringList editorTexts() const
     {
         QStringList texts;
-        for (const Captions::Line& line : editor->lines())
+        for (const Captions::Line& line : editor->document().lines())
             texts << line.text;
         return texts;
     }
@@ -83,7 +85,7 @@ TEST(OpenInEditor, HandsTheTranscriptSigningAndVideoOver)
     const SigningSpans spans = f.model->allSigningSpans();
     ASSERT_EQ(spans.size(), 1u);
     EXPECT_EQ(f.editor->signing(), (std::vector<CaptionFile::SigningSpan>{{spans[0].lower, spans[0].upper}}));
-    EXPECT_TRUE(f.editor->dirty());
+    EXPECT_TRUE(f.editor->document().dirty());
 }
 
 TEST(OpenInEditor, DoesNothingWithoutAVideoOrATranscript)
@@ -105,8 +107,8 @@ TEST(OpenInEditor, ShowsTheEditorEvenWhenItsCaptionsAreKept)
     f.transcribe();
     Captions unsaved;
     unsaved.words = {Word{.w = QStringLiteral("mine"), .t = 3, .e = 4}};
-    f.editor->setCaptions(unsaved);
-    f.editor->setDirty(true);
+    f.editor->document().setCaptions(unsaved);
+    f.editor->document().setDirty(true);
     f.editorDialogs->replace = false;
 
     openInEditor(*f.model, *f.editor);

@@ -101,8 +101,8 @@ protected:
 
     PlaybackTest() : EditorTest(ports())
     {
-        QObject::connect(&model, &EditorModel::playheadChanged, [this] { playheads.push_back(model.playhead()); });
-        QObject::connect(&model, &EditorModel::frameChanged, [this] { frames.push_back(model.frame().width()); });
+        QObject::connect(&model.playback(), &EditorPlayback::playheadChanged, [this] { playheads.push_back(model.playback().playhead()); });
+        QObject::connect(&model.playback(), &EditorPlayback::frameChanged, [this] { frames.push_back(model.playback().frame().width()); });
     }
 
     // A twenty-second video with the document open.
@@ -115,7 +115,7 @@ protected:
     // Waits for the running play to end on its own.
     void finishPlay()
     {
-        ASSERT_TRUE(QTest::qWaitFor([this] { return !model.playing(); }));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !model.playback().playing(); }));
     }
 
     // The playheads set since the last call.

@@ -1,4 +1,5 @@
 #include "captions/caption_file.h"
+#include "editor/standard_editor_ports.h"
 #include "editor/standard_video_export_ports.h"
 #include "editor_fixture.h"
 #include "media/media_file.h"
@@ -70,16 +71,16 @@ TEST(VideoExportReal, SavesACaptionedCopyWithItsSound)
     const QString output = dir.filePath(QStringLiteral("talk captioned.mp4"));
     dialogs->saveFiles = {output};
     RecordingPorts& ports = *exporting;
-    EditorModel model({.dialogs = std::move(dialogs), .exporting = std::move(exporting)}, styles);
-    model.setCaptions(document({caption("Hello there", 0.2, 1.5)}));
+    EditorModel model(standardEditorPorts({.dialogs = std::move(dialogs), .exporting = std::move(exporting)}), styles);
+    model.document().setCaptions(document({caption("Hello there", 0.2, 1.5)}));
     const QString video = QStringLiteral(KELVO_TEST_VIDEOS "/talk.mov");
     model.setVideo(video, video);
 
-    model.exportVideo();
-    ASSERT_EQ(model.exportProgress(), 0.0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.exportProgress(); }, 60'000));
+    model.videoExport().exportVideo();
+    ASSERT_EQ(model.videoExport().exportProgress(), 0.0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.videoExport().exportProgress(); }, 60'000));
 
-    ASSERT_EQ(model.exportError(), std::nullopt);
+    ASSERT_EQ(model.videoExport().exportError(), std::nullopt);
     EXPECT_EQ(model.message(), QStringLiteral("Saved talk captioned.mp4."));
     EXPECT_EQ(ports.shown, QStringList{output});
     const Streams streams = streamsOf(output);
@@ -134,16 +135,17 @@ TEST(VideoExportReal, AWordTypedAtTheEndOfAnSrtCaptionShowsFromItsStart)
     auto dialogs = std::make_unique<FakeDialogs>();
     const QString output = dir.filePath(QStringLiteral("flat captioned.mp4"));
     dialogs->saveFiles = {output};
-    EditorModel model({.dialogs = std::move(dialogs), .exporting = std::make_unique<RecordingPorts>()}, styles);
-    model.setCaptions(
+    EditorModel model(standardEditorPorts({.dialogs = std::move(dialogs), .exporting = std::make_unique<RecordingPorts>()}),
+                      styles);
+    model.document().setCaptions(
         Captions::fromImported(CaptionFile::readSRT(u"1\n00:00:01,000 --> 00:00:03,000\nHello there\n")).captions);
     model.commitText(0, QStringLiteral("Hello there tonight"));
     const QString video = QStringLiteral(KELVO_TEST_VIDEOS "/flat.mp4");
     model.setVideo(video, video);
 
-    model.exportVideo();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.exportProgress(); }, 60'000));
-    ASSERT_EQ(model.exportError(), std::nullopt);
+    model.videoExport().exportVideo();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.videoExport().exportProgress(); }, 60'000));
+    ASSERT_EQ(model.videoExport().exportError(), std::nullopt);
 
     const QImage early = pictureAt(output, 1.12, dir.path());
     const QImage late = pictureAt(output, 2.5, dir.path());

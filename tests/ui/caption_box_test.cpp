@@ -25,7 +25,7 @@ TEST_F(CaptionTyping, TypingThenClickingAnotherRowMakesOneEditTextStep)
     openEditor(threeCaptions());
     typeOver(QStringLiteral("hello there"));
     EXPECT_EQ(model.typingText(), QStringLiteral("hello there"));
-    EXPECT_EQ(model.displayText(model.lines()[0]), QStringLiteral("hello there"));
+    EXPECT_EQ(model.displayText(model.document().lines()[0]), QStringLiteral("hello there"));
     EXPECT_TRUE(stepNames().isEmpty());
     EXPECT_TRUE(view->hasUnsavedChanges());
 
@@ -35,7 +35,7 @@ TEST_F(CaptionTyping, TypingThenClickingAnotherRowMakesOneEditTextStep)
     EXPECT_EQ(model.selection(), 1);
     EXPECT_EQ(view->draft(), QStringLiteral("three four"));
     EXPECT_EQ(model.typingText(), std::nullopt);
-    EXPECT_EQ(model.playhead(), 5);
+    EXPECT_EQ(model.playback().playhead(), 5);
 }
 
 // The click's press takes the focus from the box, and the commit that follows
@@ -78,7 +78,7 @@ TEST_F(CaptionTyping, ClickingARowAfterTypingSelectsTheCaptionClicked)
             settle();
             typeOver(c.typed);
         } else {
-            model.seek(c.newAt);
+            model.playback().seek(c.newAt);
             model.newAtPlayhead();
             settle();
             QTest::keyClicks(box(), c.typed);
@@ -119,7 +119,7 @@ TEST_F(CaptionTyping, ClickingOneOfTwoAlikeCaptionsAfterTypingSelectsThatOne)
         openEditor(document(
             {caption("one two", 1, 3), caption("same", 5, 7, signer("Ann")), caption("same", 5, 7, signer("Bob"))}));
         if (c.addsAtStart) {
-            model.seek(0);
+            model.playback().seek(0);
             model.newAtPlayhead();
             settle();
             QTest::keyClicks(box(), QStringLiteral("zero"));
@@ -228,7 +228,7 @@ TEST_F(CaptionTyping, GivingUpANewCaptionAddsNothing)
         this->key(box(), key, modifiers);
         EXPECT_EQ(model.newAt(), std::nullopt);
         EXPECT_TRUE(stepNames().isEmpty());
-        EXPECT_EQ(model.lines().size(), 3u);
+        EXPECT_EQ(model.document().lines().size(), 3u);
         EXPECT_EQ(view->focus(), std::nullopt);
     }
 }
@@ -284,8 +284,8 @@ TEST_F(CaptionTyping, TimeFieldsApplyOnReturnOnlyWhenChanged)
         }
         key(edit, Qt::Key_Return);
         EXPECT_EQ(stepNames(), c.steps);
-        EXPECT_NEAR(model.lines()[0].start, c.start, 0.01);
-        EXPECT_NEAR(model.lines()[0].end, c.end, 0.01);
+        EXPECT_NEAR(model.document().lines()[0].start, c.start, 0.01);
+        EXPECT_NEAR(model.document().lines()[0].end, c.end, 0.01);
         EXPECT_EQ(view->focus(), std::nullopt);
         if (c.steps.isEmpty()) {
             EXPECT_EQ(edit->text(), shown);
@@ -359,7 +359,7 @@ TEST_F(CaptionTyping, ColoursAreStoredAgainstTheLook)
                 action->trigger();
         }
         delete menu;
-        const SharedLineInfo& now = model.lines()[0].info;
+        const SharedLineInfo& now = model.document().lines()[0].info;
         EXPECT_EQ(now ? now->color : std::nullopt, c.stored);
     }
 }

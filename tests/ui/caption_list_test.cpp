@@ -59,7 +59,7 @@ TEST_F(CaptionListScreen, APlayheadMoveRepaintsOnlyTheRowsItChanges)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.playhead);
         spy.painted = {};
-        model.seek(c.playhead);
+        model.playback().seek(c.playhead);
         settle();
         for (int row = 0; row < 6; ++row) {
             const QRect inside = view->captionList()->rowRect(row).adjusted(0, 2, 0, -2);
@@ -150,7 +150,7 @@ TEST_F(CaptionListScreen, RevealsACaptionAddedAfterTheLast)
         ASSERT_EQ(view->focus(), EditorView::Field::text);
         QTest::keyClicks(box(), QStringLiteral("added"));
         key(box(), Qt::Key_Return);
-        ASSERT_EQ(model.lines().size(), 61u);
+        ASSERT_EQ(model.document().lines().size(), 61u);
         ASSERT_EQ(model.selection(), c.selection);
         EXPECT_TRUE(list->viewport()->rect().contains(view->captionList()->rowRect(60)));
     }

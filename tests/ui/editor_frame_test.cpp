@@ -102,13 +102,13 @@ TEST_F(EditorFrame, TheStatusLineShowsTheExportErrorFirst)
     EXPECT_EQ(view->statusLine()->palette().color(QPalette::WindowText), Theme::secondaryText);
 
     dialogs->saveFiles = {settingsFolder.filePath(QStringLiteral("Talk captioned.mp4"))};
-    model.exportVideo();
+    model.videoExport().exportVideo();
     exports->awaitStart();
     exports->end(CaptionExporter::Failure::noPicture());
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !model.exportProgress(); }, 10'000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !model.videoExport().exportProgress(); }, 10'000));
     settle();
-    ASSERT_TRUE(model.exportError());
-    EXPECT_EQ(view->statusLine()->text(), *model.exportError());
+    ASSERT_TRUE(model.videoExport().exportError());
+    EXPECT_EQ(view->statusLine()->text(), *model.videoExport().exportError());
     EXPECT_EQ(view->statusLine()->palette().color(QPalette::WindowText), Theme::orange);
 }
 
@@ -158,7 +158,7 @@ TEST_F(EditorFrame, TheTopBarDuringAnExport)
 
     exports->report(1.0);
     exports->end();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !model.exportProgress(); }, 10'000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !model.videoExport().exportProgress(); }, 10'000));
     settle();
     EXPECT_TRUE(bar->saveButton()->isEnabled());
     EXPECT_FALSE(bar->progressBar()->isVisibleTo(view.get()));
@@ -177,7 +177,7 @@ TEST_F(EditorFrame, SavingCommitsTheTypingFirst)
 {
     openWorkshop();
     typeOver(QStringLiteral("Welcome home"));
-    EXPECT_FALSE(model.dirty());
+    EXPECT_FALSE(model.document().dirty());
     EXPECT_TRUE(view->hasUnsavedChanges());
     QTest::mouseClick(view->topBar()->saveButton(), Qt::LeftButton);
     settle();
@@ -194,7 +194,7 @@ TEST_F(EditorFrame, TypingNotCommittedCountsForTheOpenQuestion)
 {
     openWorkshop();
     typeOver(QStringLiteral("Welcome home"));
-    ASSERT_FALSE(model.dirty());
+    ASSERT_FALSE(model.document().dirty());
     dialogs->answer = false;
     QTest::mouseClick(view->topBar()->openButton(), Qt::LeftButton);
     settle();
@@ -218,7 +218,7 @@ TEST_F(EditorFrame, TheModeShowsTheAdvancedButtons)
     EXPECT_TRUE(bar->shiftButton()->isVisibleTo(view.get()));
     EXPECT_EQ(bar->modeSwitch()->currentIndex(), 1);
     EXPECT_FALSE(bar->badge()->isVisibleTo(view.get()));
-    model.setDirty(true);
+    model.document().setDirty(true);
     settle();
     EXPECT_TRUE(bar->badge()->isVisibleTo(view.get()));
     EXPECT_EQ(bar->title()->text(), QStringLiteral("Talk"));
@@ -292,7 +292,7 @@ TEST_F(EditorFrame, FindAndReplace)
 TEST_F(EditorFrame, LooksLikeAFinishedEditor)
 {
     openWorkshop(true);
-    model.seek(4.5);
+    model.playback().seek(4.5);
     model.select(2, false);
     settle();
     typeOver(QStringLiteral("First the wood is measured"));
@@ -301,7 +301,7 @@ TEST_F(EditorFrame, LooksLikeAFinishedEditor)
     saveScreen(*view, QStringLiteral("editor"), QStringLiteral("editing"));
 
     BoolSetting(QStringLiteral("editorAdvanced"), false, screenDefaults).setValue(false);
-    model.setDirty(true);
+    model.document().setDirty(true);
     settle();
     saveScreen(*view, QStringLiteral("editor"), QStringLiteral("editing-simple"));
 }

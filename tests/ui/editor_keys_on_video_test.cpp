@@ -1,5 +1,6 @@
 #include "main_window_fixture.h"
 
+#include "editor/standard_editor_ports.h"
 #include "ui/editor/caption_box.h"
 #include "ui/editor/caption_list.h"
 #include "ui/editor/caption_text_edit.h"
@@ -19,7 +20,7 @@ using ScreenHarness::settle;
 // "three four" 5–7, "five six" 8–9.5.
 class EditorKeysOnVideo : public MainWindowTest {
 protected:
-    EditorKeysOnVideo() : MainWindowTest(true, QStringLiteral("token"), false, EditorModel::Ports{}) {}
+    EditorKeysOnVideo() : MainWindowTest(true, QStringLiteral("token"), false, standardEditorPorts()) {}
 
     void SetUp() override
     {
@@ -31,9 +32,9 @@ protected:
                    "3\n00:00:08,000 --> 00:00:09,500\nfive six\n");
         file.close();
         model->setMode(AppMode::edit);
-        editor->open({QStringLiteral(KELVO_TEST_VIDEOS "/keyframes.mp4"), srt}, true);
+        editor->opening().open({QStringLiteral(KELVO_TEST_VIDEOS "/keyframes.mp4"), srt}, true);
         ASSERT_TRUE(QTest::qWaitFor([&] { return editor->hasVideo() && !editor->loading(); }, 20'000));
-        ASSERT_EQ(editor->lines().size(), 3);
+        ASSERT_EQ(editor->document().lines().size(), 3);
         settle();
     }
 
@@ -44,9 +45,9 @@ protected:
     void allowTapAlong()
     {
         UserDefaults::standard().setValue(QStringLiteral("linesAtOnce"), false);
-        Captions timed = editor->captions();
+        Captions timed = editor->document().captions();
         timed.wordTimed = true;
-        editor->setCaptions(timed);
+        editor->document().setCaptions(timed);
         settle();
     }
 
@@ -93,13 +94,13 @@ TEST_F(EditorKeysOnVideo, PlainKeysTypeIntoTheTimeAndReplaceFields)
     QTest::mouseClick(start, Qt::LeftButton);
     settle();
     ASSERT_EQ(screen().focus(), EditorView::Field::start);
-    const double playhead = editor->playhead();
+    const double playhead = editor->playback().playhead();
     key(Qt::Key_End);
     key(Qt::Key_Left);
     key(Qt::Key_X);
     key(Qt::Key_Down);
     EXPECT_EQ(editor->selection(), 1);
-    EXPECT_DOUBLE_EQ(editor->playhead(), playhead);
+    EXPECT_DOUBLE_EQ(editor->playback().playhead(), playhead);
     EXPECT_TRUE(start->text().contains(u'x')) << start->text().toStdString();
 
     key(Qt::Key_F, Qt::ControlModifier);
@@ -110,7 +111,7 @@ TEST_F(EditorKeysOnVideo, PlainKeysTypeIntoTheTimeAndReplaceFields)
     QTest::keyClicks(screen().findBar()->replaceField(), QStringLiteral("a b"));
     settle();
     EXPECT_EQ(screen().findBar()->replaceField()->text(), QStringLiteral("a b"));
-    EXPECT_FALSE(editor->playing());
+    EXPECT_FALSE(editor->playback().playing());
     EXPECT_EQ(editor->selection(), 1);
 }
 
@@ -123,18 +124,18 @@ TEST_F(EditorKeysOnVideo, SpaceTapsOneWordPerPressWhileTheVideoPlays)
     screen().setFocus();
     settle();
     editor->startTapAlong();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->playing(); }, 10'000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->playback().playing(); }, 10'000));
     ASSERT_TRUE(editor->tapAlong());
     const int next = editor->tapAlong()->next;
     settle();
     key(Qt::Key_Space);
     ASSERT_TRUE(editor->tapAlong());
     EXPECT_EQ(editor->tapAlong()->next, next + 1);
-    EXPECT_TRUE(editor->playing());
+    EXPECT_TRUE(editor->playback().playing());
     key(Qt::Key_Right);
-    EXPECT_TRUE(editor->playing());
+    EXPECT_TRUE(editor->playback().playing());
     key(Qt::Key_P, Qt::ControlModifier);
-    EXPECT_FALSE(editor->playing());
+    EXPECT_FALSE(editor->playback().playing());
     EXPECT_FALSE(editor->tapAlong());
 }
 
@@ -151,7 +152,7 @@ TEST_F(EditorKeysOnVideo, SpaceTapsAlsoWhileTheCaptionBoxHasTheKeyboard)
     settle();
     ASSERT_EQ(screen().focus(), EditorView::Field::text);
     editor->startTapAlong();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->playing(); }, 10'000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->playback().playing(); }, 10'000));
     settle();
     const int next = editor->tapAlong()->next;
     key(Qt::Key_Space);
@@ -166,11 +167,11 @@ TEST_F(EditorKeysOnVideo, SpacePlaysAndPausesOncePerPress)
 {
     clickRow(0);
     key(Qt::Key_Space);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return editor->playing(); }, 10'000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return editor->playback().playing(); }, 10'000));
     key(Qt::Key_B);
-    EXPECT_FALSE(editor->playing());
+    EXPECT_FALSE(editor->playback().playing());
     key(Qt::Key_H);
-    EXPECT_FALSE(editor->playing());
+    EXPECT_FALSE(editor->playback().playing());
 }
 
 // R plays the selected caption again as the caption's own play: the
@@ -179,10 +180,10 @@ TEST_F(EditorKeysOnVideo, RPlaysTheCaptionAgainAsItsOwnPlay)
 {
     clickRow(2);
     key(Qt::Key_R);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->playing(); }, 10'000));
-    EXPECT_TRUE(editor->playingCaption());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !editor->playing(); }, 10'000));
-    EXPECT_NEAR(editor->playhead(), 9.5, 0.1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->playback().playing(); }, 10'000));
+    EXPECT_TRUE(editor->playback().playingCaption());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !editor->playback().playing(); }, 10'000));
+    EXPECT_NEAR(editor->playback().playhead(), 9.5, 0.1);
 }
 
 // Dragging the captions on the window's video: on a bar beyond 30 points
@@ -190,9 +191,9 @@ TEST_F(EditorKeysOnVideo, RPlaysTheCaptionAgainAsItsOwnPlay)
 // undo step per drag.
 TEST_F(EditorKeysOnVideo, DraggingTheCaptionsOnTheWindowsVideo)
 {
-    editor->seek(6);
+    editor->playback().seek(6);
     settle();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !editor->frame().isNull(); }, 10'000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !editor->playback().frame().isNull(); }, 10'000));
     VideoPicture& picture = *screen().videoArea()->picture();
     QUndoStack& stack = window->undoStack();
     const auto drag = [&](int dy) {
@@ -209,7 +210,7 @@ TEST_F(EditorKeysOnVideo, DraggingTheCaptionsOnTheWindowsVideo)
     styles.setStyle(style);
     settle();
     drag(-31);
-    EXPECT_EQ(editor->captions().position, Captions::Position::top);
+    EXPECT_EQ(editor->document().captions().position, Captions::Position::top);
     EXPECT_EQ(stack.count(), 1);
 
     style.placement = CaptionStyle::Placement::onVideo;
@@ -221,8 +222,8 @@ TEST_F(EditorKeysOnVideo, DraggingTheCaptionsOnTheWindowsVideo)
     const double centre = picture.overlayRect().center().y();
     const double toMiddle = layout.rect.center().y() - centre;
     drag(int(toMiddle) + 3);
-    ASSERT_TRUE(editor->captions().height);
-    EXPECT_EQ(*editor->captions().height, 0.5);
+    ASSERT_TRUE(editor->document().captions().height);
+    EXPECT_EQ(*editor->document().captions().height, 0.5);
     EXPECT_EQ(stack.count(), count + 1);
     EXPECT_EQ(stack.text(stack.count() - 1), QStringLiteral("Move Captions"));
     EXPECT_NEAR(picture.overlayRect().center().y(), layout.rect.center().y(), 1);
@@ -242,10 +243,10 @@ TEST_F(EditorKeysOnVideo, CommandKeysAnswerInEveryField)
         std::function<void()> check;
     };
     const Case cases[] = {
-        {"Ctrl+E zooms to the caption", Qt::Key_E, [&] { EXPECT_LT(editor->span(), 30); }},
-        {"Ctrl+1 goes to the start", Qt::Key_1, [&] { EXPECT_DOUBLE_EQ(editor->playhead(), 5); }},
-        {"Ctrl+2 goes to the last frame", Qt::Key_2, [&] { EXPECT_NEAR(editor->playhead(), 7 - 1.0 / 30, 1e-6); }},
-        {"Ctrl+D splits", Qt::Key_D, [&] { EXPECT_EQ(editor->lines().size(), 4); }},
+        {"Ctrl+E zooms to the caption", Qt::Key_E, [&] { EXPECT_LT(editor->timeline().span(), 30); }},
+        {"Ctrl+1 goes to the start", Qt::Key_1, [&] { EXPECT_DOUBLE_EQ(editor->playback().playhead(), 5); }},
+        {"Ctrl+2 goes to the last frame", Qt::Key_2, [&] { EXPECT_NEAR(editor->playback().playhead(), 7 - 1.0 / 30, 1e-6); }},
+        {"Ctrl+D splits", Qt::Key_D, [&] { EXPECT_EQ(editor->document().lines().size(), 4); }},
     };
     const std::function<QWidget*()> fields[] = {
         [&] { return screen().captionBox()->field(CaptionBox::TimeField::start); },
@@ -257,11 +258,11 @@ TEST_F(EditorKeysOnVideo, CommandKeysAnswerInEveryField)
             SCOPED_TRACE(c.name);
             SCOPED_TRACE(field()->metaObject()->className());
             window->undoStack().clear();
-            editor->setCaptions(editor->captions());
+            editor->document().setCaptions(editor->document().captions());
             editor->select(1, false);
-            editor->seek(6);
-            editor->setViewStart(0);
-            editor->setSpan(30);
+            editor->playback().seek(6);
+            editor->timeline().setViewStart(0);
+            editor->timeline().setSpan(30);
             screen().setShowFind(true);
             settle();
             field()->setFocus(Qt::MouseFocusReason);
@@ -269,7 +270,7 @@ TEST_F(EditorKeysOnVideo, CommandKeysAnswerInEveryField)
             ASSERT_TRUE(screen().focus().has_value());
             key(c.key, Qt::ControlModifier);
             c.check();
-            if (editor->lines().size() == 4)
+            if (editor->document().lines().size() == 4)
                 window->undoStack().undo();
             settle();
         }

@@ -47,7 +47,7 @@ protected:
     {
         openEditor(threeCaptions());
         model.select(1, false);
-        model.seek(6);
+        model.playback().seek(6);
         settle();
     }
 
@@ -56,7 +56,7 @@ protected:
         if (mode == Mode::split)
             model.setSplitting(1);
         if (mode == Mode::tap)
-            model.setTapAlong(EditorModel::TapAlong{.line = 1, .next = 0, .work = model.captions()});
+            model.setTapAlong(EditorModel::TapAlong{.line = 1, .next = 0, .work = model.document().captions()});
         if (focus == Focus::text)
             box()->setFocus(Qt::MouseFocusReason);
         else if (focus == Focus::find)
@@ -92,22 +92,22 @@ TEST_F(EditorKeys, KeysAnswerPerFocusSplitAndTapAlong)
         {"Up selects the previous caption", Focus::screen, Mode::none, QKeySequence(Qt::Key_Up),
          [this] { EXPECT_EQ(model.selection(), 0); }},
         {"Right steps one frame", Focus::screen, Mode::none, QKeySequence(Qt::Key_Right),
-         [this, frame] { EXPECT_DOUBLE_EQ(model.playhead(), 6 + frame); }},
+         [this, frame] { EXPECT_DOUBLE_EQ(model.playback().playhead(), 6 + frame); }},
         {"Alt+Left steps ten frames back", Focus::screen, Mode::none, QKeySequence(Qt::ALT | Qt::Key_Left),
-         [this, frame] { EXPECT_DOUBLE_EQ(model.playhead(), 6 - 10 * frame); }},
+         [this, frame] { EXPECT_DOUBLE_EQ(model.playback().playhead(), 6 - 10 * frame); }},
         {"Ctrl+1 goes to the caption's start", Focus::screen, Mode::none, QKeySequence(Qt::CTRL | Qt::Key_1),
-         [this] { EXPECT_DOUBLE_EQ(model.playhead(), 5); }},
+         [this] { EXPECT_DOUBLE_EQ(model.playback().playhead(), 5); }},
         {"Ctrl+2 goes to its last frame", Focus::screen, Mode::none, QKeySequence(Qt::CTRL | Qt::Key_2),
-         [this, frame] { EXPECT_DOUBLE_EQ(model.playhead(), 7 - frame); }},
+         [this, frame] { EXPECT_DOUBLE_EQ(model.playback().playhead(), 7 - frame); }},
         {"C starts the caption earlier", Focus::screen, Mode::none, QKeySequence(Qt::Key_C),
          [this] {
              EXPECT_EQ(stepNames(), QStringList{"Change Start"});
-             EXPECT_NEAR(model.lines()[1].start, 4.8, 1e-9);
+             EXPECT_NEAR(model.document().lines()[1].start, 4.8, 1e-9);
          }},
         {"V ends the caption later", Focus::screen, Mode::none, QKeySequence(Qt::Key_V),
          [this] {
              EXPECT_EQ(stepNames(), QStringList{"Change End"});
-             EXPECT_NEAR(model.lines()[1].end, 7.2, 1e-9);
+             EXPECT_NEAR(model.document().lines()[1].end, 7.2, 1e-9);
          }},
         {"Shift+Delete deletes the caption", Focus::screen, Mode::none, QKeySequence(Qt::SHIFT | Qt::Key_Delete),
          [this] { EXPECT_EQ(stepNames(), QStringList{"Delete Caption"}); }},
@@ -123,15 +123,15 @@ TEST_F(EditorKeys, KeysAnswerPerFocusSplitAndTapAlong)
         {"in the box, S types", Focus::text, Mode::none, QKeySequence(Qt::Key_S),
          [this] {
              EXPECT_EQ(view->draft(), QStringLiteral("three fours"));
-             EXPECT_FALSE(model.playing());
+             EXPECT_FALSE(model.playback().playing());
          }},
         {"in the box, X types and selects nothing", Focus::text, Mode::none, QKeySequence(Qt::Key_X),
          [this] { EXPECT_EQ(model.selection(), 1); }},
         {"in the box, Ctrl+3 commits the typing, then sets the start", Focus::text, Mode::none,
          QKeySequence(Qt::CTRL | Qt::Key_3),
          [this] {
-             EXPECT_EQ(model.lines()[1].text, QStringLiteral("three fours"));
-             EXPECT_NEAR(model.lines()[1].start, 6, 1e-9);
+             EXPECT_EQ(model.document().lines()[1].text, QStringLiteral("three fours"));
+             EXPECT_NEAR(model.document().lines()[1].start, 6, 1e-9);
              EXPECT_EQ(stack.count(), 1);
          },
          QStringLiteral("s")},
@@ -143,11 +143,11 @@ TEST_F(EditorKeys, KeysAnswerPerFocusSplitAndTapAlong)
          },
          QStringLiteral("s")},
         {"in the box, Ctrl+E zooms to the caption", Focus::text, Mode::none, QKeySequence(Qt::CTRL | Qt::Key_E),
-         [this] { EXPECT_LT(model.span(), 30); }},
+         [this] { EXPECT_LT(model.timeline().span(), 30); }},
         {"in the find field, Space types", Focus::find, Mode::none, QKeySequence(Qt::Key_Space),
          [this] {
              EXPECT_EQ(view->findBar()->findField()->text(), QStringLiteral("five "));
-             EXPECT_FALSE(model.playing());
+             EXPECT_FALSE(model.playback().playing());
          },
          QStringLiteral("five")},
         {"in the find field, Ctrl+G finds the next match", Focus::find, Mode::none, QKeySequence(Qt::CTRL | Qt::Key_G),
@@ -164,7 +164,7 @@ TEST_F(EditorKeys, KeysAnswerPerFocusSplitAndTapAlong)
              EXPECT_EQ(model.tapAlong()->next, 1);
          }},
         {"tapping, Left does nothing", Focus::screen, Mode::tap, QKeySequence(Qt::Key_Left),
-         [this] { EXPECT_DOUBLE_EQ(model.playhead(), 6); }},
+         [this] { EXPECT_DOUBLE_EQ(model.playback().playhead(), 6); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -174,7 +174,7 @@ TEST_F(EditorKeys, KeysAnswerPerFocusSplitAndTapAlong)
         model.setSplitting(std::nullopt);
         open(threeCaptions());
         model.select(1, false);
-        model.seek(6);
+        model.playback().seek(6);
         showEditor();
         enter(c.focus, c.mode);
         if (!c.typed.isEmpty())

@@ -3,6 +3,7 @@
 
 #include "main_window_fixture.h"
 
+#include "editor/standard_editor_ports.h"
 #include "ui/editor/caption_list.h"
 #include "ui/editor/editor_top_bar.h"
 #include "ui/editor/find_bar.h"
@@ -24,7 +25,7 @@ using ScreenHarness::settle;
 // them.
 class EditorWindowSize : public MainWindowTest {
 protected:
-    EditorWindowSize() : MainWindowTest(true, QStringLiteral("token"), false, EditorModel::Ports{}) {}
+    EditorWindowSize() : MainWindowTest(true, QStringLiteral("token"), false, standardEditorPorts()) {}
 
     void SetUp() override
     {
@@ -43,9 +44,9 @@ protected:
         }
         file.close();
         model->setMode(AppMode::edit);
-        editor->open({QStringLiteral(KELVO_TEST_VIDEOS "/keyframes.mp4"), srt}, true);
+        editor->opening().open({QStringLiteral(KELVO_TEST_VIDEOS "/keyframes.mp4"), srt}, true);
         ASSERT_TRUE(QTest::qWaitFor([&] { return editor->hasVideo() && !editor->loading(); }, 20'000));
-        ASSERT_EQ(editor->lines().size(), 12);
+        ASSERT_EQ(editor->document().lines().size(), 12);
         settle();
         SegmentedControl* mode = screen().topBar()->modeSwitch();
         QTest::mouseClick(mode, Qt::LeftButton, {}, mode->segmentRect(1).center());
@@ -181,27 +182,27 @@ TEST_F(EditorWindowSize, CtrlZInTheReplaceFieldUndoesTheReplacement)
     key(Qt::Key_Return);
     ASSERT_EQ(editor->message(), QStringLiteral("Replaced 12 times. Undo with Ctrl+Z."));
     ASSERT_EQ(screen().focus(), EditorView::Field::replace);
-    const QString replaced = editor->lines()[0].text;
+    const QString replaced = editor->document().lines()[0].text;
 
     key(Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(editor->lines()[0].text, QStringLiteral("word1 and the rest"));
+    EXPECT_EQ(editor->document().lines()[0].text, QStringLiteral("word1 and the rest"));
     EXPECT_EQ(find->replaceField()->text(), QStringLiteral("others"));
     key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_EQ(editor->lines()[0].text, replaced);
+    EXPECT_EQ(editor->document().lines()[0].text, replaced);
 
     // Typing of its own is the field's to undo first.
     QTest::keyClicks(find->replaceField(), QStringLiteral("s"));
     key(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(find->replaceField()->text(), QStringLiteral("others"));
-    EXPECT_EQ(editor->lines()[0].text, replaced);
+    EXPECT_EQ(editor->document().lines()[0].text, replaced);
     key(Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(editor->lines()[0].text, QStringLiteral("word1 and the rest"));
+    EXPECT_EQ(editor->document().lines()[0].text, QStringLiteral("word1 and the rest"));
 }
 
 // The window in edit mode with nothing open, reading files for real.
 class EmptyEditorWindow : public MainWindowTest {
 protected:
-    EmptyEditorWindow() : MainWindowTest(true, QStringLiteral("token"), false, EditorModel::Ports{}) {}
+    EmptyEditorWindow() : MainWindowTest(true, QStringLiteral("token"), false, standardEditorPorts()) {}
 };
 
 // A file that is no video, dropped on the empty editor: the error under

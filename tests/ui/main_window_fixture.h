@@ -3,6 +3,7 @@
 #include "captions/style_store.h"
 #include "editor/editor_dialogs.h"
 #include "editor/editor_model.h"
+#include "editor/standard_editor_ports.h"
 #include "platform/user_defaults.h"
 #include "service/account.h"
 #include "service/token_store.h"
@@ -64,9 +65,9 @@ protected:
             defaults);
         auto ed = std::make_unique<EditorPanels>();
         editorPanels = ed.get();
-        EditorModel::Ports ports = editorPorts ? std::move(*editorPorts)
-                                               : EditorModel::Ports{.media = media,
-                                                                    .tasks = std::make_unique<ManualTasks>()};
+        EditorModel::Ports ports = standardEditorPorts(
+            editorPorts ? std::move(*editorPorts)
+                        : EditorModel::Ports{.media = media, .tasks = std::make_unique<ManualTasks>()});
         ports.dialogs = std::move(ed);
         editor = std::make_unique<EditorModel>(std::move(ports), styles);
         refreshAccount();

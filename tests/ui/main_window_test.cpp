@@ -1,5 +1,6 @@
 #include "main_window_fixture.h"
 
+#include "editor/standard_editor_ports.h"
 #include "ui/main/about_panel.h"
 #include "ui/main/home_view.h"
 #include "ui/main/mode_switch.h"
@@ -181,7 +182,7 @@ TEST_F(MainWindowTest, SaveInTheEditorCommitsTheTypingFirst)
     captions.words = {Word{.w = QStringLiteral("one"), .t = 0}, Word{.w = QStringLiteral("two"), .t = 0.5, .e = 2}};
     editor->setVideo(QStringLiteral("/v/a.mp4"), QStringLiteral("/v/a.mp4"));
     editor->setDuration(10);
-    editor->setCaptions(captions);
+    editor->document().setCaptions(captions);
     editor->select(0, false);
     model->setMode(AppMode::edit);
     settle();
@@ -191,7 +192,7 @@ TEST_F(MainWindowTest, SaveInTheEditorCommitsTheTypingFirst)
     settle();
     EXPECT_TRUE(screen->hasUnsavedChanges());
     trigger(QStringLiteral("Save"));
-    EXPECT_EQ(editor->lines().at(0).text, QStringLiteral("one three"));
+    EXPECT_EQ(editor->document().lines().at(0).text, QStringLiteral("one three"));
     EXPECT_EQ(window->undoStack().count(), 1) << "the typing is one step on the window's stack";
 }
 
@@ -239,12 +240,12 @@ TEST_F(MainWindowTest, UndoAndRedoEndATapAlongFirst)
         SCOPED_TRACE(c.name);
         QUndoStack& stack = window->undoStack();
         stack.clear();
-        editor->setCaptions(captions);
+        editor->document().setCaptions(captions);
         editor->commitText(0, QStringLiteral("nought"));
         if (c.editUndone)
             stack.undo();
         editor->select(1, false);
-        editor->seek(5.5);
+        editor->playback().seek(5.5);
         settle();
         // No turn of the event loop until the item: the play of the missing
         // video would end the tap-along.
@@ -262,8 +263,8 @@ TEST_F(MainWindowTest, UndoAndRedoEndATapAlongFirst)
             steps << stack.text(i);
         EXPECT_EQ(steps, c.steps);
         EXPECT_EQ(stack.index(), c.index);
-        EXPECT_EQ(editor->lines().at(0).text, QString::fromUtf8(c.firstText));
-        EXPECT_DOUBLE_EQ(editor->captions().words.at(1).t, c.tappedTime);
+        EXPECT_EQ(editor->document().lines().at(0).text, QString::fromUtf8(c.firstText));
+        EXPECT_DOUBLE_EQ(editor->document().captions().words.at(1).t, c.tappedTime);
     }
 }
 
@@ -271,7 +272,7 @@ TEST_F(MainWindowTest, UndoAndRedoEndATapAlongFirst)
 // The window's editor reading and playing the generated videos.
 class MainWindowOnVideo : public MainWindowTest {
 protected:
-    MainWindowOnVideo() : MainWindowTest(true, std::nullopt, false, EditorModel::Ports{}) {}
+    MainWindowOnVideo() : MainWindowTest(true, std::nullopt, false, standardEditorPorts()) {}
 };
 
 // Real keys while a real tap-along plays: Ctrl+Z takes back only the taps
@@ -286,11 +287,11 @@ TEST_F(MainWindowOnVideo, UndoKeysEndAPlayingTapAlongAndLeaveTheTextBoxItsOwn)
     editor->setVideo(clip, clip);
     editor->setDuration(10);
     model->setMode(AppMode::edit);
-    editor->setCaptions(tapAlongCaptions());
+    editor->document().setCaptions(tapAlongCaptions());
     QUndoStack& stack = window->undoStack();
     editor->commitText(0, QStringLiteral("nought"));
     editor->select(1, false);
-    editor->seek(5.5);
+    editor->playback().seek(5.5);
     window->setFocus();
     settle();
     const auto keys = [&](Qt::KeyboardModifiers modifiers) {
@@ -301,25 +302,25 @@ TEST_F(MainWindowOnVideo, UndoKeysEndAPlayingTapAlongAndLeaveTheTextBoxItsOwn)
     const Qt::KeyboardModifiers redo = Qt::ControlModifier | Qt::ShiftModifier;
 
     editor->startTapAlong();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->playing(); }, 10'000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->playback().playing(); }, 10'000));
     editor->tapWord();
     const double tapped = editor->tapAlong()->work.words.at(1).t;
     keys(undo);
     EXPECT_FALSE(editor->tapAlong());
-    EXPECT_FALSE(editor->playing());
+    EXPECT_FALSE(editor->playback().playing());
     EXPECT_EQ(stack.count(), 2);
     EXPECT_EQ(stack.text(1), QStringLiteral("Time Words"));
     EXPECT_EQ(stack.index(), 1);
-    EXPECT_EQ(editor->captions().words.at(1).t, 5);
-    EXPECT_EQ(editor->lines().at(0).text, QStringLiteral("nought"));
+    EXPECT_EQ(editor->document().captions().words.at(1).t, 5);
+    EXPECT_EQ(editor->document().lines().at(0).text, QStringLiteral("nought"));
 
     keys(undo);
     EXPECT_EQ(stack.index(), 0);
-    EXPECT_EQ(editor->lines().at(0).text, QStringLiteral("zero"));
+    EXPECT_EQ(editor->document().lines().at(0).text, QStringLiteral("zero"));
     keys(redo);
     keys(redo);
     EXPECT_EQ(stack.index(), 2);
-    EXPECT_EQ(editor->captions().words.at(1).t, tapped);
+    EXPECT_EQ(editor->document().captions().words.at(1).t, tapped);
 
     auto* box = view->editorView()->findChild<CaptionTextEdit*>();
     QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
@@ -394,7 +395,7 @@ TEST_F(SignedInWindow, TheKeyboardGoesBackWhereItWasWhenTheAboutPanelCloses)
 {
     editor->setVideo(QStringLiteral("/v/a.mp4"), QStringLiteral("/v/a.mp4"));
     model->setMode(AppMode::edit);
-    editor->setCaptions(tapAlongCaptions());
+    editor->document().setCaptions(tapAlongCaptions());
     settle();
     auto* box = view->editorView()->findChild<CaptionTextEdit*>();
     ASSERT_NE(box, nullptr);
@@ -433,12 +434,12 @@ TEST_F(MainWindowTest, QuittingAsksOnlyAboutUnsavedWork)
             transcribeSomething();
         else
             model->clearTranscript();
-        editor->setDirty(c.captions);
+        editor->document().setDirty(c.captions);
         EXPECT_EQ(quit->wouldAsk(), !c.question.isEmpty());
     }
     // A question shows once, also when the user asks again while it is answered.
     answer = false;
-    editor->setDirty(false);
+    editor->document().setDirty(false);
     transcribeSomething();
     window->close();
     EXPECT_EQ(asked, QStringList{QStringLiteral("Quit without saving the transcript?")});

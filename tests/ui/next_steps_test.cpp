@@ -101,7 +101,7 @@ TEST_F(NextStepsTest, FixWordsAndTimingOpensTheSignersInTheEditor)
     QTest::mouseClick(guide->fixWordsButton(), Qt::LeftButton);
     settle();
     EXPECT_EQ(model->mode(), AppMode::edit);
-    EXPECT_FALSE(editor->captions().words.empty());
+    EXPECT_FALSE(editor->document().captions().words.empty());
 }
 
 }  // namespace

@@ -50,8 +50,8 @@ TEST_F(PanelsOnEditorModel, ShiftingMovesEveryCaptionAsOneStepEachTime)
     QTest::keyClick(panel->amountField(), Qt::Key_Return);
     settle();
     EXPECT_EQ(steps(), (QStringList{QStringLiteral("Shift Times"), QStringLiteral("Shift Times")}));
-    EXPECT_DOUBLE_EQ(model.lines().front().start, 0.0);
-    EXPECT_DOUBLE_EQ(model.lines().back().start, 3.0);
+    EXPECT_DOUBLE_EQ(model.document().lines().front().start, 0.0);
+    EXPECT_DOUBLE_EQ(model.document().lines().back().start, 3.0);
 }
 
 TEST_F(PanelsOnEditorModel, JumpingMovesThePlayheadWithinTheVideo)
@@ -67,9 +67,9 @@ TEST_F(PanelsOnEditorModel, JumpingMovesThePlayheadWithinTheVideo)
         settle();
     };
     jumpTo(QStringLiteral("1:75"));
-    EXPECT_EQ(model.playhead(), 135);
+    EXPECT_EQ(model.playback().playhead(), 135);
     jumpTo(QStringLiteral("9:00"));
-    EXPECT_EQ(model.playhead(), 200);
+    EXPECT_EQ(model.playback().playhead(), 200);
     EXPECT_EQ(closed, 2);
 }
 
@@ -116,7 +116,7 @@ TEST_F(PanelsOnEditorModel, ChoosingAPlaceIsAMoveCaptionsStepAndUndoShowsTheOldP
     QTest::mouseClick(place, Qt::LeftButton, {}, place->segmentRect(0).center());
     settle();
     EXPECT_EQ(steps(), QStringList{QStringLiteral("Move Captions")});
-    EXPECT_EQ(model.captions().position, Captions::Position::top);
+    EXPECT_EQ(model.document().captions().position, Captions::Position::top);
 
     stack.undo();
     settle();

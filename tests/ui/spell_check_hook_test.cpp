@@ -72,7 +72,7 @@ TEST_F(SpellCheckInTheBox, LearnSpellingDropsTheTypoCount)
     settle();
     EXPECT_TRUE(underlined().isEmpty());
     EXPECT_FALSE(view->captionBox()->nextTypoButton()->isVisible());
-    EXPECT_EQ(model.typoCount(), 0);
+    EXPECT_EQ(model.find().typoCount(), 0);
 }
 
 TEST_F(SpellCheckInTheBox, ASuggestionReplacesTheWord)

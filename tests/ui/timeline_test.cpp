@@ -115,9 +115,9 @@ TEST_F(TimelineTest, GripAndBodyDragsAreOneNamedStepEach)
         drag(from, from + QPointF(c.seconds * pointsPerSecond, 0));
         EXPECT_EQ(stepNames(), QStringList{QString::fromUtf8(c.step)}) << c.name;
         const double slack = 1.5 / pointsPerSecond;
-        EXPECT_NEAR(model.lines()[0].start, c.start, slack) << c.name;
-        EXPECT_NEAR(model.lines()[0].end, c.end, slack) << c.name;
-        EXPECT_NEAR(model.playhead(), c.playhead, slack) << c.name;
+        EXPECT_NEAR(model.document().lines()[0].start, c.start, slack) << c.name;
+        EXPECT_NEAR(model.document().lines()[0].end, c.end, slack) << c.name;
+        EXPECT_NEAR(model.playback().playhead(), c.playhead, slack) << c.name;
         EXPECT_FALSE(lanes()->drag()) << c.name;
     }
 }
@@ -126,10 +126,10 @@ TEST_F(TimelineTest, BothGripsOfANarrowBlockStayWithinReach)
 {
     // A 0.3-second caption of a 2-hour video seen whole: its block is 4 points wide.
     openEditor(document({caption("tiny", 50, 50.3)}), 7200);
-    model.setSpan(7200);
-    model.setViewStart(0);
+    model.timeline().setSpan(7200);
+    model.timeline().setViewStart(0);
     ScreenHarness::settle();
-    const QRectF block = lanes()->blockRect(model.lines()[0]);
+    const QRectF block = lanes()->blockRect(model.document().lines()[0]);
     ASSERT_LT(block.width(), 5);
     const struct {
         const char* name;
@@ -151,14 +151,14 @@ TEST_F(TimelineTest, ALittleMovementOrAnotherCaptionRecordsNothing)
     openTwo();
     drag(at(5, blockMiddle), at(5, blockMiddle) + QPointF(1, 8));
     EXPECT_TRUE(stepNames().isEmpty());
-    EXPECT_EQ(model.playhead(), 0);
+    EXPECT_EQ(model.playback().playhead(), 0);
 
     // Dragging a caption that is not selected only selects it.
     drag(at(21, blockMiddle), at(21, blockMiddle) + QPointF(60, 0));
     EXPECT_EQ(model.selection(), 1);
     EXPECT_TRUE(stepNames().isEmpty());
-    EXPECT_EQ(model.lines()[1].start, 20);
-    EXPECT_EQ(model.playhead(), 0);
+    EXPECT_EQ(model.document().lines()[1].start, 20);
+    EXPECT_EQ(model.playback().playhead(), 0);
 }
 
 TEST_F(TimelineTest, AWordMarkDragMovesOneWordAndAChipClickPicksItsUnit)
@@ -169,8 +169,8 @@ TEST_F(TimelineTest, AWordMarkDragMovesOneWordAndAChipClickPicksItsUnit)
     ASSERT_FALSE(mark.isNull());
     drag(mark, mark + QPointF(lanes()->pointsPerSecond(), 0));
     EXPECT_EQ(stepNames(), QStringList{QStringLiteral("Move Word")});
-    EXPECT_NEAR(model.captions().words[2].t, 11.4, 1.5 / lanes()->pointsPerSecond());
-    EXPECT_NEAR(model.playhead(), model.captions().words[2].t, 1e-9);
+    EXPECT_NEAR(model.document().captions().words[2].t, 11.4, 1.5 / lanes()->pointsPerSecond());
+    EXPECT_NEAR(model.playback().playhead(), model.document().captions().words[2].t, 1e-9);
     EXPECT_FALSE(lanes()->wordDrag());
 
     QTest::mouseClick(lanes(), Qt::LeftButton, {}, lanes()->chipCentre(1).toPoint());
@@ -196,7 +196,7 @@ TEST_F(TimelineTest, PressesAndRightClicksMoveThePlayhead)
     for (const auto& c : cases) {
         QTest::mouseClick(lanes(), c.button, {}, at(c.time, c.y).toPoint());
         ScreenHarness::settle();
-        EXPECT_NEAR(model.playhead(), c.time, 1 / pointsPerSecond) << c.name;
+        EXPECT_NEAR(model.playback().playhead(), c.time, 1 / pointsPerSecond) << c.name;
     }
     EXPECT_EQ(model.selection(), 0);
     EXPECT_TRUE(stepNames().isEmpty());
@@ -208,45 +208,45 @@ TEST_F(TimelineTest, PressesAndRightClicksMoveThePlayhead)
 TEST_F(TimelineTest, APlayheadMoveRepaintsOnlyWhereThePlayheadWas)
 {
     openTwo();
-    model.seek(2);
+    model.playback().seek(2);
     ScreenHarness::settle();
-    const double span = model.span();
+    const double span = model.timeline().span();
     PaintSpy spy(lanes());
     const QPoint farBlock = at(21, blockMiddle).toPoint();
 
-    model.seek(10);
+    model.playback().seek(10);
     ScreenHarness::settle();
     EXPECT_TRUE(spy.painted.contains(at(2, blockMiddle).toPoint()));
     EXPECT_TRUE(spy.painted.contains(at(10, blockMiddle).toPoint()));
     EXPECT_FALSE(spy.painted.contains(farBlock));
 
     spy.painted = {};
-    model.seek(span * 0.95);
+    model.playback().seek(span * 0.95);
     ScreenHarness::settle();
-    ASSERT_GT(model.viewStart(), 0) << "the move should have paged the window";
+    ASSERT_GT(model.timeline().viewStart(), 0) << "the move should have paged the window";
     EXPECT_TRUE(spy.painted.contains(lanes()->rect()));
 }
 
 TEST_F(TimelineTest, ScrollingPansAndCtrlScrollingOrPinchingZooms)
 {
     openTwo();
-    model.setViewStart(40);
+    model.timeline().setViewStart(40);
     const double width = lanes()->width();
     wheel(QPoint(0, -120));
-    EXPECT_NEAR(model.viewStart(), 40 + 30 * 30 / width, 1e-9);
-    EXPECT_EQ(model.span(), 30);
+    EXPECT_NEAR(model.timeline().viewStart(), 40 + 30 * 30 / width, 1e-9);
+    EXPECT_EQ(model.timeline().span(), 30);
 
-    model.setViewStart(40);
+    model.timeline().setViewStart(40);
     wheel(QPoint(0, 120), Qt::ControlModifier);
-    EXPECT_NEAR(model.span(), 30 / 1.1, 1e-9);
+    EXPECT_NEAR(model.timeline().span(), 30 / 1.1, 1e-9);
     wheel(QPoint(0, -120), Qt::ControlModifier);
-    EXPECT_NEAR(model.span(), 30, 1e-9);
+    EXPECT_NEAR(model.timeline().span(), 30, 1e-9);
 
     pinch(0.25);
-    EXPECT_NEAR(model.span(), 24, 1e-9);
+    EXPECT_NEAR(model.timeline().span(), 24, 1e-9);
     for (const double broken : {std::nan(""), -1.0, -3.0}) {
         pinch(broken);
-        EXPECT_NEAR(model.span(), 24, 1e-9) << broken;
+        EXPECT_NEAR(model.timeline().span(), 24, 1e-9) << broken;
     }
 }
 
@@ -256,13 +256,13 @@ TEST_F(TimelineTest, HeaderZoomsAndItsSliderMovesTheWindow)
     EXPECT_EQ(timeline()->spanText()->text(), QStringLiteral("30 s shown"));
     QTest::mouseClick(timeline()->zoomOutButton(), Qt::LeftButton);
     ScreenHarness::settle();
-    EXPECT_EQ(model.span(), 45);
+    EXPECT_EQ(model.timeline().span(), 45);
     EXPECT_EQ(timeline()->spanText()->text(), QStringLiteral("45 s shown"));
     timeline()->slider()->setValue(timeline()->slider()->maximum());
     ScreenHarness::settle();
-    EXPECT_NEAR(model.viewStart(), 55, 1e-9);
+    EXPECT_NEAR(model.timeline().viewStart(), 55, 1e-9);
 
-    model.setSpan(200);
+    model.timeline().setSpan(200);
     ScreenHarness::settle();
     EXPECT_FALSE(timeline()->slider()->isEnabled());
     EXPECT_GE(timeline()->slider()->maximum(), 1);
@@ -274,24 +274,24 @@ TEST_F(TimelineTest, ReactionsRunResetThenRevealThenFollow)
     // One update: a longer video, a caption at 100 s selected, the playhead at 150 s.
     model.setDuration(300);
     model.select(50, false);
-    model.seek(150);
+    model.playback().seek(150);
     ScreenHarness::settle();
     // Reset gives 0–30 s, reveal 94 s, follow 147 s; any other order ends elsewhere.
-    EXPECT_EQ(model.span(), 30);
-    EXPECT_NEAR(model.viewStart(), 147, 1e-9);
+    EXPECT_EQ(model.timeline().span(), 30);
+    EXPECT_NEAR(model.timeline().viewStart(), 147, 1e-9);
 }
 
 TEST_F(TimelineTest, OpeningAVideoOfTheSameLengthKeepsTheWindow)
 {
     openTwo();
-    model.setViewStart(20);
+    model.timeline().setViewStart(20);
     model.setDuration(100);
     ScreenHarness::settle();
-    EXPECT_EQ(model.viewStart(), 20);
+    EXPECT_EQ(model.timeline().viewStart(), 20);
     model.setDuration(12);
     ScreenHarness::settle();
-    EXPECT_EQ(model.viewStart(), 0);
-    EXPECT_EQ(model.span(), 12);
+    EXPECT_EQ(model.timeline().viewStart(), 0);
+    EXPECT_EQ(model.timeline().span(), 12);
 }
 
 TEST_F(TimelineTest, LooksRightAtThirtySecondsAndAtTheWholeVideo)
@@ -313,16 +313,16 @@ TEST_F(TimelineTest, LooksRightAtThirtySecondsAndAtTheWholeVideo)
     openEditor(captions, 130);
     model.setVideoURL(QStringLiteral("/videos/Talk.mov"));
     model.select(2, false);
-    model.seek(7.3);
+    model.playback().seek(7.3);
     model.setPickedWords({1});
     ScreenHarness::settle();
     makeThumbnails();
-    ASSERT_FALSE(model.thumbs().isEmpty());
+    ASSERT_FALSE(model.thumbnails().thumbs().isEmpty());
     ScreenHarness::saveScreen(*view, QStringLiteral("editor-timeline"), QStringLiteral("30s"));
 
     model.setPickedWords({});
-    model.setSpan(model.duration());
-    model.setViewStart(0);
+    model.timeline().setSpan(model.duration());
+    model.timeline().setViewStart(0);
     ScreenHarness::settle();
     makeThumbnails();
     ScreenHarness::saveScreen(*view, QStringLiteral("editor-timeline"), QStringLiteral("whole"));

@@ -5,6 +5,7 @@
 #include "editor_screen_fixture.h"
 #include "lanes_drag.h"
 
+#include "editor/standard_editor_ports.h"
 #include "ui/editor/caption_actions.h"
 #include "ui/editor/editor_timeline.h"
 #include "ui/editor/split_panel.h"
@@ -25,7 +26,7 @@ const QString videos = QStringLiteral(KELVO_TEST_VIDEOS);
 // The model on FFmpeg and a thread pool, as the application runs it.
 class TimelineVideoTest : public EditorScreenTest {
 protected:
-    TimelineVideoTest() : EditorScreenTest(EditorModel::Ports{}) {}
+    TimelineVideoTest() : EditorScreenTest(standardEditorPorts()) {}
 
     TimelineLanes* lanes() const { return view->findChild<TimelineLanes*>(); }
     EditorTimeline* timeline() const { return view->findChild<EditorTimeline*>(); }
@@ -43,7 +44,7 @@ protected:
         file.write(srt);
         file.close();
         showEditor();
-        model.open({copy, captions}, true);
+        model.opening().open({copy, captions}, true);
         ASSERT_TRUE(QTest::qWaitFor([&] { return model.hasVideo() && !model.loading(); }, 20000));
         ScreenHarness::settle();
     }
@@ -70,11 +71,11 @@ const QByteArray twoCaptions = "1\n00:00:01,000 --> 00:00:03,000\none two three\
 TEST_F(TimelineVideoTest, DragsOnARealVideoClampToItAndNameTheirSteps)
 {
     openWithCaptions(QStringLiteral("keyframes.mp4"), twoCaptions);
-    ASSERT_EQ(model.lines().size(), 2u);
+    ASSERT_EQ(model.document().lines().size(), 2u);
     EXPECT_EQ(model.duration(), 10);
-    EXPECT_EQ(model.span(), 10);
-    EXPECT_EQ(model.viewStart(), 0);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return model.thumbs().size() >= 5; }, 20000));
+    EXPECT_EQ(model.timeline().span(), 10);
+    EXPECT_EQ(model.timeline().viewStart(), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return model.thumbnails().thumbs().size() >= 5; }, 20000));
     ScreenHarness::settle();
     ScreenHarness::saveScreen(*view, QStringLiteral("editor-timeline"), QStringLiteral("real-video"));
     const double far = 20 * lanes()->pointsPerSecond();
@@ -82,26 +83,26 @@ TEST_F(TimelineVideoTest, DragsOnARealVideoClampToItAndNameTheirSteps)
     // The start grip far to the left stops at 0.
     drag(at(1, blockMiddle), at(1, blockMiddle) - QPointF(far, 0));
     EXPECT_EQ(stepNames(), QStringList{QStringLiteral("Change Start")});
-    EXPECT_NEAR(model.lines()[0].start, 0, 1e-6);
-    EXPECT_NEAR(model.playhead(), 0, 1e-6);
+    EXPECT_NEAR(model.document().lines()[0].start, 0, 1e-6);
+    EXPECT_NEAR(model.playback().playhead(), 0, 1e-6);
 
     // The last caption's end grip far to the right stops at the video's end.
     model.select(1, false);
     ScreenHarness::settle();
     drag(at(8, blockMiddle), at(8, blockMiddle) + QPointF(far, 0));
     EXPECT_EQ(stepNames().last(), QStringLiteral("Change End"));
-    EXPECT_NEAR(model.lines()[1].end, 10, 1e-6);
-    EXPECT_NEAR(model.playhead(), 9.96, 1e-6);
+    EXPECT_NEAR(model.document().lines()[1].end, 10, 1e-6);
+    EXPECT_NEAR(model.playback().playhead(), 9.96, 1e-6);
 
     // Its body moved far back keeps its length and stops at its neighbour
     // or refuses; far forward it cannot go past the end.
     drag(at(7, blockMiddle), at(7, blockMiddle) + QPointF(far, 0));
     EXPECT_EQ(stepNames().size(), 2);
-    EXPECT_NEAR(model.lines()[1].start, 6, 1e-6);
+    EXPECT_NEAR(model.document().lines()[1].start, 6, 1e-6);
 
     stack.undo();
     ScreenHarness::settle();
-    EXPECT_NEAR(model.lines()[1].end, 8, 1e-6);
+    EXPECT_NEAR(model.document().lines()[1].end, 8, 1e-6);
     EXPECT_EQ(stack.undoText(), QStringLiteral("Change Start"));
 }
 
@@ -109,43 +110,43 @@ TEST_F(TimelineVideoTest, ZoomStopsAtItsLimitsAndKeepsThePlayheadInPlace)
 {
     // A 3-second video opens with a 5-second window.
     openWithCaptions(QStringLiteral("clip.mp4"), "1\n00:00:01,000 --> 00:00:02,000\nhello there\n\n");
-    EXPECT_EQ(model.span(), 5);
+    EXPECT_EQ(model.timeline().span(), 5);
     for (int i = 0; i < 4; ++i)
         click(timeline()->zoomOutButton());
-    EXPECT_DOUBLE_EQ(model.span(), 10);
+    EXPECT_DOUBLE_EQ(model.timeline().span(), 10);
     EXPECT_FALSE(timeline()->slider()->isEnabled());
     for (int i = 0; i < 10; ++i)
         click(timeline()->zoomInButton());
-    EXPECT_DOUBLE_EQ(model.span(), 2);
+    EXPECT_DOUBLE_EQ(model.timeline().span(), 2);
     EXPECT_TRUE(timeline()->slider()->isEnabled());
 
     // Ctrl+wheel out from 2 s keeps the playhead where it is on screen.
-    model.seek(1.5);
-    model.setViewStart(0.5);
+    model.playback().seek(1.5);
+    model.timeline().setViewStart(0.5);
     ScreenHarness::settle();
-    const double x = lanes()->xForTime(model.playhead());
+    const double x = lanes()->xForTime(model.playback().playhead());
     const QPointF point(100, 130);
     QWheelEvent wheel(point, lanes()->mapToGlobal(point), QPoint(), QPoint(0, -120), Qt::NoButton,
                       Qt::ControlModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(lanes(), &wheel);
     ScreenHarness::settle();
-    EXPECT_NEAR(model.span(), 2.2, 1e-9);
-    EXPECT_NEAR(lanes()->xForTime(model.playhead()), x, 1e-6);
+    EXPECT_NEAR(model.timeline().span(), 2.2, 1e-9);
+    EXPECT_NEAR(lanes()->xForTime(model.playback().playhead()), x, 1e-6);
 }
 
 TEST_F(TimelineVideoTest, TheWindowFollowsARealPlay)
 {
     openWithCaptions(QStringLiteral("keyframes.mp4"), twoCaptions);
-    model.setSpan(2);
-    model.seek(0);
+    model.timeline().setSpan(2);
+    model.playback().seek(0);
     ScreenHarness::settle();
-    model.play(0, 3, 1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model.playing(); }, 5000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.playing(); }, 10000));
+    model.playback().play(0, 3, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.playback().playing(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.playback().playing(); }, 10000));
     ScreenHarness::settle();
-    EXPECT_GT(model.viewStart(), 0.5);
-    EXPECT_LE(model.viewStart(), model.playhead());
-    EXPECT_LE(model.playhead(), model.viewStart() + 0.92 * model.span() + 1e-9);
+    EXPECT_GT(model.timeline().viewStart(), 0.5);
+    EXPECT_LE(model.timeline().viewStart(), model.playback().playhead());
+    EXPECT_LE(model.playback().playhead(), model.timeline().viewStart() + 0.92 * model.timeline().span() + 1e-9);
 }
 
 TEST_F(TimelineVideoTest, CaptionActionsRunTheirStepsOnTheRealModel)
@@ -153,7 +154,7 @@ TEST_F(TimelineVideoTest, CaptionActionsRunTheirStepsOnTheRealModel)
     openWithCaptions(QStringLiteral("keyframes.mp4"), twoCaptions);
     click(actions()->join());
     EXPECT_EQ(stepNames(), QStringList{QStringLiteral("Join Captions")});
-    ASSERT_EQ(model.lines().size(), 1u);
+    ASSERT_EQ(model.document().lines().size(), 1u);
     EXPECT_FALSE(actions()->join()->isEnabled());
 
     click(actions()->split());
@@ -163,7 +164,7 @@ TEST_F(TimelineVideoTest, CaptionActionsRunTheirStepsOnTheRealModel)
     model.setSplitting(std::nullopt);
     ScreenHarness::settle();
 
-    model.seek(9);
+    model.playback().seek(9);
     ScreenHarness::settle();
     click(actions()->add());
     ASSERT_TRUE(model.newAt());
@@ -172,13 +173,13 @@ TEST_F(TimelineVideoTest, CaptionActionsRunTheirStepsOnTheRealModel)
     QTest::keyClick(box(), Qt::Key_Return);
     ScreenHarness::settle();
     EXPECT_EQ(stepNames().last(), QStringLiteral("Add Caption"));
-    ASSERT_EQ(model.lines().size(), 2u);
+    ASSERT_EQ(model.document().lines().size(), 2u);
 
     model.select(1, false);
     ScreenHarness::settle();
     click(actions()->remove());
     EXPECT_EQ(stepNames().last(), QStringLiteral("Delete Caption"));
-    EXPECT_EQ(model.lines().size(), 1u);
+    EXPECT_EQ(model.document().lines().size(), 1u);
 }
 
 // A word-timed transcription of the 10-second video handed to the editor.
@@ -193,7 +194,7 @@ protected:
         Captions captions = document({caption("alpha beta gamma delta", 2, 6), caption("later on", 8, 9)});
         captions.wordTimed = true;
         const QString video = videos + QStringLiteral("/keyframes.mp4");
-        model.openTranscription({video, video, 10, QSizeF(320, 240)}, captions, {{1, 5}}, 10);
+        model.opening().openTranscription({video, video, 10, QSizeF(320, 240)}, captions, {{1, 5}}, 10);
         ScreenHarness::settle();
     }
     WordTimingBar* bar() const { return view->findChild<WordTimingBar*>(); }
@@ -219,7 +220,7 @@ TEST_F(TimelineWordsTest, MarkDragsStayInsideTheCaption)
         ScreenHarness::settle();
         ASSERT_TRUE(lanes()->wordDrag()) << c.name;
         EXPECT_NEAR(lanes()->wordDrag()->t, c.playhead, 1e-9) << c.name;
-        EXPECT_NEAR(model.playhead(), c.playhead, 1e-9) << c.name;
+        EXPECT_NEAR(model.playback().playhead(), c.playhead, 1e-9) << c.name;
         QTest::mouseRelease(lanes(), Qt::LeftButton, {}, to.toPoint());
         ScreenHarness::settle();
         EXPECT_EQ(stack.undoText(), QStringLiteral("Move Word")) << c.name;
@@ -245,10 +246,10 @@ TEST_F(TimelineWordsTest, TapAlongOnARealPlayShowsTheNextWordAndStopsWithoutASte
     EXPECT_TRUE(model.pickedWords().empty());
     ASSERT_TRUE(model.tapAlong());
     EXPECT_EQ(stack.count(), steps);
-    EXPECT_NEAR(model.lines()[0].start, 2, 1e-9);
+    EXPECT_NEAR(model.document().lines()[0].start, 2, 1e-9);
     click(bar()->button(QStringLiteral("Stop")));
     EXPECT_FALSE(model.tapAlong());
-    EXPECT_FALSE(model.playing());
+    EXPECT_FALSE(model.playback().playing());
     EXPECT_EQ(stack.count(), steps);
 }
 
@@ -263,12 +264,12 @@ TEST_F(TimelineWordsTest, ACaptionBeforeTheVideoShowsFromZeroWithBothGripsInReac
     captions.wordTimed = true;
     captions.offset = 1.5;
     const QString video = videos + QStringLiteral("/keyframes.mp4");
-    model.openTranscription({video, video, 10, QSizeF(320, 240)}, captions, {}, 10);
+    model.opening().openTranscription({video, video, 10, QSizeF(320, 240)}, captions, {}, 10);
     ScreenHarness::settle();
     ASSERT_EQ(model.selection(), 0);
     ScreenHarness::saveScreen(*view, QStringLiteral("editor-timeline"), QStringLiteral("caption-before-zero"));
 
-    const QRectF block = lanes()->blockRect(model.lines()[0]);
+    const QRectF block = lanes()->blockRect(model.document().lines()[0]);
     EXPECT_NEAR(block.left(), lanes()->xForTime(0), 1e-6);
     EXPECT_NEAR(block.right(), lanes()->xForTime(1.37), 1e-6);
     EXPECT_EQ(lanes()->hitAt(at(0, blockMiddle)).target, TimelineLanes::Target::startGrip);
@@ -277,9 +278,9 @@ TEST_F(TimelineWordsTest, ACaptionBeforeTheVideoShowsFromZeroWithBothGripsInReac
     // Its end grip dragged later leaves its start where it was.
     drag(at(1.37, blockMiddle), at(2, blockMiddle));
     EXPECT_EQ(stepNames(), QStringList{QStringLiteral("Change End")});
-    EXPECT_NEAR(model.lines()[0].start, 0, 1e-9);
-    EXPECT_NEAR(model.lines()[0].end, 2, 0.05);
-    EXPECT_NEAR(model.captions().words[0].t, 0.27, 1e-9);
+    EXPECT_NEAR(model.document().lines()[0].start, 0, 1e-9);
+    EXPECT_NEAR(model.document().lines()[0].end, 2, 0.05);
+    EXPECT_NEAR(model.document().captions().words[0].t, 0.27, 1e-9);
 }
 
 }  // namespace

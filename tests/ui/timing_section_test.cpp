@@ -92,7 +92,7 @@ TEST_F(TimingSectionTest, TapAlongStopsWithoutAStep)
     openEditor(document({caption("one two three", 1, 3)}));
     ASSERT_TRUE(bar()->button(QStringLiteral("Time words by signing along")));
     // Tap-along under way (started without a play, which would end it on its own).
-    model.setTapAlong(EditorModel::TapAlong{.line = 0, .next = 0, .work = model.captions()});
+    model.setTapAlong(EditorModel::TapAlong{.line = 0, .next = 0, .work = model.document().captions()});
     ScreenHarness::settle();
     ASSERT_EQ(bar()->state(), WordTimingBar::State::tapping);
     EXPECT_TRUE(bar()->button(QStringLiteral("Tap: one")));
@@ -199,9 +199,9 @@ TEST_F(TimingSectionTest, TheSplitPanelLeavesReturnAndEscapeToAField)
             key(end, c.key);
         }
         EXPECT_EQ(stepNames(), c.steps);
-        EXPECT_EQ(model.lines().size(), 2u);
-        EXPECT_EQ(model.lines()[0].text, c.firstText);
-        EXPECT_NEAR(model.lines()[0].end, c.firstEnd, 0.01);
+        EXPECT_EQ(model.document().lines().size(), 2u);
+        EXPECT_EQ(model.document().lines()[0].text, c.firstText);
+        EXPECT_NEAR(model.document().lines()[0].end, c.firstEnd, 0.01);
         EXPECT_EQ(model.splitting(), 0);
         EXPECT_TRUE(panel->isVisible());
     }

@@ -1,3 +1,4 @@
+#include "editor/standard_editor_ports.h"
 #include "ui/kit/capsule_button.h"
 #include "ui/transcribe/color_dot.h"
 #include "ui/transcribe/signer_name_field.h"
@@ -31,9 +32,9 @@ protected:
     }
 
     StyleStore styles{defaults};
-    EditorModel editor{EditorModel::Ports{.dialogs = std::make_unique<EditorPanels>(),
-                                          .media = media,
-                                          .tasks = std::make_unique<ManualTasks>()},
+    EditorModel editor{standardEditorPorts({.dialogs = std::make_unique<EditorPanels>(),
+                                            .media = media,
+                                            .tasks = std::make_unique<ManualTasks>()}),
                        styles};
     TranscriptPanel* panel = nullptr;
     std::unique_ptr<Backdrop> window;

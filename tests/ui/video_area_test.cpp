@@ -33,7 +33,7 @@ protected:
         Captions::saveDefaultPosition(Position::bottom);
         Captions::saveDefaultHeight(std::nullopt);
         dialogs->choices.push_back(1);  // "Start With No Captions"
-        model.open({QStringLiteral(KELVO_TEST_VIDEOS "/stage.mp4")}, true);
+        model.opening().open({QStringLiteral(KELVO_TEST_VIDEOS "/stage.mp4")}, true);
         tasks->settle();
         ASSERT_EQ(model.videoSize(), QSizeF(1280, 720));
         open(twoCaptions(), model.duration());
@@ -44,7 +44,7 @@ protected:
 
     void seek(double time)
     {
-        model.seek(time);
+        model.playback().seek(time);
         tasks->settle();
         settle();
     }
@@ -125,7 +125,7 @@ TEST_F(VideoAreaTest, DraggingCaptionsOnABarMovesThemOnlyBeyondThirtyPoints)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dy);
         dragCaptions(c.dy);
-        EXPECT_EQ(model.captions().position, c.position);
+        EXPECT_EQ(model.document().captions().position, c.position);
         EXPECT_EQ(stepNames(), c.steps);
         EXPECT_FALSE(picture().cache().dragFrom.has_value());
     }
@@ -137,17 +137,17 @@ TEST_F(VideoAreaTest, DraggingCaptionsOnTheVideoIsOneStep)
     setStyle([](CaptionStyle& style) { style.placement = CaptionStyle::Placement::onVideo; });
     const VideoLayout layout = picture().layout();
     dragCaptions(-int(layout.rect.height() * 0.3));
-    EXPECT_EQ(model.captions().position, Position::custom);
-    ASSERT_TRUE(model.captions().height.has_value());
-    EXPECT_LT(*model.captions().height, 0.75);
+    EXPECT_EQ(model.document().captions().position, Position::custom);
+    ASSERT_TRUE(model.document().captions().height.has_value());
+    EXPECT_LT(*model.document().captions().height, 0.75);
     EXPECT_EQ(stepNames(), QStringList{"Move Captions"});
     EXPECT_EQ(Captions::defaultPosition(), Position::custom);
-    EXPECT_EQ(Captions::defaultHeight(), model.captions().height);
+    EXPECT_EQ(Captions::defaultHeight(), model.document().captions().height);
 
     // Far past the top the block stops where it touches the top.
     dragCaptions(-2000);
     const double half = picture().overlayRect().height() / 2 / layout.rect.height();
-    EXPECT_NEAR(*model.captions().height, half, 0.01);
+    EXPECT_NEAR(*model.document().captions().height, half, 0.01);
 }
 
 TEST_F(VideoAreaTest, WhileDraggingAnEmptyCaptionShowsAsCaptions)
@@ -239,7 +239,7 @@ TEST_F(VideoAreaTest, TheTransportInSimpleAndAdvancedMode)
 
     QTest::mouseClick(transport().backButton(), Qt::LeftButton);
     settle();
-    EXPECT_NEAR(model.playhead(), 0.75 - 1.0 / 30, 1e-9);
+    EXPECT_NEAR(model.playback().playhead(), 0.75 - 1.0 / 30, 1e-9);
     // Frame steps add up in floating point: six from the start show frame 6,
     // as the picture does.
     seek(0);
@@ -262,7 +262,7 @@ TEST_F(VideoAreaTest, TheSliderSeeksOnlyWhenTheUserMovesIt)
     EXPECT_EQ(slider.value(), 1000);
     slider.triggerAction(QAbstractSlider::SliderPageStepAdd);
     settle();
-    EXPECT_NEAR(model.playhead(), (1000 + slider.pageStep()) / 1000.0, 1e-9);
+    EXPECT_NEAR(model.playback().playhead(), (1000 + slider.pageStep()) / 1000.0, 1e-9);
     EXPECT_EQ(VideoArea::sliderSteps(0), 10);
 }
 

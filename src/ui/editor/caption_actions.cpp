@@ -69,7 +69,7 @@ void CaptionActions::refresh()
     const std::optional<Captions::Line> line = editor_.selectedLine();
     const std::optional<int> selection = editor_.selection();
     split_->setEnabled(line && splitWords(line->seg.text).size() >= 2);
-    join_->setEnabled(selection && std::size_t(*selection + 1) < editor_.lines().size());
+    join_->setEnabled(selection && std::size_t(*selection + 1) < editor_.document().lines().size());
     remove_->setEnabled(line.has_value());
 }
 

@@ -179,7 +179,7 @@ void CaptionBox::refresh(const State& state)
 
     const SharedLineInfo info = hasLine ? state.line->info : SharedLineInfo();
     const std::optional<QString> speaker = info ? info->speaker : std::nullopt;
-    signer_->setVisible(!editor_.captions().speakers().empty());
+    signer_->setVisible(!editor_.document().captions().speakers().empty());
     signer_->setLabel(speaker.value_or(QStringLiteral("Signer")));
     color_->setEnabled(hasLine);
     const std::optional<QString> own = info ? info->color : std::nullopt;
@@ -189,7 +189,7 @@ void CaptionBox::refresh(const State& state)
 
 void CaptionBox::refreshTypos()
 {
-    const int typos = editor_.typoCount();
+    const int typos = editor_.find().typoCount();
     nextTypo_->setVisible(typos >= 1);
     nextTypo_->setLabel(QStringLiteral("Next typo (%1)").arg(typos));
 }
@@ -197,7 +197,7 @@ void CaptionBox::refreshTypos()
 QMenu* CaptionBox::makeSignerMenu()
 {
     auto* menu = new QMenu(this);
-    const std::vector<Captions::Speaker> speakers = editor_.captions().speakers();
+    const std::vector<Captions::Speaker> speakers = editor_.document().captions().speakers();
     const std::optional<QString> current =
         state_.line && state_.line->info ? state_.line->info->speaker : std::optional<QString>();
 
@@ -220,7 +220,7 @@ QMenu* CaptionBox::makeSignerMenu()
         }
     }
     menu->addSeparator();
-    const bool shown = editor_.captions().showNames;
+    const bool shown = editor_.document().captions().showNames;
     connect(checkedAction(menu, QStringLiteral("Show names"), shown), &QAction::triggered, this, [this, shown] {
         editor_.setShowNames(shown ? QStringLiteral("Hide Names") : QStringLiteral("Show Names"), !shown);
     });

@@ -181,7 +181,7 @@ void CaptionList::playheadChanged()
     const CaptionRowDelegate::Look before = delegate_->look();
     updateLook();
     const std::optional<int> now = delegate_->look().lineAtPlayhead;
-    if (now != before.lineAtPlayhead && now && editor_.playing())
+    if (now != before.lineAtPlayhead && now && editor_.playback().playing())
         view_->scrollTo(rows_->index(*now), QAbstractItemView::PositionAtCenter);
     repaintChangedRows(before);
 }
@@ -223,8 +223,8 @@ void CaptionList::updateLook()
 {
     delegate_->setLook({.advanced = advanced_,
                         .styleTextColor = store_.style().textColor,
-                        .playhead = editor_.playhead(),
-                        .lineAtPlayhead = lineAtPlayhead(editor_.lines(), editor_.playhead())});
+                        .playhead = editor_.playback().playhead(),
+                        .lineAtPlayhead = lineAtPlayhead(editor_.document().lines(), editor_.playback().playhead())});
 }
 
 void CaptionList::showSelection()

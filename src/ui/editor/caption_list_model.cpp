@@ -8,7 +8,7 @@
 CaptionListModel::CaptionListModel(const EditorModel& editor, QObject* parent)
     : QAbstractListModel(parent)
     , editor_(editor)
-    , shown_(editor.lines())
+    , shown_(editor.document().lines())
 {
 }
 
@@ -55,7 +55,7 @@ AlikeAtEnds alikeAtEnds(const std::vector<Captions::Line>& before, const std::ve
 
 void CaptionListModel::linesChanged()
 {
-    const std::vector<Captions::Line>& lines = editor_.lines();
+    const std::vector<Captions::Line>& lines = editor_.document().lines();
     // The rows alike at both ends stay; the ones between change, and the
     // difference in count is inserted or removed at the end of those.
     const auto [head, tail] = alikeAtEnds(shown_, lines);
@@ -85,7 +85,7 @@ std::optional<int> CaptionListModel::lineNow(const int row) const
 {
     if (row < 0 || row >= rowCount())
         return std::nullopt;
-    const std::vector<Captions::Line>& lines = editor_.lines();
+    const std::vector<Captions::Line>& lines = editor_.document().lines();
     // The rows before and after the captions the commit changed show the
     // same captions, those after moved by as many as it added or removed:
     // of two alike, only their places tell which was clicked.

@@ -124,7 +124,7 @@ void CaptionRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     }
 
     // The misspelling mark follows the text, which gives up room for it.
-    const bool typo = editor_.isTypo(line.text);
+    const bool typo = editor_.find().isTypo(line.text);
     const int room = std::max(0, row.right() - padding - x - (typo ? typoSize + spacing : 0));
     const QFont& font = playsAt(line, look_.playhead) ? boldText_ : text_;
     QString text = editor_.displayText(line);

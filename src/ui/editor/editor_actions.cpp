@@ -26,15 +26,15 @@ EditorActions::EditorActions(EditorModel& editor, const StyleStore& store, Draft
 
 void EditorActions::playOrPause()
 {
-    if (editor_.playing())
+    if (editor_.playback().playing())
         editor_.stop();
     else
-        editor_.play(std::nullopt, std::nullopt, 1);
+        editor_.playback().play(std::nullopt, std::nullopt, 1);
 }
 
 void EditorActions::playCaption()
 {
-    editor_.togglePlay();
+    editor_.playback().togglePlay();
 }
 
 void EditorActions::playAgain()
@@ -42,8 +42,8 @@ void EditorActions::playAgain()
     const std::optional<Captions::Line> line = editor_.selectedLine();
     if (!line)
         return;
-    editor_.play(std::max(line->start, 0.0), std::min(line->end, editor_.duration()), 1);
-    editor_.setPlayingCaption(true);
+    editor_.playback().play(std::max(line->start, 0.0), std::min(line->end, editor_.duration()), 1);
+    editor_.playback().setPlayingCaption(true);
 }
 
 void EditorActions::playBefore()
@@ -73,12 +73,12 @@ void EditorActions::playLastHalf()
 void EditorActions::playOn()
 {
     if (const std::optional<Captions::Line> line = editor_.selectedLine())
-        editor_.play(line->start, std::nullopt, 1);
+        editor_.playback().play(line->start, std::nullopt, 1);
 }
 
 void EditorActions::playSpan(const double from, const double until)
 {
-    editor_.play(from, until, 1);
+    editor_.playback().play(from, until, 1);
 }
 
 void EditorActions::stop()
@@ -95,34 +95,34 @@ void EditorActions::tap()
 
 void EditorActions::stepFrames(const int frames)
 {
-    editor_.seek(editor_.playhead() + frames / editor_.frameRate());
+    editor_.playback().seek(editor_.playback().playhead() + frames / editor_.frameRate());
 }
 
 void EditorActions::jumpToKeyframe(const int direction)
 {
-    editor_.jumpToKeyframe(direction);
+    editor_.playback().jumpToKeyframe(direction);
 }
 
 void EditorActions::jumpToEdge(const int direction)
 {
-    editor_.jumpToEdge(direction);
+    editor_.playback().jumpToEdge(direction);
 }
 
 void EditorActions::goToStart()
 {
     if (const std::optional<Captions::Line> line = editor_.selectedLine())
-        editor_.seek(line->start);
+        editor_.playback().seek(line->start);
 }
 
 void EditorActions::goToLastFrame()
 {
     if (const std::optional<Captions::Line> line = editor_.selectedLine())
-        editor_.seek(std::max(line->start, line->end - 1 / editor_.frameRate()));
+        editor_.playback().seek(std::max(line->start, line->end - 1 / editor_.frameRate()));
 }
 
 void EditorActions::pageView(const int direction)
 {
-    editor_.pageView(direction);
+    editor_.timeline().pageView(direction);
 }
 
 // --- Captions ------------------------------------------------------------------------
@@ -145,17 +145,17 @@ void EditorActions::typeText()
 void EditorActions::setStartToPlayhead()
 {
     // The typing and the new start are one step for the user.
-    editor_.asOneStep([this] {
+    editor_.document().asOneStep([this] {
         view_.commitDraft();
-        setStart(editor_.playhead());
+        setStart(editor_.playback().playhead());
     });
 }
 
 void EditorActions::setEndToPlayhead()
 {
-    editor_.asOneStep([this] {
+    editor_.document().asOneStep([this] {
         view_.commitDraft();
-        editor_.setEnd(editor_.playhead());
+        editor_.setEnd(editor_.playback().playhead());
     });
 }
 
@@ -187,7 +187,7 @@ void EditorActions::setStart(const double start)
 
 void EditorActions::splitAtPlayhead()
 {
-    editor_.asOneStep([this] {
+    editor_.document().asOneStep([this] {
         view_.commitDraft();
         editor_.splitAtPlayhead();
     });
@@ -200,7 +200,7 @@ void EditorActions::deleteCaption()
 
 void EditorActions::zoomToSelection()
 {
-    editor_.zoomToSelection();
+    editor_.timeline().zoomToSelection();
 }
 
 // --- Panels and finding ----------------------------------------------------------------

@@ -6,25 +6,27 @@ EditorModelPanels::EditorModelPanels(EditorModel& model, QObject* parent)
     : PanelEditor(parent)
     , model_(model)
 {
-    for (const auto signal : {&EditorModel::captionsChanged, &EditorModel::linesChanged, &EditorModel::playheadChanged,
-                              &EditorModel::splittingChanged, &EditorModel::splitAtChanged,
-                              &EditorModel::splitTimeChanged})
+    for (const auto signal : {&EditorDocument::captionsChanged, &EditorDocument::linesChanged})
+        connect(&model_.document(), signal, this, &PanelEditor::changed);
+    for (const auto signal :
+         {&EditorModel::splittingChanged, &EditorModel::splitAtChanged, &EditorModel::splitTimeChanged})
         connect(&model_, signal, this, &PanelEditor::changed);
+    connect(&model_.playback(), &EditorPlayback::playheadChanged, this, &PanelEditor::changed);
 }
 
 const Captions& EditorModelPanels::captions() const
 {
-    return model_.captions();
+    return model_.document().captions();
 }
 
 const std::vector<Captions::Line>& EditorModelPanels::lines() const
 {
-    return model_.lines();
+    return model_.document().lines();
 }
 
 double EditorModelPanels::playhead() const
 {
-    return model_.playhead();
+    return model_.playback().playhead();
 }
 
 std::optional<int> EditorModelPanels::splitting() const
@@ -55,7 +57,7 @@ void EditorModelPanels::shiftTimes(ShiftScope scope, double seconds)
 
 void EditorModelPanels::seek(double time)
 {
-    model_.seek(time);
+    model_.playback().seek(time);
 }
 
 void EditorModelPanels::setSplitting(std::optional<int> caption)

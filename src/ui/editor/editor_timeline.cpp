@@ -74,16 +74,20 @@ EditorTimeline::EditorTimeline(EditorModel& editor, StyleStore& styles, BoolSett
     // Attach order is run order: reset, then reveal, then follow.
     pump.attach(&editor, &EditorModel::durationChanged, this, [this] { resetView(); });
     pump.attach(&editor, &EditorModel::selectionChanged, this, [this] { revealSelection(); });
-    pump.attach(&editor, &EditorModel::playheadChanged, this, [this] { followPlayhead(); });
-    for (const auto signal : {&EditorModel::viewStartChanged, &EditorModel::spanChanged, &EditorModel::durationChanged})
-        pump.attach(&editor, signal, this, [this] { refreshHeader(); });
+    pump.attach(&editor.playback(), &EditorPlayback::playheadChanged, this, [this] { followPlayhead(); });
+    for (const auto signal : {&EditorTimelineWindow::viewStartChanged, &EditorTimelineWindow::spanChanged})
+        pump.attach(&editor.timeline(), signal, this, [this] { refreshHeader(); });
+    pump.attach(&editor, &EditorModel::durationChanged, this, [this] { refreshHeader(); });
+    for (const auto signal : {&EditorTimelineWindow::viewStartChanged, &EditorTimelineWindow::spanChanged})
+        pump.attach(&editor.timeline(), signal, lanes_, [this] { lanes_->update(); });
     for (const auto signal :
-         {&EditorModel::viewStartChanged, &EditorModel::spanChanged, &EditorModel::durationChanged,
-          &EditorModel::selectionChanged, &EditorModel::linesChanged,
-          &EditorModel::captionsChanged, &EditorModel::signingChanged, &EditorModel::thumbsChanged,
+         {&EditorModel::durationChanged, &EditorModel::selectionChanged, &EditorModel::signingChanged,
           &EditorModel::tapAlongChanged, &EditorModel::pickedWordsChanged, &EditorModel::typingTextChanged})
         pump.attach(&editor, signal, lanes_, [this] { lanes_->update(); });
-    pump.attach(&editor, &EditorModel::playheadChanged, lanes_, [this] { lanes_->playheadMoved(); });
+    for (const auto signal : {&EditorDocument::linesChanged, &EditorDocument::captionsChanged})
+        pump.attach(&editor.document(), signal, lanes_, [this] { lanes_->update(); });
+    pump.attach(&editor.thumbnails(), &EditorThumbnails::thumbsChanged, lanes_, [this] { lanes_->update(); });
+    pump.attach(&editor.playback(), &EditorPlayback::playheadChanged, lanes_, [this] { lanes_->playheadMoved(); });
     pump.attach(&atOnce, &BoolSetting::changed, lanes_, [this] { lanes_->update(); });
     pump.attach(&styles, &StyleStore::styleChanged, lanes_, [this] { lanes_->update(); });
     refreshHeader();
@@ -97,8 +101,8 @@ void EditorTimeline::zoom(const double factor)
 void EditorTimeline::resetView()
 {
     const TimelineWindow::Window window = TimelineWindow::reset(editor_.duration());
-    editor_.setViewStart(window.viewStart);
-    editor_.setSpan(window.span);
+    editor_.timeline().setViewStart(window.viewStart);
+    editor_.timeline().setSpan(window.span);
 }
 
 void EditorTimeline::revealSelection()
@@ -106,29 +110,29 @@ void EditorTimeline::revealSelection()
     const std::optional<Captions::Line> line = editor_.selectedLine();
     if (!line)
         return;
-    if (const std::optional<double> start = TimelineWindow::revealed({editor_.viewStart(), editor_.span()},
+    if (const std::optional<double> start = TimelineWindow::revealed({editor_.timeline().viewStart(), editor_.timeline().span()},
                                                                       editor_.duration(), line->start, line->end))
-        editor_.setViewStart(*start);
+        editor_.timeline().setViewStart(*start);
 }
 
 void EditorTimeline::followPlayhead()
 {
     if (const std::optional<double> start =
-            TimelineWindow::followed({editor_.viewStart(), editor_.span()}, editor_.duration(), editor_.playhead()))
-        editor_.setViewStart(*start);
+            TimelineWindow::followed({editor_.timeline().viewStart(), editor_.timeline().span()}, editor_.duration(), editor_.playback().playhead()))
+        editor_.timeline().setViewStart(*start);
 }
 
 void EditorTimeline::refreshHeader()
 {
-    spanText_->setText(TimelineScale::spanLabel(editor_.span()) + QStringLiteral(" shown"));
+    spanText_->setText(TimelineScale::spanLabel(editor_.timeline().span()) + QStringLiteral(" shown"));
     const QSignalBlocker blocker(slider_);
-    const double range = std::max(editor_.duration() - editor_.span(), smallestSliderRange);
+    const double range = std::max(editor_.duration() - editor_.timeline().span(), smallestSliderRange);
     slider_->setRange(0, std::max(1, int(std::lround(range * sliderUnit))));
-    slider_->setValue(int(std::lround(editor_.viewStart() * sliderUnit)));
-    slider_->setEnabled(editor_.span() < editor_.duration());
+    slider_->setValue(int(std::lround(editor_.timeline().viewStart() * sliderUnit)));
+    slider_->setEnabled(editor_.timeline().span() < editor_.duration());
 }
 
 void EditorTimeline::sliderMoved(const int value)
 {
-    editor_.setViewStart(TimelineWindow::clampStart(value / sliderUnit, editor_.span(), editor_.duration()));
+    editor_.timeline().setViewStart(TimelineWindow::clampStart(value / sliderUnit, editor_.timeline().span(), editor_.duration()));
 }

@@ -157,9 +157,9 @@ QString EditorTopBar::progressText(double fraction)
 void EditorTopBar::refresh(bool advanced)
 {
     title_->setText(model_.title());
-    badge_->setVisible(model_.dirty());
+    badge_->setVisible(model_.document().dirty());
 
-    const std::optional<double> progress = model_.exportProgress();
+    const std::optional<double> progress = model_.videoExport().exportProgress();
     save_->setEnabled(!progress);
     saveMenuButton_->setEnabled(!progress);
     for (QAction* action : saveMenu_->actions())

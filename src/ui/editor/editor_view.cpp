@@ -83,7 +83,7 @@ EditorView::EditorView(EditorModel& editor, StyleStore& store, QUndoStack& undoS
 
     attachReactions();
     // The screen appears: the model records its steps on the window's stack.
-    editor_.setUndoStack(&undoStack_);
+    editor_.document().setUndoStack(&undoStack_);
     showFace();
     refreshTopBar();
     refreshStatus();
@@ -262,18 +262,18 @@ void EditorView::attachReactions()
     pump.attach(atOnce_, &BoolSetting::changed, this, [this] { linesAtOnceChanged(); });
     pump.attach(&editor_, &EditorModel::selectionChanged, this, [this] { selectionChanged(); });
     pump.attach(&editor_, &EditorModel::newAtChanged, this, [this] { newAtChanged(); });
-    pump.attach(&editor_, &EditorModel::linesChanged, this, [this] { linesChanged(); });
+    pump.attach(&editor_.document(), &EditorDocument::linesChanged, this, [this] { linesChanged(); });
     pump.attach(&editor_, &EditorModel::typingTextChanged, this, [this] { captionList_->typingChanged(); });
-    for (const auto signal : {&EditorModel::playheadChanged, &EditorModel::playingChanged})
-        pump.attach(&editor_, signal, this, [this] { captionList_->playheadChanged(); });
+    for (const auto signal : {&EditorPlayback::playheadChanged, &EditorPlayback::playingChanged})
+        pump.attach(&editor_.playback(), signal, this, [this] { captionList_->playheadChanged(); });
     for (const auto signal : {&EditorModel::videoURLChanged, &EditorModel::loadingChanged})
         pump.attach(&editor_, signal, this, [this] { showFace(); });
-    for (const auto signal : {&EditorModel::messageChanged, &EditorModel::exportErrorChanged})
-        pump.attach(&editor_, signal, this, [this] { refreshStatus(); });
-    for (const auto signal :
-         {&EditorModel::dirtyChanged, &EditorModel::exportProgressChanged, &EditorModel::sourceURLChanged})
-        pump.attach(&editor_, signal, this, [this] { refreshTopBar(); });
-    pump.attach(&editor_, &EditorModel::captionsChanged, this, [this] {
+    pump.attach(&editor_, &EditorModel::messageChanged, this, [this] { refreshStatus(); });
+    pump.attach(&editor_.videoExport(), &EditorVideoExport::exportErrorChanged, this, [this] { refreshStatus(); });
+    pump.attach(&editor_.document(), &EditorDocument::dirtyChanged, this, [this] { refreshTopBar(); });
+    pump.attach(&editor_, &EditorModel::sourceURLChanged, this, [this] { refreshTopBar(); });
+    pump.attach(&editor_.videoExport(), &EditorVideoExport::exportProgressChanged, this, [this] { refreshTopBar(); });
+    pump.attach(&editor_.document(), &EditorDocument::captionsChanged, this, [this] {
         countMatches();
         refreshBox();
     });
@@ -316,7 +316,7 @@ void EditorView::refreshTopBar()
 
 void EditorView::refreshStatus()
 {
-    const std::optional<QString>& failure = editor_.exportError();
+    const std::optional<QString>& failure = editor_.videoExport().exportError();
     const QString& message = editor_.message();
     status_->setVisible(failure || !message.isEmpty());
     status_->setText(failure ? *failure : message);

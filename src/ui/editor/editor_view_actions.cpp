@@ -21,20 +21,20 @@
 void EditorView::save()
 {
     commitDraft();
-    editor_.save();
+    editor_.document().save();
 }
 
 void EditorView::saveAs(CaptionFile::Format format)
 {
     commitDraft();
-    editor_.saveAs(format);
+    editor_.document().saveAs(format);
 }
 
 void EditorView::openChooser()
 {
     // Typing not yet committed is a change the open question must know of.
     commitDraft();
-    editor_.openPanel();
+    editor_.opening().openPanel();
 }
 
 void EditorView::openDropped(const QList<QUrl>& urls)
@@ -46,7 +46,7 @@ void EditorView::openDropped(const QList<QUrl>& urls)
             paths << url.toLocalFile();
     }
     if (!paths.isEmpty())
-        editor_.open(paths, false);
+        editor_.opening().open(paths, false);
 }
 
 void EditorView::saveVideo()
@@ -66,7 +66,7 @@ void EditorView::saveVideo()
             sheet->close();
             // The export starts on a later turn of the event loop, once the
             // sheet is gone.
-            QMetaObject::invokeMethod(&editor_, [this] { editor_.exportVideo(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(&editor_, [this] { editor_.videoExport().exportVideo(); }, Qt::QueuedConnection);
         },
         [sheet] { sheet->close(); }, sheet));
     saveLookSheet_ = sheet;
@@ -163,24 +163,24 @@ void EditorView::countMatches()
     if (!showFind_)
         return;
     const QString find = findBar_->findText();
-    findBar_->showMatches(find.isEmpty() ? 0 : editor_.captions().countMatches(find));
+    findBar_->showMatches(find.isEmpty() ? 0 : editor_.document().captions().countMatches(find));
 }
 
 void EditorView::findNext()
 {
-    editor_.findNext(findBar_->findText());
+    editor_.find().findNext(findBar_->findText());
 }
 
 void EditorView::replaceAll()
 {
     commitDraft();
     const QString find = findBar_->findText();
-    const Captions before = editor_.captions();
+    const Captions before = editor_.document().captions();
     int count = 0;
-    editor_.replaceAll(QStringLiteral("Replace All"), find, findBar_->replacement(), count);
+    editor_.find().replaceAll(QStringLiteral("Replace All"), find, findBar_->replacement(), count);
     if (count == 0) {
         editor_.setMessage(u'"' + find + QStringLiteral("\" isn't in the captions."));
-    } else if (editor_.captions() == before) {
+    } else if (editor_.document().captions() == before) {
         // The replacement reads the same as every text found: no step to undo.
         editor_.setMessage(QStringLiteral("Nothing changed: the replacement is the same as the text found."));
     } else {

@@ -66,7 +66,7 @@ void EditorView::commitDraft()
     }
     if (!draftID_)
         return;
-    const std::vector<Captions::Line>& lines = editor_.lines();
+    const std::vector<Captions::Line>& lines = editor_.document().lines();
     const int index = *draftID_;
     // Nothing is committed when the captions moved or the caption's text
     // changed by other means (an undo, a split, a join) since it was loaded.
@@ -110,7 +110,7 @@ void EditorView::updateTypingText()
 
 bool EditorView::hasUnsavedChanges() const
 {
-    if (editor_.dirty())
+    if (editor_.document().dirty())
         return true;
     if (draftID_ == -1)
         return editor_.newAt() && !trimmedDraft().isEmpty();
@@ -121,11 +121,11 @@ bool EditorView::hasUnsavedChanges() const
 
 void EditorView::returnInBox()
 {
-    const std::size_t before = editor_.lines().size();
+    const std::size_t before = editor_.document().lines().size();
     commitDraft();
     // A caption emptied by the typing is gone and the next one has taken its
     // place in the selection: moving on would pass that one by.
-    if (editor_.lines().size() < before && editor_.selection())
+    if (editor_.document().lines().size() < before && editor_.selection())
         return;
     editor_.newCaption();
 }
@@ -189,7 +189,7 @@ void EditorView::applyTypedTime(CaptionBox::TimeField field)
 void EditorView::nextTypo()
 {
     commitDraft();
-    editor_.nextTypo();
+    editor_.find().nextTypo();
     captionBox_->textBox()->setFocus(Qt::OtherFocusReason);
 }
 

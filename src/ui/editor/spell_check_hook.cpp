@@ -21,7 +21,7 @@ SpellCheckHook::SpellCheckHook(QPlainTextEdit& box, EditorModel& editor, std::fu
     , box_(box)
     , editor_(editor)
     , learned_(std::move(learned))
-    , highlighter_(new SpellingHighlighter(editor.spelling(), box.document()))
+    , highlighter_(new SpellingHighlighter(editor.find().spelling(), box.document()))
 {
     box_.setContextMenuPolicy(Qt::CustomContextMenu);
     connect(&box_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
@@ -35,8 +35,8 @@ SpellCheckHook::SpellCheckHook(QPlainTextEdit& box, EditorModel& editor, std::fu
 
 void SpellCheckHook::logOnce()
 {
-    editor_.log(QStringLiteral("Spell check: 1 text views, on: [%1]")
-                    .arg(editor_.spelling().isOn() ? QStringLiteral("true") : QStringLiteral("false")));
+    editor_.document().log(QStringLiteral("Spell check: 1 text views, on: [%1]")
+                    .arg(editor_.find().spelling().isOn() ? QStringLiteral("true") : QStringLiteral("false")));
 }
 
 std::optional<SpellingWord> SpellCheckHook::typoAt(const QPoint& at) const
@@ -44,7 +44,7 @@ std::optional<SpellingWord> SpellCheckHook::typoAt(const QPoint& at) const
     const QTextCursor cursor = box_.cursorForPosition(at);
     const QTextBlock block = cursor.block();
     const qsizetype inBlock = cursor.position() - block.position();
-    for (SpellingWord word : editor_.spelling().misspelledWords(block.text())) {
+    for (SpellingWord word : editor_.find().spelling().misspelledWords(block.text())) {
         if (inBlock >= word.start && inBlock <= word.start + word.length) {
             word.start += block.position();
             return word;
@@ -60,7 +60,7 @@ QMenu* SpellCheckHook::makeMenu(const QPoint& at)
     if (!typo)
         return menu;
     QAction* first = menu->actions().value(0);
-    const QStringList guesses = editor_.spelling().guesses(typo->text).mid(0, mostGuesses);
+    const QStringList guesses = editor_.find().spelling().guesses(typo->text).mid(0, mostGuesses);
     if (guesses.isEmpty()) {
         QAction* none = new QAction(QStringLiteral("No Guesses Found"), menu);
         none->setEnabled(false);
@@ -90,8 +90,8 @@ void SpellCheckHook::replace(const SpellingWord& word, const QString& with)
 
 void SpellCheckHook::learn(const QString& word)
 {
-    editor_.spelling().learn(word);
-    editor_.clearTypoCache();
+    editor_.find().spelling().learn(word);
+    editor_.find().clearTypoCache();
     highlighter_->rehighlight();
     if (learned_)
         learned_();

@@ -92,26 +92,27 @@ TimelineLanes::TimelineLanes(EditorModel& editor, StyleStore& styles, QWidget* p
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setMouseTracking(true);
     grabGesture(Qt::PinchGesture);
-    for (const auto signal : {&EditorModel::captionsChanged, &EditorModel::linesChanged,
-                              &EditorModel::selectionChanged, &EditorModel::tapAlongChanged})
+    for (const auto signal : {&EditorDocument::captionsChanged, &EditorDocument::linesChanged})
+        connect(&editor.document(), signal, this, [this] { basis_.reset(); });
+    for (const auto signal : {&EditorModel::selectionChanged, &EditorModel::tapAlongChanged})
         connect(&editor, signal, this, [this] { basis_.reset(); });
     connect(&styles, &StyleStore::styleChanged, this, [this] { basis_.reset(); });
-    connect(&editor, &EditorModel::linesChanged, this, &TimelineLanes::measureLines);
+    connect(&editor.document(), &EditorDocument::linesChanged, this, &TimelineLanes::measureLines);
     measureLines();
-    for (const auto signal : {&EditorModel::thumbsChanged, &EditorModel::videoURLChanged})
-        connect(&editor, signal, this, [this] { fitted_.clear(); });
+    connect(&editor.thumbnails(), &EditorThumbnails::thumbsChanged, this, [this] { fitted_.clear(); });
+    connect(&editor, &EditorModel::videoURLChanged, this, [this] { fitted_.clear(); });
 }
 
 // --- Geometry ---------------------------------------------------------------
 
 double TimelineLanes::pointsPerSecond() const
 {
-    return std::max(1, width()) / editor_.span();
+    return std::max(1, width()) / editor_.timeline().span();
 }
 
 double TimelineLanes::xForTime(const double time) const
 {
-    return (time - editor_.viewStart()) * pointsPerSecond();
+    return (time - editor_.timeline().viewStart()) * pointsPerSecond();
 }
 
 std::pair<double, double> TimelineLanes::blockTimes(const Captions::Line& line) const
@@ -133,9 +134,9 @@ std::pair<std::size_t, std::size_t> TimelineLanes::visibleLines() const
     // Lines come in the order of their starts; one that starts before the
     // window reaches into it only when it starts less than the longest
     // line's length before it.
-    const std::vector<Captions::Line>& lines = editor_.lines();
-    const double from = editor_.viewStart();
-    const double until = from + editor_.span();
+    const std::vector<Captions::Line>& lines = editor_.document().lines();
+    const double from = editor_.timeline().viewStart();
+    const double until = from + editor_.timeline().span();
     const auto first = std::partition_point(lines.begin(), lines.end(), [&](const Captions::Line& line) {
         return line.start < from - longestLine_;
     });
@@ -147,7 +148,7 @@ std::pair<std::size_t, std::size_t> TimelineLanes::visibleLines() const
 void TimelineLanes::measureLines()
 {
     longestLine_ = 0;
-    for (const Captions::Line& line : editor_.lines())
+    for (const Captions::Line& line : editor_.document().lines())
         longestLine_ = std::max(longestLine_, line.end - line.start);
 }
 
@@ -176,7 +177,7 @@ QRectF TimelineLanes::WordLayer::markRect(const int k) const
 TimelineLanes::WordBasis TimelineLanes::wordBasis(const Captions::Line& line) const
 {
     const std::optional<EditorModel::TapAlong>& tapAlong = editor_.tapAlong();
-    const Captions& document = tapAlong ? tapAlong->work : editor_.captions();
+    const Captions& document = tapAlong ? tapAlong->work : editor_.document().captions();
     // The lines are laid out from the document itself; only the tap-along
     // copy needs its own segment.
     Segment segment = line.seg;
@@ -265,7 +266,7 @@ TimelineLanes::Hit TimelineLanes::hitAt(const QPointF point) const
             return {Target::layer, selected->number};
     }
     const auto [first, last] = visibleLines();
-    const std::vector<Captions::Line>& lines = editor_.lines();
+    const std::vector<Captions::Line>& lines = editor_.document().lines();
     for (std::size_t i = last; i > first; --i)
         if (blockRect(lines[i - 1]).contains(point))
             return {Target::block, lines[i - 1].number};
@@ -293,9 +294,9 @@ QString TimelineLanes::helpAt(const QPointF point) const
     if (point.y() >= signingTop && point.y() < signingTop + signingHeight)
         return signingHelp();
     const Hit hit = hitAt(point);
-    if (hit.target == Target::background || hit.line < 0 || std::size_t(hit.line) >= editor_.lines().size())
+    if (hit.target == Target::background || hit.line < 0 || std::size_t(hit.line) >= editor_.document().lines().size())
         return {};
-    const Captions::Line& line = editor_.lines()[std::size_t(hit.line)];
+    const Captions::Line& line = editor_.document().lines()[std::size_t(hit.line)];
     if (editor_.selection() != line.number)
         return line.text;
     if (showsWordLayer(line))
@@ -308,7 +309,7 @@ QString TimelineLanes::helpAt(const QPointF point) const
 
 void TimelineLanes::playheadMoved()
 {
-    const double x = xForTime(editor_.playhead());
+    const double x = xForTime(editor_.playback().playhead());
     if (x == paintedPlayheadX_)
         return;
     for (const double at : {paintedPlayheadX_, x})
@@ -332,14 +333,14 @@ void TimelineLanes::paintEvent(QPaintEvent* event)
     paintThumbs(painter);
     paintSigning(painter);
 
-    const std::vector<Captions::Line>& lines = editor_.lines();
+    const std::vector<Captions::Line>& lines = editor_.document().lines();
     const auto [first, last] = visibleLines();
     const std::optional<int> selection = editor_.selection();
     // Blocks without room for text are drawn in runs, so that a window of
     // thousands of captions costs one shape per run, not one per caption.
     std::optional<std::pair<double, double>> run;
     for (std::size_t i = first; i < last; ++i) {
-        if (lines[i].number == selection || lines[i].end < editor_.viewStart())
+        if (lines[i].number == selection || lines[i].end < editor_.timeline().viewStart())
             continue;
         const QRectF block = blockRect(lines[i]);
         if (block.width() > 2 * textInset) {
@@ -367,16 +368,16 @@ void TimelineLanes::paintEvent(QPaintEvent* event)
         }
     }
 
-    paintedPlayheadX_ = xForTime(editor_.playhead());
+    paintedPlayheadX_ = xForTime(editor_.playback().playhead());
     stamps_.playhead(painter, paintedPlayheadX_);
 }
 
 void TimelineLanes::paintRuler(QPainter& painter) const
 {
-    const double step = TimelineScale::tickStep(editor_.span());
+    const double step = TimelineScale::tickStep(editor_.timeline().span());
     painter.setFont(Fonts::mono(10, QFont::Medium));
     const double baseline = rulerTop + 7 + painter.fontMetrics().ascent();
-    for (const double time : TimelineScale::ticks(editor_.viewStart(), editor_.span())) {
+    for (const double time : TimelineScale::ticks(editor_.timeline().viewStart(), editor_.timeline().span())) {
         const double x = xForTime(time);
         painter.fillRect(QRectF(x, rulerTop, 1, 6), Theme::withAlpha(Qt::white, 0.35));
         painter.setPen(Theme::secondaryText);
@@ -394,7 +395,7 @@ void TimelineLanes::paintThumbs(QPainter& painter)
     painter.fillRect(strip, Theme::withAlpha(Qt::black, 0.4));
     const double pointsPerSecond = this->pointsPerSecond();
     const TimelineScale::Slots slotRange =
-        TimelineScale::thumbSlots(editor_.viewStart(), editor_.span(), pointsPerSecond);
+        TimelineScale::thumbSlots(editor_.timeline().viewStart(), editor_.timeline().span(), pointsPerSecond);
     const QSize slotSize(int(std::ceil(slotRange.step * pointsPerSecond)), int(thumbHeight));
     if (slotSize != fittedSize_) {
         fitted_.clear();
@@ -407,7 +408,7 @@ void TimelineLanes::paintThumbs(QPainter& painter)
         const QString key = TimelineScale::thumbKey(slotRange.step, k);
         auto fitted = fitted_.constFind(key);
         if (fitted == fitted_.cend()) {
-            const QImage picture = editor_.thumbnail(key, time);
+            const QImage picture = editor_.thumbnails().thumbnail(key, time);
             if (picture.isNull())
                 continue;
             fitted = fitted_.insert(key, fittedPicture(picture, slotSize));
@@ -429,8 +430,8 @@ void TimelineLanes::paintSigning(QPainter& painter) const
     }
     QColor green = Theme::green;
     green.setAlphaF(0.75f);
-    const double from = editor_.viewStart();
-    const double until = from + editor_.span();
+    const double from = editor_.timeline().viewStart();
+    const double until = from + editor_.timeline().span();
     for (const CaptionFile::SigningSpan& range : signing) {
         if (range.end < from || range.start > until)
             continue;
@@ -564,14 +565,14 @@ void TimelineLanes::scrub(const double x)
     double pointsPerSecond = this->pointsPerSecond();
     if (!(pointsPerSecond > smallestPointsPerSecond))
         pointsPerSecond = 1;
-    editor_.seek(editor_.viewStart() + x / pointsPerSecond);
+    editor_.playback().seek(editor_.timeline().viewStart() + x / pointsPerSecond);
 }
 
 void TimelineLanes::mousePressEvent(QMouseEvent* event)
 {
     const QPointF point = event->position();
     if (event->button() == Qt::RightButton) {
-        editor_.seek(editor_.viewStart() + point.x() / pointsPerSecond());
+        editor_.playback().seek(editor_.timeline().viewStart() + point.x() / pointsPerSecond());
         event->accept();
         return;
     }
@@ -583,7 +584,7 @@ void TimelineLanes::mousePressEvent(QMouseEvent* event)
 void TimelineLanes::pressed(const Hit& hit, const QPointF point)
 {
     press_ = Press{hit, point};
-    const std::vector<Captions::Line>& lines = editor_.lines();
+    const std::vector<Captions::Line>& lines = editor_.document().lines();
     const Captions::Line* line =
         hit.line >= 0 && std::size_t(hit.line) < lines.size() ? &lines[std::size_t(hit.line)] : nullptr;
     switch (hit.target) {
@@ -686,7 +687,7 @@ void TimelineLanes::blockDragChanged(const double dx)
     drag_->nowStart = start;
     drag_->nowEnd = end;
     update();
-    editor_.seek(TimelineDrags::dragPlayhead(drag_->part, start, end));
+    editor_.playback().seek(TimelineDrags::dragPlayhead(drag_->part, start, end));
 }
 
 void TimelineLanes::blockDragEnded()
@@ -702,7 +703,7 @@ void TimelineLanes::blockDragEnded()
     case Part::start:
         editor_.commitDrag(drag.n, QStringLiteral("Change Start"), drag.nowStart, drag.nowEnd);
         if (const std::optional<Captions::Line> line = editor_.selectedLine())
-            editor_.seek(line->start);
+            editor_.playback().seek(line->start);
         return;
     case Part::body:
         editor_.commitDrag(drag.n, QStringLiteral("Move Caption"), drag.nowStart, drag.nowEnd);
@@ -710,7 +711,7 @@ void TimelineLanes::blockDragEnded()
     case Part::end:
         editor_.commitDrag(drag.n, QStringLiteral("Change End"), drag.nowStart, drag.nowEnd);
         if (const std::optional<Captions::Line> line = editor_.selectedLine())
-            editor_.seek(TimelineDrags::dragPlayhead(Part::end, line->start, line->end));
+            editor_.playback().seek(TimelineDrags::dragPlayhead(Part::end, line->start, line->end));
         return;
     }
 }
@@ -721,7 +722,7 @@ void TimelineLanes::wordDragChanged(const double dx)
         TimelineDrags::markTime(press_->markBase, dx / pointsPerSecond(), press_->markFirst, press_->markLatest);
     wordDrag_ = WordDrag{press_->hit.line, press_->hit.unit, time};
     update();
-    editor_.seek(time);
+    editor_.playback().seek(time);
 }
 
 void TimelineLanes::wordDragEnded()
@@ -741,10 +742,10 @@ void TimelineLanes::wordDragEnded()
 void TimelineLanes::handleScroll(const double dx, const double dy, const std::optional<double> factor)
 {
     const TimelineWindow::Window window = TimelineWindow::scrolled(
-        {editor_.viewStart(), editor_.span()}, editor_.duration(), editor_.playhead(), dx, dy, factor,
+        {editor_.timeline().viewStart(), editor_.timeline().span()}, editor_.duration(), editor_.playback().playhead(), dx, dy, factor,
         std::max(1, width()));
-    editor_.setSpan(window.span);
-    editor_.setViewStart(window.viewStart);
+    editor_.timeline().setSpan(window.span);
+    editor_.timeline().setViewStart(window.viewStart);
 }
 
 void TimelineLanes::wheelEvent(QWheelEvent* event)

@@ -33,9 +33,10 @@ TimingSection::TimingSection(EditorModel& editor, StyleStore& styles, PanelEdito
     pump.attach(&editor, &EditorModel::splittingChanged, this, [this] { showParts(); });
     pump.attach(&advanced_, &BoolSetting::changed, this, [this] { showParts(); });
     for (const auto signal :
-         {&EditorModel::tapAlongChanged, &EditorModel::selectionChanged, &EditorModel::pickedWordsChanged,
-          &EditorModel::captionsChanged, &EditorModel::linesChanged})
+         {&EditorModel::tapAlongChanged, &EditorModel::selectionChanged, &EditorModel::pickedWordsChanged})
         pump.attach(&editor, signal, wordBar_, [this] { wordBar_->refresh(); });
+    for (const auto signal : {&EditorDocument::captionsChanged, &EditorDocument::linesChanged})
+        pump.attach(&editor.document(), signal, wordBar_, [this] { wordBar_->refresh(); });
     pump.attach(&settings.atOnce, &BoolSetting::changed, wordBar_, [this] { wordBar_->refresh(); });
     pump.attach(&styles, &StyleStore::styleChanged, wordBar_, [this] { wordBar_->refresh(); });
     showParts();

@@ -87,19 +87,19 @@ CapsuleButton* TransportBar::transportButton(const QString& symbol, const QStrin
 
 void TransportBar::refresh(const bool advanced)
 {
-    play_->setSymbol(symbolFor(editor_.playing()));
+    play_->setSymbol(symbolFor(editor_.playback().playing()));
     const std::optional<Captions::Line> line = editor_.selectedLine();
-    playCaption_->setSymbol(symbolFor(editor_.playingCaption()));
+    playCaption_->setSymbol(symbolFor(editor_.playback().playingCaption()));
     playCaption_->setEnabled(line.has_value());
     for (CapsuleButton* button : {playAgain_, stop_, back_, forward_})
         button->setVisible(advanced);
 
-    const double playhead = editor_.playhead();
+    const double playhead = editor_.playback().playhead();
     clock_->setText(advanced ? precisionTimeText(playhead) + QStringLiteral("  ·  frame ") +
                                    QString::number(frameNumber(playhead, editor_.frameRate()))
                              : clockText(playhead) + QStringLiteral(" / ") + clockText(editor_.duration()));
 
-    const bool starting = editor_.starting();
+    const bool starting = editor_.playback().starting();
     spinner_->setVisible(starting);
     loading_->setVisible(starting);
     const bool showDistances = !starting && advanced && line;

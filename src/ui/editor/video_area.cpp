@@ -40,27 +40,29 @@ VideoArea::VideoArea(EditorModel& editor, const StyleStore& store, const BoolSet
     stack->addWidget(slider_);
     stack->addWidget(transport_);
     connect(slider_, &QSlider::valueChanged, this,
-            [this](int value) { editor_.seek(value / stepsPerSecond); });
+            [this](int value) { editor_.playback().seek(value / stepsPerSecond); });
 
     ReactionPump& pump = ReactionPump::shared();
     // The picture: every new frame; the captions it shows are worked out
     // again only when what they are made of changed. Forgetting them at
     // once, not through the pump, so no paint in between shows old ones.
-    for (const auto signal :
-         {&EditorModel::frameChanged, &EditorModel::playheadChanged, &EditorModel::videoSizeChanged})
-        pump.attach(&editor_, signal, picture_, [this] { picture_->update(); });
-    for (const auto signal :
-         {&EditorModel::captionsChanged, &EditorModel::typingTextChanged, &EditorModel::selectionChanged})
+    for (const auto signal : {&EditorPlayback::frameChanged, &EditorPlayback::playheadChanged})
+        pump.attach(&editor_.playback(), signal, picture_, [this] { picture_->update(); });
+    pump.attach(&editor_, &EditorModel::videoSizeChanged, picture_, [this] { picture_->update(); });
+    connect(&editor_.document(), &EditorDocument::captionsChanged, picture_, &VideoPicture::captionsChanged);
+    for (const auto signal : {&EditorModel::typingTextChanged, &EditorModel::selectionChanged})
         connect(&editor_, signal, picture_, &VideoPicture::captionsChanged);
     connect(&store, &StyleStore::styleChanged, picture_, &VideoPicture::captionsChanged);
     connect(&atOnce, &BoolSetting::changed, picture_, &VideoPicture::captionsChanged);
-    for (const auto signal : {&EditorModel::playheadChanged, &EditorModel::durationChanged})
-        pump.attach(&editor_, signal, slider_, [this] { refreshSlider(); });
+    pump.attach(&editor_.playback(), &EditorPlayback::playheadChanged, slider_, [this] { refreshSlider(); });
+    pump.attach(&editor_, &EditorModel::durationChanged, slider_, [this] { refreshSlider(); });
+    for (const auto signal : {&EditorPlayback::playheadChanged, &EditorPlayback::playingChanged,
+                              &EditorPlayback::playingCaptionChanged, &EditorPlayback::startingChanged})
+        pump.attach(&editor_.playback(), signal, transport_, [this] { refreshTransport(); });
     for (const auto signal :
-         {&EditorModel::playheadChanged, &EditorModel::durationChanged, &EditorModel::frameRateChanged,
-          &EditorModel::playingChanged, &EditorModel::playingCaptionChanged, &EditorModel::startingChanged,
-          &EditorModel::selectionChanged, &EditorModel::linesChanged})
+         {&EditorModel::durationChanged, &EditorModel::frameRateChanged, &EditorModel::selectionChanged})
         pump.attach(&editor_, signal, transport_, [this] { refreshTransport(); });
+    pump.attach(&editor_.document(), &EditorDocument::linesChanged, transport_, [this] { refreshTransport(); });
     pump.attach(&advanced, &BoolSetting::changed, transport_, [this] { refreshTransport(); });
     refreshSlider();
     refreshTransport();
@@ -76,7 +78,7 @@ void VideoArea::refreshSlider()
     // A refresh is not the user's move: it must not seek.
     const QSignalBlocker blocker(slider_);
     slider_->setRange(0, sliderSteps(editor_.duration()));
-    slider_->setValue(int(std::lround(editor_.playhead() * stepsPerSecond)));
+    slider_->setValue(int(std::lround(editor_.playback().playhead() * stepsPerSecond)));
 }
 
 void VideoArea::refreshTransport()

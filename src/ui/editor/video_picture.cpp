@@ -41,7 +41,7 @@ VideoPicture::VideoPicture(EditorModel& editor, const StyleStore& store, const B
 
 Captions::Position VideoPicture::position() const
 {
-    return editor_.captions().effectivePosition(store_.style());
+    return editor_.document().captions().effectivePosition(store_.style());
 }
 
 VideoLayout VideoPicture::layout() const
@@ -59,10 +59,10 @@ void VideoPicture::captionsChanged()
 
 const Captions& VideoPicture::shownDocument()
 {
-    const CaptionOverlaySource source{.captions = editor_.captions(),
+    const CaptionOverlaySource source{.captions = editor_.document().captions(),
                                       .typingText = editor_.typingText(),
                                       .selectedLine = editor_.selectedLine(),
-                                      .playhead = editor_.playhead(),
+                                      .playhead = editor_.playback().playhead(),
                                       .linesAtOnce = atOnce_.value(),
                                       .hold = store_.style().clearAfter};
     const CaptionOverlayReach reach = captionOverlayReach(source);
@@ -77,14 +77,14 @@ VideoPicture::Overlay VideoPicture::overlay(const VideoLayout& layout)
 {
     const std::optional<QImage>& picture =
         captionOverlayPicture(cache_, {.shown = shownDocument(),
-                                       .playhead = editor_.playhead(),
+                                       .playhead = editor_.playback().playhead(),
                                        .style = store_.style(),
                                        .videoSize = editor_.videoSize(),
                                        .dragging = cache_.dragFrom.has_value()});
     const double height = picture ? picture->height() * layout.scale : emptyCaptionHeight;
     const double grab = std::max(height, emptyCaptionHeight);
     const double centre =
-        layout.captionCentre(position(), height, editor_.videoSize().height(), editor_.captions().height);
+        layout.captionCentre(position(), height, editor_.videoSize().height(), editor_.document().captions().height);
     return {.rect = QRectF(layout.rect.left(), centre - grab / 2, layout.rect.width(), grab),
             .picture = &picture,
             .height = height};
@@ -106,7 +106,7 @@ void VideoPicture::paintEvent(QPaintEvent*)
 
     const VideoLayout frame = layout();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    if (const QImage& picture = editor_.frame(); !picture.isNull())
+    if (const QImage& picture = editor_.playback().frame(); !picture.isNull())
         painter.drawImage(frame.picture, picture);
 
     const Overlay captions = overlay(frame);
@@ -194,7 +194,7 @@ void VideoPicture::dragChanged(const double translation)
     if (!cache_.dragFrom) {
         const double block = std::max(overlay(frame).height, emptyCaptionHeight);
         const double centre =
-            frame.captionCentre(position(), block, editor_.videoSize().height(), editor_.captions().height);
+            frame.captionCentre(position(), block, editor_.videoSize().height(), editor_.document().captions().height);
         cache_.dragFrom = height > 0 ? (centre - frame.rect.top()) / height : 0.5;
         editor_.stop();
     }

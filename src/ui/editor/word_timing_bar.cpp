@@ -82,7 +82,7 @@ QString WordTimingBar::tapLabel() const
     const std::optional<Captions::Line> line = editor_.selectedLine();
     if (next < 0 || std::size_t(next) >= units.size() || !line)
         return QStringLiteral("Done");
-    const std::vector<Word>& words = editor_.captions().words;
+    const std::vector<Word>& words = editor_.document().captions().words;
     QStringList texts;
     for (int i = units[std::size_t(next)].from; i < units[std::size_t(next)].to; ++i)
         if (std::size_t(line->seg.id + i) < words.size())
@@ -106,7 +106,7 @@ QString WordTimingBar::shownKey() const
             key += QString::number(k) + u',';
         return key;
     case State::captions:
-        return key + (editor_.captions().wordTimed ? QStringLiteral("|timed") : QStringLiteral("|untimed"));
+        return key + (editor_.document().captions().wordTimed ? QStringLiteral("|timed") : QStringLiteral("|untimed"));
     case State::nothingSelected:
     case State::wordTiming:
         return key;
@@ -205,13 +205,13 @@ void WordTimingBar::refresh()
         addCaptionActions();
         CapsuleButton* zoomIn = addButton(QStringLiteral("Zoom in"), QStringLiteral("plus.magnifyingglass"),
                                           QStringLiteral("Show this caption wide enough to time its words (Ctrl+E)"));
-        connect(zoomIn, &CapsuleButton::clicked, this, [&editor] { editor.zoomToSelection(); });
+        connect(zoomIn, &CapsuleButton::clicked, this, [&editor] { editor.timeline().zoomToSelection(); });
         row_->addStretch(1);
         return;
     }
     case State::captions:
         addCaptionActions();
-        if (!editor_.captions().wordTimed)
+        if (!editor_.document().captions().wordTimed)
             addNote(QStringLiteral("Captions opened from a file made elsewhere have no time for each word."), 12);
         row_->addStretch(1);
         return;

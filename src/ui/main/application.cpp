@@ -2,6 +2,7 @@
 
 #include "captions/style_store.h"
 #include "editor/editor_model.h"
+#include "editor/standard_editor_ports.h"
 #include "platform/service_config.h"
 #include "platform/user_defaults.h"
 #include "service/account.h"
@@ -52,11 +53,7 @@ Application::Application(SingleCopy& singleCopy, UserDefaults& defaults)
     model_ = std::make_unique<AppModel>(standardPorts(defaults, std::move(modelDialogs)), defaults);
     auto editorDialogs = std::make_unique<DesktopDialogs>();
     editorDialogs_ = editorDialogs.get();
-    editor_ = std::make_unique<EditorModel>(EditorModel::Ports{.dialogs = std::move(editorDialogs),
-                                                               .media = std::make_shared<FFmpegVideoMedia>(),
-                                                               .tasks = std::make_unique<PooledModelTasks>(),
-                                                               .exporting = nullptr,
-                                                               .spelling = nullptr},
+    editor_ = std::make_unique<EditorModel>(standardEditorPorts({.dialogs = std::move(editorDialogs)}),
                                             StyleStore::shared());
 
     window_ = std::make_unique<MainWindow>(*model_, notifications_);

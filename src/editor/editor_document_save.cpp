@@ -1,3 +1,5 @@
+#include "editor/editor_document.h"
+
 #include "editor/editor_model.h"
 
 #include "captions/style_store.h"
@@ -51,15 +53,15 @@ QString lossesText(const CaptionFile::ScriptLosses& losses)
 
 }  // namespace
 
-bool EditorModel::hasColoredWord() const
+bool EditorDocument::hasColoredWord() const
 {
     return std::ranges::any_of(captions_.words, [](const Word& word) { return word.a && word.a->color; });
 }
 
-void EditorModel::save()
+void EditorDocument::save()
 {
     // The words tapped so far belong in the file.
-    finishTapAlong();
+    editor_.finishTapAlong();
     if (fileURL_ && (fileFormat_ == Format::srt || fileFormat_ == Format::ass)) {
         write(*fileFormat_, *fileURL_);
         return;
@@ -67,17 +69,17 @@ void EditorModel::save()
     saveAs(hasColoredWord() ? Format::ass : Format::srt);
 }
 
-void EditorModel::saveAs(const Format format)
+void EditorDocument::saveAs(const Format format)
 {
-    const std::optional<QString> named = fileURL_ ? fileURL_ : sourceURL_;
+    const std::optional<QString> named = fileURL_ ? fileURL_ : editor_.sourceURL();
     saveAsNamed(format, named ? QFileInfo(*named).completeBaseName() : QStringLiteral("Captions"));
 }
 
-void EditorModel::saveAsNamed(const Format format, const QString& base)
+void EditorDocument::saveAsNamed(const Format format, const QString& base)
 {
-    finishTapAlong();
+    editor_.finishTapAlong();
     if (format == Format::srt && hasColoredWord()) {
-        const std::optional<int> answer = ports_.dialogs->choose({
+        const std::optional<int> answer = dialogs_->choose({
             .message = QStringLiteral("Colors aren't kept in .srt files"),
             .informative = QStringLiteral("Some lines have their own color. Save as .ass to keep the colors."),
             .buttons = {QStringLiteral("Save as .ass…"), QStringLiteral("Save as .srt…"), QStringLiteral("Cancel")},
@@ -87,14 +89,14 @@ void EditorModel::saveAsNamed(const Format format, const QString& base)
         if (answer != 1)
             return;
     }
-    const std::optional<QString> named = fileURL_ ? fileURL_ : sourceURL_;
+    const std::optional<QString> named = fileURL_ ? fileURL_ : editor_.sourceURL();
     const std::optional<QString> folder = named ? std::optional(QFileInfo(*named).absolutePath()) : std::nullopt;
     const QString extension = rawText(CaptionFile::formats, format);
     const CaptionFile::ReplacePrompt askReplace = [this](const CaptionFile::ReplaceQuestion& question) {
-        return ports_.dialogs->askReplace(question);
+        return dialogs_->askReplace(question);
     };
     const std::optional<QString> chosen = CaptionFile::confirmedSaveURL(
-        ports_.dialogs->chooseSaveFile(base + u'.' + extension, folder, extension), askReplace);
+        dialogs_->chooseSaveFile(base + u'.' + extension, folder, extension), askReplace);
     const std::optional<QString> path = chosen ? withExtension(*chosen, extension, askReplace) : std::nullopt;
     // A file that was not written must not become the target of Save, nor
     // take the kept .ass header with it.
@@ -110,10 +112,10 @@ void EditorModel::saveAsNamed(const Format format, const QString& base)
     bindFile(path, format);
 }
 
-bool EditorModel::confirmLosses(const Format format)
+bool EditorDocument::confirmLosses(const Format format)
 {
     const CaptionFile::ScriptLosses& losses = opened_->losses;
-    const std::optional<int> answer = ports_.dialogs->choose({
+    const std::optional<int> answer = dialogs_->choose({
         .message = QStringLiteral("Saving over ") + QFileInfo(opened_->path).fileName() + QStringLiteral(" will drop ")
                    + lossesText(losses) + QStringLiteral(" that Kelvo doesn't keep."),
         .informative = {},
@@ -125,7 +127,7 @@ bool EditorModel::confirmLosses(const Format format)
     return answer == 0;
 }
 
-bool EditorModel::write(const Format format, const QString& path)
+bool EditorDocument::write(const Format format, const QString& path)
 {
     // The file as read holds more than the document: the first save over it asks.
     const bool overOpened = opened_ && (opened_->path == path || sameFile(opened_->path, path));
@@ -133,7 +135,7 @@ bool EditorModel::write(const Format format, const QString& path)
         return false;
     const QString text = fileText(format);
     if (const std::optional<QString> failure = writeFileAtomically(path, text.toUtf8())) {
-        setMessage(QStringLiteral("Couldn't save: ") + *failure);
+        editor_.setMessage(QStringLiteral("Couldn't save: ") + *failure);
         return false;
     }
     const QFileInfo file(path);
@@ -153,15 +155,15 @@ bool EditorModel::write(const Format format, const QString& path)
             if (const std::optional<QString> failure = writeFileAtomically(CaptionFile::wordTimingURL(text), *data))
                 notice += QStringLiteral(" Couldn't save the word timing: ") + *failure;
     }
-    setMessage(notice);
+    editor_.setMessage(notice);
     log(QStringLiteral("Saved ") + file.absoluteFilePath() + QStringLiteral(" (") + QString::number(lines_.size())
         + QStringLiteral(" lines)"));
-    if (onSaved)
-        onSaved();
+    if (editor_.onSaved)
+        editor_.onSaved();
     return true;
 }
 
-QString EditorModel::fileText(const Format format) const
+QString EditorDocument::fileText(const Format format) const
 {
     const CaptionStyle& style = styles_.style();
     const double hold = style.clearAfter;
@@ -169,9 +171,12 @@ QString EditorModel::fileText(const Format format) const
     switch (format) {
     case Format::srt:
         return document.srtText(style.lines == 1, hold);
-    case Format::ass:
-        return document.assText(style, sourceURL_ ? QFileInfo(*sourceURL_).fileName() : QStringLiteral("Captions"),
-                                assHeader_, hold, videoSize_.width(), videoSize_.height());
+    case Format::ass: {
+        const std::optional<QString>& source = editor_.sourceURL();
+        const QSizeF size = editor_.videoSize();
+        return document.assText(style, source ? QFileInfo(*source).fileName() : QStringLiteral("Captions"), assHeader_,
+                                hold, size.width(), size.height());
+    }
     case Format::txt:
         return document.plainText(hold);
     }

@@ -1,4 +1,8 @@
+#include "editor/editor_thumbnails.h"
+
 #include "editor/editor_model.h"
+#include "editor/editor_video.h"
+#include "editor/off_main.h"
 
 namespace {
 
@@ -9,7 +13,14 @@ constexpr double thumbnailTolerance = 30;
 
 }  // namespace
 
-QImage EditorModel::thumbnail(const QString& key, const double time)
+EditorThumbnails::EditorThumbnails(const EditorModel& editor, std::shared_ptr<EditorVideo> video, ModelTasks& tasks)
+    : editor_(editor)
+    , video_(std::move(video))
+    , tasks_(tasks)
+{
+}
+
+QImage EditorThumbnails::thumbnail(const QString& key, const double time)
 {
     if (const auto found = thumbs_.constFind(key); found != thumbs_.cend())
         return *found;
@@ -22,29 +33,29 @@ QImage EditorModel::thumbnail(const QString& key, const double time)
     return {};
 }
 
-void EditorModel::startThumbWorker()
+void EditorThumbnails::startThumbWorker()
 {
-    if (!videoURL_)
+    if (!editor_.videoURL())
         return;
     const std::stop_source worker;
     thumbWorker_ = worker;
-    makeNextThumb(worker, *videoURL_, nullptr);
+    makeNextThumb(worker, *editor_.videoURL(), nullptr);
 }
 
-void EditorModel::makeNextThumb(const std::stop_source& worker, const QString& path,
+void EditorThumbnails::makeNextThumb(const std::stop_source& worker, const QString& path,
                                 std::shared_ptr<ThumbnailMaker> maker)
 {
     if (worker.stop_requested())
         return;
-    if (thumbQueue_.empty() || videoURL_ != path) {
+    if (thumbQueue_.empty() || editor_.videoURL() != path) {
         endThumbWorker(worker);
         return;
     }
     // The newest first: those are the slots now on screen.
     const ThumbRequest request = thumbQueue_.back();
     thumbQueue_.pop_back();
-    offMain([model = QPointer(this), worker, path, request, maker = std::move(maker),
-             video = ports_.video]() mutable -> ModelTasks::Continuation {
+    runOffMain(tasks_, this, [model = QPointer(this), worker, path, request, maker = std::move(maker),
+             video = video_]() mutable -> ModelTasks::Continuation {
         if (!maker)
             maker = video->thumbnails(path, thumbnailSize, thumbnailTolerance);
         const QImage picture = maker ? maker->picture(request.time) : QImage();
@@ -52,7 +63,7 @@ void EditorModel::makeNextThumb(const std::stop_source& worker, const QString& p
             // Forgotten by resetThumbs: a newer worker may run already.
             if (worker.stop_requested())
                 return;
-            if (model->videoURL_ != path) {
+            if (model->editor_.videoURL() != path) {
                 // A picture of the previous video; the slot is asked for again.
                 model->thumbAsked_.remove(request.key);
                 model->endThumbWorker(worker);
@@ -67,7 +78,7 @@ void EditorModel::makeNextThumb(const std::stop_source& worker, const QString& p
     });
 }
 
-void EditorModel::endThumbWorker(const std::stop_source& worker)
+void EditorThumbnails::endThumbWorker(const std::stop_source& worker)
 {
     if (thumbWorker_ != worker)
         return;
@@ -75,4 +86,18 @@ void EditorModel::endThumbWorker(const std::stop_source& worker)
     // Requests left by a worker of another video are made from the open one.
     if (!thumbQueue_.empty())
         startThumbWorker();
+}
+
+void EditorThumbnails::resetThumbs()
+{
+    if (thumbWorker_)
+        thumbWorker_->request_stop();
+    thumbWorker_.reset();
+    thumbQueue_.clear();
+    thumbAsked_.clear();
+    // Comparing pictures pixel by pixel costs more than a needless repaint.
+    if (thumbs_.isEmpty())
+        return;
+    thumbs_.clear();
+    emit thumbsChanged();
 }

@@ -1,4 +1,11 @@
+#include "editor/editor_playback.h"
+
 #include "editor/editor_model.h"
+#include "editor/editor_video.h"
+#include "editor/off_main.h"
+#include "media/playback_clock.h"
+#include "platform/published.h"
+#include "transcribe/model_ports.h"
 
 #include "media/frame_source.h"
 #include "media/video_player.h"
@@ -18,28 +25,82 @@ constexpr double insideCaption = 0.05;
 
 }  // namespace
 
-void EditorModel::play(const std::optional<double> from, const std::optional<double> until, const double rate,
+EditorPlayback::EditorPlayback(EditorModel& editor, Ports ports, const EditorPlaybackTiming timing)
+    : editor_(editor)
+    , ports_(std::move(ports))
+    , timing_(timing)
+{
+}
+
+EditorPlayback::~EditorPlayback()
+{
+    // The play queue's thread ends only once its play has.
+    if (player_)
+        player_->setCancelled(true);
+    if (frameTask_)
+        frameTask_->request_stop();
+}
+
+void EditorPlayback::setPlayhead(const double time)
+{
+    assignPublished(*this, playhead_, time, &EditorPlayback::playheadChanged);
+}
+
+void EditorPlayback::setPlaying(const bool playing)
+{
+    assignPublished(*this, playing_, playing, &EditorPlayback::playingChanged);
+}
+
+void EditorPlayback::setPlayingCaption(const bool playingCaption)
+{
+    assignPublished(*this, playingCaption_, playingCaption, &EditorPlayback::playingCaptionChanged);
+}
+
+void EditorPlayback::setStarting(const bool starting)
+{
+    assignPublished(*this, starting_, starting, &EditorPlayback::startingChanged);
+}
+
+void EditorPlayback::setFrame(const QImage& frame)
+{
+    // Every picture is news: comparing pixels costs more than a repaint.
+    frame_ = frame;
+    emit frameChanged();
+}
+
+void EditorPlayback::stopPlaying()
+{
+    if (player_)
+        player_->setCancelled(true);
+    player_.reset();
+    setPlaying(false);
+    setPlayingCaption(false);
+    setStarting(false);
+}
+
+void EditorPlayback::play(const std::optional<double> from, const std::optional<double> until, const double rate,
                        std::function<void()> finish)
 {
-    if (!videoURL_)
+    if (!editor_.videoURL())
         return;
-    stop();
+    editor_.stop();
     // A still picture still to come would replace the frames of the play.
     if (frameTask_)
         frameTask_->request_stop();
-    const double start = from ? *from : playhead_ >= duration_ - endGuard ? 0 : playhead_;
+    const double start = from ? *from : playhead_ >= editor_.duration() - endGuard ? 0 : playhead_;
     const quint64 generation = ++playGeneration_;
-    const QPointer<EditorModel> model(this);
+    const QPointer<EditorPlayback> model(this);
     auto player = std::make_shared<VideoPlayer>(ports_.clock);
     player->onStarted = [model, generation] {
-        postToMain(model, [generation](EditorModel& m) { m.playStarted(generation); });
+        postToMain(model, [generation](EditorPlayback& m) { m.playStarted(generation); });
     };
     player_ = player;
     setPlaying(true);
     setStarting(true);
 
-    playQueue_.async([player, model, generation, path = *videoURL_, start, until, rate, finish = std::move(finish),
-                      video = ports_.video, clock = ports_.clock, interval = timing_.frameInterval] {
+    playQueue_.async([player, model, generation, path = *editor_.videoURL(), start, until, rate,
+                      finish = std::move(finish), video = ports_.video, clock = ports_.clock,
+                      interval = timing_.frameInterval] {
         // The first frame always passes: it is more than an interval after 0.
         double lastShown = 0;
         const VideoPlayer::FrameCallback frame = [&](const QImage& picture, const double time) {
@@ -50,7 +111,8 @@ void EditorModel::play(const std::optional<double> from, const std::optional<dou
             if (shown.isNull())
                 return;
             lastShown = now;
-            postToMain(model, [generation, shown, time](EditorModel& m) { m.showPlayedFrame(generation, shown, time); });
+            postToMain(model,
+                       [generation, shown, time](EditorPlayback& m) { m.showPlayedFrame(generation, shown, time); });
         };
         try {
             const std::unique_ptr<FrameSource> frames = video->frames(path, pictureWidth);
@@ -58,22 +120,22 @@ void EditorModel::play(const std::optional<double> from, const std::optional<dou
         } catch (const VideoFailure&) {
             // A video that can't be read ends the play as if it had reached its end.
         }
-        postToMain(model, [generation, until, finish](EditorModel& m) { m.playEnded(generation, until, finish); });
+        postToMain(model, [generation, until, finish](EditorPlayback& m) { m.playEnded(generation, until, finish); });
     });
 }
 
-bool EditorModel::isCurrentPlay(const quint64 generation) const
+bool EditorPlayback::isCurrentPlay(const quint64 generation) const
 {
     return player_ && generation == playGeneration_;
 }
 
-void EditorModel::playStarted(const quint64 generation)
+void EditorPlayback::playStarted(const quint64 generation)
 {
     if (isCurrentPlay(generation))
         setStarting(false);
 }
 
-void EditorModel::showPlayedFrame(const quint64 generation, const QImage& picture, const double time)
+void EditorPlayback::showPlayedFrame(const quint64 generation, const QImage& picture, const double time)
 {
     // A frame of a play that was stopped since would undo a seek made after it.
     if (!isCurrentPlay(generation))
@@ -82,7 +144,7 @@ void EditorModel::showPlayedFrame(const quint64 generation, const QImage& pictur
     setPlayhead(time);
 }
 
-void EditorModel::playEnded(const quint64 generation, const std::optional<double> until,
+void EditorPlayback::playEnded(const quint64 generation, const std::optional<double> until,
                             const std::function<void()>& finish)
 {
     if (!isCurrentPlay(generation))
@@ -97,53 +159,54 @@ void EditorModel::playEnded(const quint64 generation, const std::optional<double
         finish();
 }
 
-void EditorModel::playCaption()
+void EditorPlayback::playCaption()
 {
-    const std::optional<Captions::Line> line = selectedLine();
+    const std::optional<Captions::Line> line = editor_.selectedLine();
     if (!line)
         return;
-    play(std::max(line->start, 0.0), std::min(line->end, duration_), 1);
+    play(std::max(line->start, 0.0), std::min(line->end, editor_.duration()), 1);
     setPlayingCaption(true);
 }
 
-void EditorModel::togglePlay()
+void EditorPlayback::togglePlay()
 {
     if (playing_) {
-        stop();
+        editor_.stop();
         return;
     }
-    const std::optional<Captions::Line> line = selectedLine();
+    const std::optional<Captions::Line> line = editor_.selectedLine();
     if (!line) {
         play(std::nullopt, std::nullopt, 1);
         return;
     }
     if (line->start + insideCaption < playhead_ && playhead_ < line->end - insideCaption) {
-        play(playhead_, std::min(line->end, duration_), 1);
+        play(playhead_, std::min(line->end, editor_.duration()), 1);
         setPlayingCaption(true);
         return;
     }
     playCaption();
 }
 
-void EditorModel::seek(const double time)
+void EditorPlayback::seek(const double time)
 {
-    stop();
+    editor_.stop();
     const double from = std::isnan(time) ? 0 : std::max(time, 0.0);
-    setPlayhead(std::min(from, std::max(duration_, 0.0)));
-    if (videoURL_)
-        showStillFrame(*videoURL_, playhead_);
+    setPlayhead(std::min(from, std::max(editor_.duration(), 0.0)));
+    if (editor_.videoURL())
+        showStillFrame(*editor_.videoURL(), playhead_);
 }
 
-void EditorModel::showStillFrame(const QString& path, const double time)
+void EditorPlayback::showStillFrame(const QString& path, const double time)
 {
     if (frameTask_)
         frameTask_->request_stop();
     const std::stop_source task;
     frameTask_ = task;
-    ports_.tasks->after(timing_.quickPictureDelay, [model = QPointer(this), task, path, time] {
+    ports_.tasks.after(timing_.quickPictureDelay, [model = QPointer(this), task, path, time] {
         if (!model || task.stop_requested())
             return;
-        model->offMain([model, task, path, time, media = model->ports_.media]() -> ModelTasks::Continuation {
+        const auto media = model->ports_.media;
+        runOffMain(model->ports_.tasks, model, [model, task, path, time, media]() -> ModelTasks::Continuation {
             const std::optional<VideoPlayer::Thumbnail> quick = media->thumbnail(path, time, pictureWidth);
             return [model, task, path, time, quick] {
                 if (!quick || quick->picture.isNull() || task.stop_requested())
@@ -158,12 +221,13 @@ void EditorModel::showStillFrame(const QString& path, const double time)
     });
 }
 
-void EditorModel::showExactFrame(const std::stop_source& task, const QString& path, const double time)
+void EditorPlayback::showExactFrame(const std::stop_source& task, const QString& path, const double time)
 {
-    ports_.tasks->after(timing_.exactFrameDelay, [model = QPointer(this), task, path, time] {
+    ports_.tasks.after(timing_.exactFrameDelay, [model = QPointer(this), task, path, time] {
         if (!model || task.stop_requested())
             return;
-        model->offMain([model, task, path, time, media = model->ports_.media]() -> ModelTasks::Continuation {
+        const auto media = model->ports_.media;
+        runOffMain(model->ports_.tasks, model, [model, task, path, time, media]() -> ModelTasks::Continuation {
             const QImage exact = media->frameImage(path, time, task.get_token());
             return [model, task, exact] {
                 if (!exact.isNull() && !task.stop_requested())
@@ -173,13 +237,14 @@ void EditorModel::showExactFrame(const std::stop_source& task, const QString& pa
     });
 }
 
-void EditorModel::jumpToKeyframe(const int direction)
+void EditorPlayback::jumpToKeyframe(const int direction)
 {
-    if (!videoURL_)
+    if (!editor_.videoURL())
         return;
-    const double halfFrame = 0.5 / frameRate_;
+    const double halfFrame = 0.5 / editor_.frameRate();
     const double from = playhead_;
-    offMain([video = ports_.video, path = *videoURL_, direction, from, halfFrame, model = QPointer(this)] {
+    const QString path = *editor_.videoURL();
+    runOffMain(ports_.tasks, this, [video = ports_.video, path, direction, from, halfFrame, model = QPointer(this)] {
         const std::optional<double> keyframe = direction < 0 ? video->keyframeBefore(path, std::max(0.0, from - halfFrame))
                                                              : video->keyframeAfter(path, from + halfFrame);
         return [model, keyframe] {
@@ -189,18 +254,18 @@ void EditorModel::jumpToKeyframe(const int direction)
     });
 }
 
-void EditorModel::jumpToEdge(const int direction)
+void EditorPlayback::jumpToEdge(const int direction)
 {
     if (direction == 0)
         return;
     std::vector<double> edges;
-    edges.reserve(lines_.size() * 2);
-    for (const Captions::Line& line : lines_) {
+    edges.reserve(editor_.document().lines().size() * 2);
+    for (const Captions::Line& line : editor_.document().lines()) {
         edges.push_back(line.start);
         edges.push_back(line.end);
     }
     std::sort(edges.begin(), edges.end());
-    const double halfFrame = 0.5 / frameRate_;
+    const double halfFrame = 0.5 / editor_.frameRate();
     if (direction < 0) {
         const auto before = std::find_if(edges.rbegin(), edges.rend(), [&](double t) { return t < playhead_ - halfFrame; });
         if (before != edges.rend())
@@ -210,9 +275,4 @@ void EditorModel::jumpToEdge(const int direction)
         if (after != edges.end())
             seek(*after);
     }
-}
-
-void EditorModel::pageView(const int direction)
-{
-    setViewStart(std::min(std::max(0.0, duration_ - span_), std::max(0.0, viewStart_ + direction * span_ / 3)));
 }

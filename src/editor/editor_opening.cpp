@@ -1,14 +1,16 @@
+#include "editor/editor_opening.h"
+
 #include "editor/editor_model.h"
 
 #include "captions/imported_cue.h"
+#include "editor/off_main.h"
 #include "editor/sibling_files.h"
 #include "media/conversion_failure.h"
 #include "media/video_failure.h"
-#include "platform/published.h"
+#include "transcribe/model_ports.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QUndoStack>
 
 namespace {
 
@@ -42,46 +44,20 @@ std::optional<Captions> savedWordTiming(const QString& text)
 
 }  // namespace
 
-void EditorModel::setVideo(const std::optional<QString>& played, const std::optional<QString>& source)
+EditorOpening::EditorOpening(EditorModel& editor, EditorDialogs* const dialogs, std::shared_ptr<VideoMedia> media,
+                             ModelTasks& tasks)
+    : editor_(editor)
+    , dialogs_(dialogs)
+    , media_(std::move(media))
+    , tasks_(tasks)
 {
-    assignPublished(*this, videoURL_, played, &EditorModel::videoURLChanged);
-    assignPublished(*this, sourceURL_, source, &EditorModel::sourceURLChanged);
 }
 
-void EditorModel::setVideoSize(const QSizeF size)
+void EditorOpening::openPanel()
 {
-    assignPublished(*this, videoSize_, size, &EditorModel::videoSizeChanged);
-}
-
-void EditorModel::setFrameRate(const double rate)
-{
-    assignPublished(*this, frameRate_, rate, &EditorModel::frameRateChanged);
-}
-
-void EditorModel::setSigning(std::vector<CaptionFile::SigningSpan> signing)
-{
-    assignPublished(*this, signing_, std::move(signing), &EditorModel::signingChanged);
-}
-
-void EditorModel::setLoading(std::optional<QString> text)
-{
-    assignPublished(*this, loading_, std::move(text), &EditorModel::loadingChanged);
-}
-
-void EditorModel::bindFile(const std::optional<QString>& path, const std::optional<CaptionFile::Format> format)
-{
-    if (path == fileURL_ && format == fileFormat_)
+    if (!editor_.confirmReplace())
         return;
-    fileURL_ = path;
-    fileFormat_ = format;
-    emit fileChanged();
-}
-
-void EditorModel::openPanel()
-{
-    if (!confirmReplace())
-        return;
-    const QStringList chosen = ports_.dialogs->openFiles({
+    const QStringList chosen = dialogs_->openFiles({
         .kinds = EditorDialogs::OpenPanel::Kinds::videosAndCaptions,
         .several = true,
         .message = QStringLiteral("Choose a video, its captions (.srt or .ass), or both."),
@@ -92,9 +68,9 @@ void EditorModel::openPanel()
         open(chosen, true);
 }
 
-void EditorModel::open(const QStringList& paths, const bool confirmed)
+void EditorOpening::open(const QStringList& paths, const bool confirmed)
 {
-    if (!confirmed && !confirmReplace())
+    if (!confirmed && !editor_.confirmReplace())
         return;
     std::optional<QString> captionFile;
     std::optional<QString> video;
@@ -118,13 +94,13 @@ void EditorModel::open(const QStringList& paths, const bool confirmed)
         load(*video, captionFile);
         return;
     }
-    const std::optional<int> answer = ports_.dialogs->choose({
+    const std::optional<int> answer = dialogs_->choose({
         .message = QStringLiteral("No captions found for ") + fileName(*video),
         .informative = QStringLiteral("Choose its .srt or .ass file, or start with no captions and add them while watching."),
         .buttons = {QStringLiteral("Choose Captions…"), QStringLiteral("Start With No Captions"), QStringLiteral("Cancel")},
     });
     if (answer == 0) {
-        const QStringList chosen = ports_.dialogs->openFiles({
+        const QStringList chosen = dialogs_->openFiles({
             .kinds = EditorDialogs::OpenPanel::Kinds::captions,
             .several = false,
             .message = {},
@@ -138,19 +114,19 @@ void EditorModel::open(const QStringList& paths, const bool confirmed)
     }
 }
 
-std::optional<QString> EditorModel::siblingVideo(const QString& captionFile)
+std::optional<QString> EditorOpening::siblingVideo(const QString& captionFile)
 {
     return siblingWithExtensions(captionFile, videoExtensions());
 }
 
-std::optional<QString> EditorModel::siblingCaptions(const QString& video)
+std::optional<QString> EditorOpening::siblingCaptions(const QString& video)
 {
     return siblingWithExtensions(video, captionExtensions());
 }
 
-std::optional<QString> EditorModel::askForVideo(const QString& captionFile)
+std::optional<QString> EditorOpening::askForVideo(const QString& captionFile)
 {
-    const QStringList chosen = ports_.dialogs->openFiles({
+    const QStringList chosen = dialogs_->openFiles({
         .kinds = EditorDialogs::OpenPanel::Kinds::videos,
         .several = false,
         .message = QStringLiteral("Choose the video for ") + fileName(captionFile) + u'.',
@@ -160,26 +136,26 @@ std::optional<QString> EditorModel::askForVideo(const QString& captionFile)
     return chosen.isEmpty() ? std::nullopt : std::optional(chosen.front());
 }
 
-void EditorModel::load(const QString& video, const std::optional<QString>& captionFile)
+void EditorOpening::load(const QString& video, const std::optional<QString>& captionFile)
 {
     auto loaded = std::make_shared<CaptionFile::Loaded>();
     if (captionFile) {
         try {
             *loaded = CaptionFile::load(*captionFile);
         } catch (const CaptionFile::Failure& failure) {
-            setMessage(failure.description());
+            editor_.setMessage(failure.description());
             return;
         }
         // Bound to such a file, the editor would save it back empty.
         if (CaptionFile::readsAsEmpty(*loaded)) {
-            setMessage(QStringLiteral("No captions could be read from ") + fileName(*captionFile) + u'.');
+            editor_.setMessage(QStringLiteral("No captions could be read from ") + fileName(*captionFile) + u'.');
             return;
         }
     }
-    stop();
-    setLoading(QStringLiteral("Opening ") + fileName(video) + QStringLiteral("…"));
+    editor_.stop();
+    editor_.setLoading(QStringLiteral("Opening ") + fileName(video) + QStringLiteral("…"));
     const quint64 load = ++loadGeneration_;
-    offMain([this, media = ports_.media, video, captionFile, loaded = LoadedFile(loaded),
+    runOffMain(tasks_, &editor_, [this, media = media_, video, captionFile, loaded = LoadedFile(loaded),
              load]() -> ModelTasks::Continuation {
         try {
             const VideoPlayer::Probe probe = media->probe(video);
@@ -196,13 +172,13 @@ void EditorModel::load(const QString& video, const std::optional<QString>& capti
     });
 }
 
-void EditorModel::convertVideo(const quint64 load, const QString& video, const QString& reason,
-                               const std::optional<QString>& captionFile, const LoadedFile& loaded)
+void EditorOpening::convertVideo(const quint64 load, const QString& video, const QString& reason,
+                                 const std::optional<QString>& captionFile, const LoadedFile& loaded)
 {
     if (load != loadGeneration_)
         return;
-    setLoading(QStringLiteral("Converting ") + fileName(video) + u' ' + reason + QStringLiteral("… (only the first time)"));
-    offMain([this, media = ports_.media, video, captionFile, loaded, load]() -> ModelTasks::Continuation {
+    editor_.setLoading(QStringLiteral("Converting ") + fileName(video) + u' ' + reason + QStringLiteral("… (only the first time)"));
+    runOffMain(tasks_, &editor_, [this, media = media_, video, captionFile, loaded, load]() -> ModelTasks::Continuation {
         try {
             const QString copy = media->compatibleCopy(video);
             const VideoPlayer::Probe probe = media->probe(copy);
@@ -215,73 +191,74 @@ void EditorModel::convertVideo(const quint64 load, const QString& video, const Q
     });
 }
 
-void EditorModel::loadFailed(const quint64 load, const QString& error)
+void EditorOpening::loadFailed(const quint64 load, const QString& error)
 {
     if (load != loadGeneration_)
         return;
-    setLoading(std::nullopt);
-    setMessage(error);
+    editor_.setLoading(std::nullopt);
+    editor_.setMessage(error);
 }
 
-void EditorModel::finishLoad(const quint64 load, const OpenedVideo& video, const std::optional<QString>& captionFile,
-                             const LoadedFile& loaded)
+void EditorOpening::finishLoad(const quint64 load, const OpenedVideo& video,
+                               const std::optional<QString>& captionFile, const LoadedFile& loaded)
 {
     if (load != loadGeneration_)
         return;
-    cancelModes();
-    setVideo(video.played, video.source);
-    setDuration(video.probe.duration);
-    setVideoSize(video.probe.size);
+    editor_.cancelModes();
+    editor_.setVideo(video.played, video.source);
+    editor_.setDuration(video.probe.duration);
+    editor_.setVideoSize(video.probe.size);
 
     QStringList messages;
     int removed = 0;
     std::optional<Captions> restored = captionFile ? savedWordTiming(loaded->text) : std::nullopt;
     if (restored) {
-        removed = restored->repair(hold());
-        messages << removedNeverShownMessage(removed);
-        setCaptions(std::move(*restored));
+        removed = restored->repair(editor_.document().hold());
+        messages << EditorDocument::removedNeverShownMessage(removed);
+        editor_.document().setCaptions(std::move(*restored));
     } else {
         ImportedCaptions imported = Captions::fromImported(loaded->cues);
         if (!captionFile)
             imported.captions.wordTimed = true;
         if (imported.cutOverlaps > 0)
             messages << overlapMessage(imported.cutOverlaps);
-        setCaptions(std::move(imported.captions));
+        editor_.document().setCaptions(std::move(imported.captions));
     }
-    setSigning(CaptionFile::readSigning(video.source));
-    bindFile(captionFile, captionFile ? std::optional(QFileInfo(*captionFile).suffix().toLower() == u"srt"
-                                                          ? CaptionFile::Format::srt
-                                                          : CaptionFile::Format::ass)
-                                      : std::nullopt);
-    assHeader_ = loaded->assHeader;
-    opened_ = captionFile ? std::optional(OpenedFile{*captionFile, loaded->losses, loaded->encoding}) : std::nullopt;
+    editor_.setSigning(CaptionFile::readSigning(video.source));
+    if (captionFile)
+        editor_.document().bindOpened(EditorDocument::OpenedFile{*captionFile, loaded->losses, loaded->encoding},
+                             QFileInfo(*captionFile).suffix().toLower() == u"srt" ? CaptionFile::Format::srt
+                                                                                 : CaptionFile::Format::ass,
+                             loaded->assHeader);
+    else
+        editor_.document().bindOpened(std::nullopt, std::nullopt, loaded->assHeader);
     if (loaded->losses.any())
         messages << QStringLiteral("Styling tags and comments in this file are shown as plain text and dropped when saved.");
-    setSelection(lines_.empty() ? std::nullopt : std::optional(0));
-    setNewAt(std::nullopt);
-    setDirty(false);
-    resetThumbs();
-    clearUndoHistory();
-    setLoading(std::nullopt);
-    log(QStringLiteral("Opened ") + (captionFile ? fileName(*captionFile) : QStringLiteral("no caption file"))
-        + QStringLiteral(" with ") + fileName(video.source) + QStringLiteral(": ") + QString::number(lines_.size())
-        + QStringLiteral(" lines, word timing ") + (captions_.wordTimed ? QStringLiteral("yes") : QStringLiteral("no")));
+    editor_.setSelection(editor_.document().lines().empty() ? std::nullopt : std::optional(0));
+    editor_.setNewAt(std::nullopt);
+    editor_.document().setDirty(false);
+    editor_.thumbnails().resetThumbs();
+    editor_.document().clearUndoHistory();
+    editor_.setLoading(std::nullopt);
+    editor_.document().log(QStringLiteral("Opened ") + (captionFile ? fileName(*captionFile) : QStringLiteral("no caption file"))
+        + QStringLiteral(" with ") + fileName(video.source) + QStringLiteral(": ") + QString::number(editor_.document().lines().size())
+        + QStringLiteral(" lines, word timing ") + (editor_.document().captions().wordTimed ? QStringLiteral("yes") : QStringLiteral("no")));
     if (!captionFile)
         messages << QStringLiteral("No captions yet: click New (or G) to add one at the video, then type it.");
     messages.removeAll(QString());
-    setMessage(messages.join(u' '));
+    editor_.setMessage(messages.join(u' '));
     // Saving then writes the file and its word timing without them.
     if (removed > 0)
-        setDirty(true);
+        editor_.document().setDirty(true);
     frameRateFound(video.probe.frameRate);
-    seek(lines_.empty() ? 0 : lines_.front().start);
+    editor_.playback().seek(editor_.document().lines().empty() ? 0 : editor_.document().lines().front().start);
 }
 
-void EditorModel::probeFrameRate()
+void EditorOpening::probeFrameRate()
 {
-    if (!videoURL_)
+    if (!editor_.videoURL())
         return;
-    offMain([this, media = ports_.media, path = *videoURL_]() -> ModelTasks::Continuation {
+    runOffMain(tasks_, &editor_, [this, media = media_, path = *editor_.videoURL()]() -> ModelTasks::Continuation {
         std::optional<double> rate;
         try {
             rate = media->probe(path).frameRate;
@@ -289,52 +266,44 @@ void EditorModel::probeFrameRate()
         }
         return [this, path, rate] {
             // The rate of a video that has since been replaced is not this one's.
-            if (videoURL_ == path)
+            if (editor_.videoURL() == path)
                 frameRateFound(rate);
         };
     });
 }
 
-void EditorModel::frameRateFound(const std::optional<double> rate)
+void EditorOpening::frameRateFound(const std::optional<double> rate)
 {
     if (rate && *rate > 1.0)
-        setFrameRate(*rate);
+        editor_.setFrameRate(*rate);
 }
 
-void EditorModel::clearUndoHistory()
+void EditorOpening::openTranscription(const VideoItem& item, Captions captions,
+                                      std::vector<CaptionFile::SigningSpan> signing, const double end)
 {
-    if (undoStack_)
-        undoStack_->clear();
-}
-
-void EditorModel::openTranscription(const VideoItem& item, Captions captions,
-                                    std::vector<CaptionFile::SigningSpan> signing, const double end)
-{
-    if (!confirmReplace())
+    if (!editor_.confirmReplace())
         return;
     // A load still under way would replace the transcription when it ends.
     ++loadGeneration_;
-    setLoading(std::nullopt);
-    stop();
-    cancelModes();
-    setVideo(item.playURL, item.url);
-    setDuration(item.duration);
-    setVideoSize(item.size);
-    const int removed = captions.repairUntil(std::min(item.duration, end), hold());
-    setCaptions(std::move(captions));
-    setSigning(signing.empty() ? CaptionFile::readSigning(item.url) : std::move(signing));
-    bindFile(std::nullopt, std::nullopt);
-    assHeader_.reset();
-    opened_.reset();
-    setSelection(lines_.empty() ? std::nullopt : std::optional(0));
-    setNewAt(std::nullopt);
+    editor_.setLoading(std::nullopt);
+    editor_.stop();
+    editor_.cancelModes();
+    editor_.setVideo(item.playURL, item.url);
+    editor_.setDuration(item.duration);
+    editor_.setVideoSize(item.size);
+    const int removed = captions.repairUntil(std::min(item.duration, end), editor_.document().hold());
+    editor_.document().setCaptions(std::move(captions));
+    editor_.setSigning(signing.empty() ? CaptionFile::readSigning(item.url) : std::move(signing));
+    editor_.document().bindOpened(std::nullopt, std::nullopt, std::nullopt);
+    editor_.setSelection(editor_.document().lines().empty() ? std::nullopt : std::optional(0));
+    editor_.setNewAt(std::nullopt);
     // The captions of a transcription are in no caption file yet.
-    setDirty(!lines_.empty());
-    resetThumbs();
-    clearUndoHistory();
-    setMessage(removedNeverShownMessage(removed));
+    editor_.document().setDirty(!editor_.document().lines().empty());
+    editor_.thumbnails().resetThumbs();
+    editor_.document().clearUndoHistory();
+    editor_.setMessage(EditorDocument::removedNeverShownMessage(removed));
     probeFrameRate();
-    seek(lines_.empty() ? 0 : lines_.front().start);
-    log(QStringLiteral("Opened a transcription of ") + fileName(item.url) + QStringLiteral(": ")
-        + QString::number(lines_.size()) + QStringLiteral(" lines"));
+    editor_.playback().seek(editor_.document().lines().empty() ? 0 : editor_.document().lines().front().start);
+    editor_.document().log(QStringLiteral("Opened a transcription of ") + fileName(item.url) + QStringLiteral(": ")
+        + QString::number(editor_.document().lines().size()) + QStringLiteral(" lines"));
 }

@@ -1,3 +1,5 @@
+#include "editor/editor_document.h"
+
 #include "editor/editor_model.h"
 
 #include "editor/captions_difference.h"
@@ -19,7 +21,7 @@ std::optional<WordChange> wordChange(const CaptionsDifference& difference, const
 
 }  // namespace
 
-void EditorModel::setUndoStack(QUndoStack* stack)
+void EditorDocument::setUndoStack(QUndoStack* stack)
 {
     if (stack == undoStack_)
         return;
@@ -27,38 +29,38 @@ void EditorModel::setUndoStack(QUndoStack* stack)
     ++stackGeneration_;
 }
 
-void EditorModel::apply(const QString& action, const std::function<void(Captions&)>& change)
+void EditorDocument::apply(const QString& action, const std::function<void(Captions&)>& change)
 {
     // The change is made on the taps of a running tap-along.
-    if (tapAlong_)
-        stop();
+    if (editor_.tapAlong())
+        editor_.stop();
     Captions document = captions_;
     change(document);
     apply(action, std::move(document));
 }
 
-void EditorModel::apply(const QString& action, Captions document)
+void EditorDocument::apply(const QString& action, Captions document)
 {
     // A change made from a reaction to an undo or redo would slip in between
     // the documents of the stack's steps.
     if (restoring_)
         return;
-    if (tapAlong_)
+    if (editor_.tapAlong())
         document = afterTapAlong(std::move(document));
     CaptionsDifference back = CaptionsDifference::between(document, captions_);
     if (back.isEmpty())
         return;
-    const std::optional<int> selected = selection_;
+    const std::optional<int> selected = editor_.selection();
     const std::vector<Captions::Line> oldLines = lines_;
     const std::optional<WordChange> change = wordChange(back, captions_);
     captions_ = std::move(document);
     captionsReplaced(change);
     setDirty(true);
     registerStep(action, std::move(back), selected, oldLines);
-    clampSelection();
+    editor_.clampSelection();
 }
 
-void EditorModel::registerStep(const QString& action, CaptionsDifference back, const std::optional<int> selected,
+void EditorDocument::registerStep(const QString& action, CaptionsDifference back, const std::optional<int> selected,
                                const std::vector<Captions::Line>& oldLines)
 {
     logEdit(action, selected, oldLines, lines_);
@@ -71,7 +73,18 @@ void EditorModel::registerStep(const QString& action, CaptionsDifference back, c
         undoStack_->push(step.release());
 }
 
-void EditorModel::asOneStep(const std::function<void()>& actions)
+bool EditorDocument::keepAsStep(const QString& action, const Captions& before)
+{
+    CaptionsDifference back = CaptionsDifference::between(captions_, before);
+    if (back.isEmpty())
+        return false;
+    setDirty(true);
+    // Such a change, like moving the captions on the video, changes no line.
+    registerStep(action, std::move(back), editor_.selection(), lines_);
+    return true;
+}
+
+void EditorDocument::asOneStep(const std::function<void()>& actions)
 {
     ++stepGroupDepth_;
     const auto close = qScopeGuard([this] {
@@ -93,7 +106,7 @@ void EditorModel::asOneStep(const std::function<void()>& actions)
     actions();
 }
 
-void EditorModel::restore(UndoStep& step, const bool undoing)
+void EditorDocument::restore(UndoStep& step, const bool undoing)
 {
     if (replaying_)
         return;
@@ -110,14 +123,14 @@ void EditorModel::restore(UndoStep& step, const bool undoing)
     // Tap-along would otherwise replace the document when it ends, undoing
     // the step again. Ended first, as by the window's Undo, its taps become
     // a step of their own, and the undo takes back exactly those.
-    std::optional<TapAlong> tapped = std::exchange(tapAlong_, std::nullopt);
+    std::optional<EditorModel::TapAlong> tapped = editor_.tapAlong();
     if (tapped) {
-        emit tapAlongChanged();
-        stop();
+        editor_.setTapAlong(std::nullopt);
+        editor_.stop();
         const int place = placeOnStack(step);
         if (tapped->next > 0 && place >= 0) {
             passedSteps_ = PassedSteps{&step, undoing ? place + 1 : place, place, {undoing}, std::move(tapped->work)};
-            QMetaObject::invokeMethod(this, &EditorModel::replayPassedSteps, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(this, &EditorDocument::replayPassedSteps, Qt::QueuedConnection);
             return;
         }
     }
@@ -133,12 +146,12 @@ void EditorModel::restore(UndoStep& step, const bool undoing)
     const std::optional<WordChange> change = wordChange(step.difference(), captions_);
     step.difference().swap(captions_);
     captionsReplaced(change);
-    logEdit(QStringLiteral("Undo/Redo ") + step.text(), selection_, oldLines, lines_);
+    logEdit(QStringLiteral("Undo/Redo ") + step.text(), editor_.selection(), oldLines, lines_);
     setDirty(true);
-    clampSelection();
+    editor_.clampSelection();
 }
 
-void EditorModel::replayPassedSteps()
+void EditorDocument::replayPassedSteps()
 {
     if (!passedSteps_)
         return;
@@ -160,7 +173,7 @@ void EditorModel::replayPassedSteps()
     }
 }
 
-int EditorModel::placeOnStack(const UndoStep& step) const
+int EditorDocument::placeOnStack(const UndoStep& step) const
 {
     for (int i = 0; undoStack_ && i < undoStack_->count(); ++i) {
         const QUndoCommand* command = undoStack_->command(i);
@@ -172,11 +185,4 @@ int EditorModel::placeOnStack(const UndoStep& step) const
         }
     }
     return -1;
-}
-
-void EditorModel::clampSelection()
-{
-    if (!selection_ || std::size_t(*selection_) < lines_.size())
-        return;
-    setSelection(lines_.empty() ? std::nullopt : std::optional<int>(int(lines_.size()) - 1));
 }
