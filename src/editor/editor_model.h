@@ -9,6 +9,7 @@
 #include "editor/editor_video.h"
 #include "editor/ffmpeg_editor_video.h"
 #include "editor/video_export_ports.h"
+#include "media/shown_size.h"
 #include "platform/raw_enum.h"
 #include "platform/serial_queue.h"
 #include "transcribe/model_ports.h"
@@ -218,6 +219,9 @@ public:
     void jumpToEdge(int direction);
     // Moves the timeline's window by a third of its width.
     void pageView(int direction);
+    // The size in device pixels the screen paints played frames at; plays
+    // scale their pictures to it (up to their own bound). Any thread.
+    void setShownFrameSize(QSize size) { shownFrameSize_->set(size); }
 
     // --- Word timing and tap-along -------------------------------------------
     bool showsWordTiming() const;
@@ -559,6 +563,8 @@ private:
     QSet<QString> thumbAsked_;
     // The save of a video with captions under way.
     std::unique_ptr<VideoExportRun> exportRun_;
+    // Shared with the thread of each play.
+    std::shared_ptr<ShownSize> shownFrameSize_ = std::make_shared<ShownSize>();
 
     // Last, so that its thread ends before anything a play uses goes.
     SerialQueue playQueue_{QStringLiteral("editor.play")};
