@@ -130,15 +130,22 @@ void VideoPicture::paintEvent(QPaintEvent*)
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawImage(frame.picture, picture);
     }
-    painter.setClipPath(stage.path());
 
+    // The captions change a few times a second at most: scaled once each.
     const Overlay captions = overlay(frame);
     if (*captions.picture) {
-        const QRectF target(frame.rect.left(), captions.rect.center().y() - captions.height / 2, frame.rect.width(),
-                            captions.height);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(target, **captions.picture);
+        const QImage& source = **captions.picture;
+        const QRect pixels = pixelRect(QRectF(frame.rect.left(), captions.rect.center().y() - captions.height / 2,
+                                              frame.rect.width(), captions.height),
+                                       ratio);
+        if (scaledCaptionsKey_ != source.cacheKey() || scaledCaptions_.size() != pixels.size()) {
+            scaledCaptions_ = source.scaled(pixels.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            scaledCaptionsKey_ = source.cacheKey();
+        }
+        const QRectF placed(QPointF(pixels.topLeft()) / ratio, QSizeF(pixels.size()) / ratio);
+        stage.paint(painter, placed.toAlignedRect(), [&] { painter.drawImage(placed, scaledCaptions_); });
     }
+    painter.setClipPath(stage.path());
     if (cache_.dragFrom) {
         painter.setPen(QPen(Theme::yellow, outlineWidth));
         painter.setBrush(Qt::NoBrush);

@@ -62,6 +62,10 @@ private:
     CaptionImageCache cache_;
     // The stage's outline, for the current size.
     std::optional<StageCorners> stage_;
+    // The caption picture scaled to the size it is painted at, kept while
+    // neither changes, and the key of the picture it was scaled from.
+    QImage scaledCaptions_;
+    qint64 scaledCaptionsKey_ = 0;
     // The document as the overlay shows it, kept from frame to frame while
     // the playhead stays within its reach.
     std::optional<Captions> shown_;
