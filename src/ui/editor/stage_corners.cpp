@@ -2,18 +2,27 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 StageCorners::StageCorners(const QRect bounds, const double radius) : bounds_(bounds)
 {
     path_.addRoundedRect(QRectF(bounds), radius, radius);
+    // Corners that never overlap, even on a stage too small for the radius
+    // (whose outline then rounds with half its side).
     const int r = int(std::ceil(radius));
-    const int inner = bounds.width() - 2 * r;
-    inside_ = {bounds.adjusted(0, r, 0, -r), QRect(bounds.left() + r, bounds.top(), inner, r),
-               QRect(bounds.left() + r, bounds.bottom() - r + 1, inner, r)};
-    corners_ = {QRect(bounds.topLeft(), QSize(r, r)), QRect(bounds.right() - r + 1, bounds.top(), r, r),
-                QRect(bounds.left(), bounds.bottom() - r + 1, r, r),
-                QRect(bounds.right() - r + 1, bounds.bottom() - r + 1, r, r)};
+    const int w = bounds.width();
+    const int h = bounds.height();
+    const int left = std::min(r, (w + 1) / 2);
+    const int right = std::min(r, w - left);
+    const int top = std::min(r, (h + 1) / 2);
+    const int bottom = std::min(r, h - top);
+    const int x = bounds.left();
+    const int y = bounds.top();
+    inside_ = {QRect(x, y + top, w, h - top - bottom), QRect(x + left, y, w - left - right, top),
+               QRect(x + left, y + h - bottom, w - left - right, bottom)};
+    corners_ = {QRect(x, y, left, top), QRect(x + w - right, y, right, top), QRect(x, y + h - bottom, left, bottom),
+                QRect(x + w - right, y + h - bottom, right, bottom)};
     for (size_t i = 0; i < corners_.size(); ++i) {
         QPainterPath corner;
         corner.addRect(QRectF(corners_[i]));
