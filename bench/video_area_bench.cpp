@@ -9,8 +9,9 @@
 // itself costs.
 //
 // playAgainstMpv plays the whole clip in the shown editor and counts the
-// processor time of the whole process per second of video and the frames
-// that were painted; when a display and mpv are at hand, mpv then plays the
+// processor time of the whole process per second of video and the share of
+// the clip's frames that were painted, each new picture once however often
+// it was painted; when a display and mpv are at hand, mpv then plays the
 // same clip with the same captions at the same shown size, and the ratio
 // compares the two.
 
@@ -121,12 +122,19 @@ void showOnePlaybackFrame(benchmark::State& state)
 }
 BENCHMARK(showOnePlaybackFrame)->ArgName("withList")->Arg(1)->Arg(0)->UseManualTime()->Iterations(150)->Unit(benchmark::kMillisecond);
 
-// Counts the paints of one widget.
+// Counts the frames of a play that one widget painted: each new picture of
+// the model once, however often it was painted.
 struct PaintCounter : QObject {
+    const EditorModel& model;
     int paints = 0;
+    qint64 last = 0;
+    explicit PaintCounter(const EditorModel& m) : model(m) {}
     bool eventFilter(QObject*, QEvent* event) override
     {
-        paints += event->type() == QEvent::Paint;
+        if (event->type() == QEvent::Paint && model.playback().frame().cacheKey() != last) {
+            last = model.playback().frame().cacheKey();
+            ++paints;
+        }
         return false;
     }
 };
@@ -192,7 +200,7 @@ void playAgainstMpv(benchmark::State& state)
     Screen screen;
     EditorModel& model = screen.model;
     VideoPicture* picture = screen.view->videoArea()->picture();
-    PaintCounter counter;
+    PaintCounter counter(model);
     picture->installEventFilter(&counter);
     double ours = 0;
     double theirs = 0;
@@ -200,10 +208,13 @@ void playAgainstMpv(benchmark::State& state)
     bool compared = true;
     for (auto _ : state) {
         counter.paints = 0;
+        counter.last = model.playback().frame().cacheKey();
         const double before = processSeconds();
         model.playback().play(0, std::nullopt, 1);
         while (model.playback().playing())
             QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        // The paint of the last frame may come after the end of the play.
+        QApplication::processEvents();
         const double played = processSeconds() - before;
         ours += played;
         state.SetIterationTime(played);

@@ -99,23 +99,29 @@ void EditorPlayback::play(const std::optional<double> from, const std::optional<
     setStarting(true);
 
     playQueue_.async([player, model, generation, path = *editor_.videoURL(), start, until, rate,
-                      finish = std::move(finish), video = ports_.video, clock = ports_.clock,
-                      interval = timing_.frameInterval] {
-        // The first frame always passes: it is more than an interval after 0.
-        double lastShown = 0;
-        const VideoPlayer::FrameCallback frame = [&](const QImage& picture, const double time) {
-            const double now = clock->now();
-            if (now - lastShown < interval)
-                return;
-            const QImage shown = VideoPlayer::makeImage(picture, pictureWidth);
-            if (shown.isNull())
-                return;
-            lastShown = now;
-            postToMain(model,
-                       [generation, shown, time](EditorPlayback& m) { m.showPlayedFrame(generation, shown, time); });
-        };
+                      finish = std::move(finish), video = ports_.video, interval = timing_.frameInterval,
+                      shownSize = shownFrameSize_] {
         try {
             const std::unique_ptr<FrameSource> frames = video->frames(path, pictureWidth);
+            frames->showAt(shownSize->get());
+            // The interval lies between the moments the frames are due on
+            // the play's schedule, not the moments the thread woke to hand
+            // them over: a frame handed over a few milliseconds late would
+            // otherwise cost the next one its place at the video's own pace.
+            // The first frame always passes.
+            const double pace = VideoPlayer::effectiveRate(rate);
+            std::optional<double> lastShown;
+            const VideoPlayer::FrameCallback frame = [&](const QImage& picture, const double time) {
+                if (lastShown && (time - *lastShown) / pace < interval)
+                    return;
+                const QImage shown = VideoPlayer::makeImage(picture, pictureWidth);
+                if (shown.isNull())
+                    return;
+                lastShown = time;
+                frames->showAt(shownSize->get());
+                postToMain(model,
+                           [generation, shown, time](EditorPlayback& m) { m.showPlayedFrame(generation, shown, time); });
+            };
             player->play(*frames, start, until, rate, frame);
         } catch (const VideoFailure&) {
             // A video that can't be read ends the play as if it had reached its end.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/editor_playback_timing.h"
+#include "media/shown_size.h"
 #include "platform/serial_queue.h"
 
 #include <QImage>
@@ -67,6 +68,9 @@ public:
     void jumpToKeyframe(int direction);
     // To the previous or next caption start or end; 0 does nothing.
     void jumpToEdge(int direction);
+    // The size in device pixels the screen paints played frames at; plays
+    // scale their pictures to it (up to their own bound). Any thread.
+    void setShownFrameSize(QSize size) { shownFrameSize_->set(size); }
 
 signals:
     void playheadChanged();
@@ -102,6 +106,8 @@ private:
     quint64 playGeneration_ = 0;
     // Cancels the task making the picture at the playhead.
     std::optional<std::stop_source> frameTask_;
+    // Shared with the thread of each play.
+    std::shared_ptr<ShownSize> shownFrameSize_ = std::make_shared<ShownSize>();
 
     // Last, so that its thread ends before anything a play uses goes.
     SerialQueue playQueue_{QStringLiteral("editor.play")};

@@ -29,7 +29,8 @@ class PreviewFrameSource final : public FrameSource {
 public:
     PreviewFrameSource(VideoTrack track, const int largestWidth)
         : track_(std::move(track))
-        , size_(storedSizeWithin(track_, QSize(largestWidth, std::max(track_.size().height(), 1))))
+        , largest_(storedSizeWithin(track_, QSize(largestWidth, std::max(track_.size().height(), 1))))
+        , size_(largest_)
     {
     }
 
@@ -37,10 +38,20 @@ public:
     VideoTrack::Read next() override { return track_.read(); }
     QImage picture() override { return track_.orientation().upright(converter_.convert(track_.picture(), size_)); }
 
+    void showAt(const QSize upright) override
+    {
+        const QSize stored = track_.orientation().upright(upright);  // a quarter turn is its own inverse
+        const bool fits = !stored.isEmpty() && stored.width() <= largest_.width() && stored.height() <= largest_.height();
+        size_ = fits ? stored : largest_;
+    }
+
 private:
     VideoTrack track_;
+    QSize largest_;  // the stored size scaled to the widest picture a play shows
     QSize size_;
-    BgraConverter converter_;
+    // Shown once each, at the pace of the video: scaled bilinearly, and in
+    // a format the screen copies without blending.
+    BgraConverter converter_{{.format = QImage::Format_RGB32, .scaling = SWS_BILINEAR}};
 };
 
 // Key frames, which decode on their own: one picture per seek.

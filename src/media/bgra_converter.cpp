@@ -52,14 +52,14 @@ QImage BgraConverter::convert(const AVFrame& picture, QSize size)
     if (!scaler_ || picture.format != sourceFormat_ || source != sourceSize_ || size != image_.size()
         || picture.colorspace != sourceColors_.matrix || picture.color_range != sourceColors_.range) {
         scaler_.reset(sws_getContext(source.width(), source.height(), AVPixelFormat(picture.format),
-                                     size.width(), size.height(), AV_PIX_FMT_BGRA, SWS_BICUBIC,
+                                     size.width(), size.height(), AV_PIX_FMT_BGRA, kind_.scaling,
                                      nullptr, nullptr, nullptr));
         sourceFormat_ = picture.format;
         sourceSize_ = source;
         sourceColors_ = {picture.colorspace, picture.color_range};
         if (scaler_)
             useColors(sourceColors_);
-        image_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        image_ = QImage(size, kind_.format);
     }
     if (!scaler_ || image_.isNull())
         return {};
@@ -67,7 +67,7 @@ QImage BgraConverter::convert(const AVFrame& picture, QSize size)
     // buffer of its own without copying pixels that are about to be
     // written over.
     if (!image_.isDetached())
-        image_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        image_ = QImage(size, kind_.format);
     uint8_t* const target[1] = {image_.bits()};
     const int targetStride[1] = {int(image_.bytesPerLine())};
     if (sws_scale(scaler_.get(), picture.data, picture.linesize, 0, source.height(), target, targetStride) <= 0)

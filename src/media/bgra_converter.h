@@ -12,6 +12,17 @@
 // the colour matrix and range they are tagged with.
 class BgraConverter {
 public:
+    // How pictures are made: Format_RGB32 (the same bytes, alpha always
+    // opaque) lets a painter copy them onto the screen without blending,
+    // and a bilinear scale is what a picture shown once per frame needs.
+    struct Kind {
+        QImage::Format format = QImage::Format_ARGB32_Premultiplied;
+        int scaling = SWS_BICUBIC;
+    };
+
+    BgraConverter() = default;
+    explicit BgraConverter(const Kind kind) : kind_(kind) {}
+
     // The picture at `size` (the stored size when empty), not yet turned
     // upright; a null image when the picture can't be converted. The result
     // reuses one buffer from call to call unless the caller still holds the
@@ -27,6 +38,7 @@ private:
 
     void useColors(const Colors& colors);
 
+    Kind kind_;
     ScaleContextHandle scaler_;
     int sourceFormat_ = AV_PIX_FMT_NONE;
     Colors sourceColors_;

@@ -17,4 +17,8 @@ public:
     // The upright BGRA picture of the frame next() gave last; null when it
     // can't be converted.
     virtual QImage picture() = 0;
+    // Asks for the pictures from the next one on at this upright size, for a
+    // screen that paints them at that size; a source keeps its own bounds
+    // and may ignore the request.
+    virtual void showAt(QSize) {}
 };

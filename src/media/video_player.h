@@ -68,6 +68,8 @@ public:
     // true when reading came to its end, false when cancelled. Throws Failure
     // when the video can't be read.
     bool play(const QString& path, double start, std::optional<double> end, double rate, const FrameCallback& frame);
+    // The rate play() keeps to when asked for `rate`.
+    static double effectiveRate(double rate) { return rate > 0.05 ? rate : 1; }
     bool play(FrameSource& source, double start, std::optional<double> end, double rate, const FrameCallback& frame);
 
     // Duration and upright size. Throws Failure.

@@ -67,7 +67,7 @@ bool VideoPlayer::play(FrameSource& source, double start, std::optional<double> 
                        const FrameCallback& frame)
 {
     using Status = VideoTrack::Read::Status;
-    const double r = rate > 0.05 ? rate : 1;
+    const double r = effectiveRate(rate);
     const double s = start >= 0 ? start : 0;
     PlaybackClock& clock = *clock_;
 

@@ -125,6 +125,26 @@ TEST_F(EditorPlaybackTest, FramesReachTheScreenAtMostOncePerInterval)
         EXPECT_NEAR(shown[i], double(i + 1) * 0.04, 1e-9);
 }
 
+TEST_F(EditorPlaybackTest, FramesAtTheVideosPaceAllReachTheScreenWhenHandedOverLate)
+{
+    struct Case {
+        int framesPerSecond;
+        double late;  // how late every other wait ends
+    };
+    for (const Case& c : {Case{30, 0.004}, Case{30, 0.02}, Case{25, 0.015}}) {
+        SCOPED_TRACE(testing::Message() << c.framesPerSecond << " fps, " << c.late << " s late");
+        int waits = 0;
+        clock->lateBy = [&](double) { return ++waits % 2 ? c.late : 0; };
+        video->source = evenFrames(c.framesPerSecond, 1);
+        openVideo({});
+        frames.clear();
+        model.playback().play(0, std::nullopt, 1);
+        finishPlay();
+        EXPECT_EQ(frames.size(), std::size_t(c.framesPerSecond) + 1);
+        clock->lateBy = nullptr;
+    }
+}
+
 TEST_F(EditorPlaybackTest, AVideoThatCannotBeReadEndsThePlayAtItsEndTime)
 {
     video->source.failsAt = [](int, double) { return true; };

@@ -26,6 +26,13 @@ constexpr double outlineWidth = 2;
 
 const QString hoverHelp = QStringLiteral("Drag the captions up or down to move them");
 
+// The device pixels a rectangle covers, in whole pixels.
+QRect pixelRect(const QRectF& rect, const qreal ratio)
+{
+    return {QPoint(qRound(rect.left() * ratio), qRound(rect.top() * ratio)),
+            QSize(qRound(rect.width() * ratio), qRound(rect.height() * ratio))};
+}
+
 }  // namespace
 
 VideoPicture::VideoPicture(EditorModel& editor, const StyleStore& store, const BoolSetting& atOnce, QWidget* parent)
@@ -99,22 +106,46 @@ void VideoPicture::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath stage;
-    stage.addRoundedRect(QRectF(rect()), stageRadius, stageRadius);
-    painter.setClipPath(stage);
-    painter.fillRect(rect(), Qt::black);
-
+    if (!stage_ || stage_->bounds() != rect())
+        stage_.emplace(rect(), stageRadius);
+    const StageCorners& stage = *stage_;
     const VideoLayout frame = layout();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    if (const QImage& picture = editor_.playback().frame(); !picture.isNull())
-        painter.drawImage(frame.picture, picture);
 
+    // A played frame comes at the size it is shown at and is copied as it
+    // is; the black of the stage goes only where no picture covers it.
+    const qreal ratio = devicePixelRatioF();
+    const QRect shown = pixelRect(frame.picture, ratio);
+    editor_.playback().setShownFrameSize(shown.size());
+    const QImage& picture = editor_.playback().frame();
+    const bool copied = !picture.isNull() && picture.size() == shown.size();
+    const QRectF target(QPointF(shown.topLeft()) / ratio, QSizeF(shown.size()) / ratio);
+    const QRect covered = copied ? target.toRect() : QRect();
+    for (const QRect& part : QRegion(rect()).subtracted(covered))
+        stage.paint(painter, part, [&] { painter.fillRect(part, Qt::black); });
+    if (copied) {
+        stage.paint(painter, covered, [&] { painter.drawImage(target, picture); });
+    } else if (!picture.isNull()) {
+        // A still picture, or a played one from before the size changed.
+        painter.setClipPath(stage.path());
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(frame.picture, picture);
+    }
+
+    // The captions change a few times a second at most: scaled once each.
     const Overlay captions = overlay(frame);
     if (*captions.picture) {
-        const QRectF target(frame.rect.left(), captions.rect.center().y() - captions.height / 2, frame.rect.width(),
-                            captions.height);
-        painter.drawImage(target, **captions.picture);
+        const QImage& source = **captions.picture;
+        const QRect pixels = pixelRect(QRectF(frame.rect.left(), captions.rect.center().y() - captions.height / 2,
+                                              frame.rect.width(), captions.height),
+                                       ratio);
+        if (scaledCaptionsKey_ != source.cacheKey() || scaledCaptions_.size() != pixels.size()) {
+            scaledCaptions_ = source.scaled(pixels.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            scaledCaptionsKey_ = source.cacheKey();
+        }
+        const QRectF placed(QPointF(pixels.topLeft()) / ratio, QSizeF(pixels.size()) / ratio);
+        stage.paint(painter, placed.toAlignedRect(), [&] { painter.drawImage(placed, scaledCaptions_); });
     }
+    painter.setClipPath(stage.path());
     if (cache_.dragFrom) {
         painter.setPen(QPen(Theme::yellow, outlineWidth));
         painter.setBrush(Qt::NoBrush);

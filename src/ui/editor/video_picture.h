@@ -2,6 +2,7 @@
 
 #include "ui/editor/caption_image_cache.h"
 #include "ui/editor/caption_overlay_picture.h"
+#include "ui/editor/stage_corners.h"
 #include "ui/editor/video_layout.h"
 
 #include <QPointF>
@@ -59,6 +60,12 @@ private:
     const StyleStore& store_;
     const BoolSetting& atOnce_;
     CaptionImageCache cache_;
+    // The stage's outline, for the current size.
+    std::optional<StageCorners> stage_;
+    // The caption picture scaled to the size it is painted at, kept while
+    // neither changes, and the key of the picture it was scaled from.
+    QImage scaledCaptions_;
+    qint64 scaledCaptionsKey_ = 0;
     // The document as the overlay shows it, kept from frame to frame while
     // the playhead stays within its reach.
     std::optional<Captions> shown_;
