@@ -11,11 +11,11 @@
 #include "screen_bench_main.h"
 #include "editor_screen_support.h"
 
-#include "ui/editor/caption_box.h"
-#include "ui/editor/caption_list.h"
-#include "ui/editor/caption_text_edit.h"
-#include "ui/editor/editor_timeline.h"
-#include "ui/editor/timeline_lanes.h"
+#include "ui/editor/caption_box/caption_box.h"
+#include "ui/editor/list/caption_list.h"
+#include "ui/editor/caption_box/caption_text_edit.h"
+#include "ui/editor/timeline/editor_timeline.h"
+#include "ui/editor/timeline/timeline_lanes.h"
 
 #include <QApplication>
 #include <QListView>

@@ -4,9 +4,9 @@
 #include "screen_bench_main.h"
 #include "captions/style_store.h"
 #include "platform/user_defaults.h"
-#include "ui/editor/look_panel.h"
-#include "ui/editor/split_panel.h"
-#include "ui/editor/split_word_button.h"
+#include "ui/editor/panels/look_panel.h"
+#include "ui/editor/panels/split_panel.h"
+#include "ui/editor/panels/split_word_button.h"
 #include "ui/kit/reaction_pump.h"
 
 #include "ui/fake_panel_editor.h"

@@ -10,7 +10,7 @@
 #include "editor/editor_model.h"
 #include "editor/standard_editor_ports.h"
 #include "platform/user_defaults.h"
-#include "ui/editor/timeline_lanes.h"
+#include "ui/editor/timeline/timeline_lanes.h"
 #include "ui/kit/reaction_pump.h"
 #include "ui/painted_video.h"
 

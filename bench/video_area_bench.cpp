@@ -21,9 +21,9 @@
 
 #include "process_seconds.h"
 
-#include "ui/editor/caption_list.h"
-#include "ui/editor/video_area.h"
-#include "ui/editor/video_picture.h"
+#include "ui/editor/list/caption_list.h"
+#include "ui/editor/video/video_area.h"
+#include "ui/editor/video/video_picture.h"
 #include "ui/kit/reaction_pump.h"
 
 #include <QApplication>

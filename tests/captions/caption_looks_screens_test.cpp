@@ -2,7 +2,7 @@
 // Full HD frame, into build/screens/ for a person to review.
 
 #include "captions/caption_style.h"
-#include "ui/editor/look_presets.h"
+#include "ui/editor/panels/look_presets.h"
 
 #include "caption_picture_probes.h"
 

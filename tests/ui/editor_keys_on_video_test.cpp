@@ -1,12 +1,12 @@
 #include "main_window_fixture.h"
 
 #include "editor/standard_editor_ports.h"
-#include "ui/editor/caption_box.h"
-#include "ui/editor/caption_list.h"
-#include "ui/editor/caption_text_edit.h"
-#include "ui/editor/find_bar.h"
-#include "ui/editor/video_area.h"
-#include "ui/editor/video_picture.h"
+#include "ui/editor/caption_box/caption_box.h"
+#include "ui/editor/list/caption_list.h"
+#include "ui/editor/caption_box/caption_text_edit.h"
+#include "ui/editor/list/find_bar.h"
+#include "ui/editor/video/video_area.h"
+#include "ui/editor/video/video_picture.h"
 
 #include <QLineEdit>
 #include <QListView>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "editor/editor_fixture.h"
-#include "ui/editor/caption_box.h"
-#include "ui/editor/caption_list.h"
-#include "ui/editor/caption_text_edit.h"
+#include "ui/editor/caption_box/caption_box.h"
+#include "ui/editor/list/caption_list.h"
+#include "ui/editor/caption_box/caption_text_edit.h"
 #include "ui/editor/editor_view.h"
 
 #include "screen_harness.h"

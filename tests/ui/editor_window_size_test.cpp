@@ -4,11 +4,11 @@
 #include "main_window_fixture.h"
 
 #include "editor/standard_editor_ports.h"
-#include "ui/editor/caption_list.h"
+#include "ui/editor/list/caption_list.h"
 #include "ui/editor/editor_top_bar.h"
-#include "ui/editor/find_bar.h"
-#include "ui/editor/timeline_lanes.h"
-#include "ui/editor/word_timing_bar.h"
+#include "ui/editor/list/find_bar.h"
+#include "ui/editor/timeline/timeline_lanes.h"
+#include "ui/editor/timing/word_timing_bar.h"
 #include "ui/kit/segmented_control.h"
 
 #include <QLabel>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/editor/panel_editor.h"
+#include "ui/editor/panels/panel_editor.h"
 
 #include <QStringList>
 

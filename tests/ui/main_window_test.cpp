@@ -4,7 +4,7 @@
 #include "ui/main/about_panel.h"
 #include "ui/main/home_view.h"
 #include "ui/main/mode_switch.h"
-#include "ui/editor/caption_text_edit.h"
+#include "ui/editor/caption_box/caption_text_edit.h"
 #include "ui/editor/start_card.h"
 #include "ui/kit/capsule_button.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "captions/caption_file.h"
-#include "ui/editor/caption_box.h"
+#include "ui/editor/caption_box/caption_box.h"
 #include "ui/editor/draft_and_panels.h"
 
 #include <QList>

@@ -5,9 +5,9 @@
 #include "editor/editor_model.h"
 #include "platform/time_texts.h"
 #include "platform/white_space.h"
-#include "ui/editor/caption_list.h"
-#include "ui/editor/caption_list_model.h"
-#include "ui/editor/caption_text_edit.h"
+#include "ui/editor/list/caption_list.h"
+#include "ui/editor/list/caption_list_model.h"
+#include "ui/editor/caption_box/caption_text_edit.h"
 
 #include <QLineEdit>
 #include <QSignalBlocker>

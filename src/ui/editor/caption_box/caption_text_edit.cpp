@@ -1,0 +1,51 @@
+#include "ui/editor/caption_box/caption_text_edit.h"
+
+#include "ui/kit/fonts.h"
+#include "ui/kit/theme.h"
+
+#include <QKeyEvent>
+
+CaptionTextEdit::CaptionTextEdit(QWidget* parent)
+    : QPlainTextEdit(parent)
+{
+    setFont(Fonts::rounded(Theme::titleSize));
+    setMinimumHeight(64);
+    setMaximumHeight(90);
+    setTabChangesFocus(true);
+    setFrameShape(QFrame::NoFrame);
+    // White at 6 % behind the text, 6 of padding inside the rounded shape.
+    setStyleSheet(QStringLiteral("QPlainTextEdit { background: rgba(255,255,255,15); border-radius: 8px;"
+                                 " padding: 2px; }"
+                                 "QPlainTextEdit:focus { background: rgba(255,255,255,22); }"));
+    document()->setDocumentMargin(4);
+}
+
+void CaptionTextEdit::keyPressEvent(QKeyEvent* event)
+{
+    const bool shift = event->modifiers() & Qt::ShiftModifier;
+    const bool control = event->modifiers() & Qt::ControlModifier;
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (shift) {
+            // Always a plain line feed, never a soft line break.
+            insertPlainText(QStringLiteral("\n"));
+            return;
+        }
+        emit returnPressed();
+        return;
+    case Qt::Key_Escape:
+        emit escapePressed();
+        return;
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+        if (control) {
+            emit deletePressed();
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
