@@ -9,7 +9,7 @@
 #include "e2e/transcription_window.h"
 #include "service/motion_recogniser.h"
 #include "ui/kit/capsule_button.h"
-#include "ui/editor/start_card.h"
+#include "ui/shared/start_card.h"
 #include "ui/transcribe/next_steps.h"
 #include "ui/transcribe/play_buttons.h"
 #include "ui/transcribe/signer_name_field.h"

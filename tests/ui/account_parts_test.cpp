@@ -5,7 +5,7 @@
 #include "ui/account/code_field.h"
 #include "ui/account/form_parts.h"
 #include "ui/account/inline_markdown.h"
-#include "ui/account/minutes_text.h"
+#include "ui/shared/minutes_text.h"
 #include "ui/account/sign_in_form.h"
 #include "ui/account/working_button.h"
 #include "ui/kit/capsule_button.h"

@@ -1,7 +1,7 @@
 #include "transcribe_screen_fixture.h"
 
 #include "ui/kit/theme.h"
-#include "ui/editor/start_card.h"
+#include "ui/shared/start_card.h"
 #include "ui/main/start_screen_button.h"
 #include "ui/transcribe/engine_glow.h"
 #include "ui/transcribe/engine_look.h"

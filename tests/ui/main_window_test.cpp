@@ -5,7 +5,7 @@
 #include "ui/main/home_view.h"
 #include "ui/main/mode_switch.h"
 #include "ui/editor/caption_box/caption_text_edit.h"
-#include "ui/editor/start_card.h"
+#include "ui/shared/start_card.h"
 #include "ui/kit/capsule_button.h"
 
 #include <QPointer>

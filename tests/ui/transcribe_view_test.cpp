@@ -1,6 +1,6 @@
 #include "transcribe_screen_fixture.h"
 
-#include "ui/editor/start_card.h"
+#include "ui/shared/start_card.h"
 #include "ui/kit/capsule_button.h"
 #include "ui/kit/glass_card.h"
 #include "ui/shared/save_menu.h"

@@ -1,7 +1,7 @@
 #include "ui/account/account_badge.h"
 
 #include "service/account.h"
-#include "ui/account/minutes_text.h"
+#include "ui/shared/minutes_text.h"
 #include "ui/kit/fonts.h"
 #include "ui/kit/reaction_pump.h"
 #include "ui/kit/symbols.h"

@@ -16,7 +16,7 @@
 #include "ui/editor/panels/editor_model_panels.h"
 #include "ui/editor/panels/shift_times_panel.h"
 #include "ui/editor/caption_box/spell_check_hook.h"
-#include "ui/editor/start_card.h"
+#include "ui/shared/start_card.h"
 #include "ui/editor/video/video_area.h"
 #include "ui/editor/timing/timing_section.h"
 #include "ui/kit/bool_setting.h"

@@ -1,7 +1,7 @@
 #include "ui/main/home_view.h"
 
 #include "transcribe/app_model.h"
-#include "ui/editor/start_card.h"
+#include "ui/shared/start_card.h"
 #include "ui/kit/fonts.h"
 #include "ui/kit/text_label.h"
 #include "ui/kit/theme.h"

@@ -1,6 +1,6 @@
 #include "ui/settings/account_rows.h"
 
-#include "ui/account/minutes_text.h"
+#include "ui/shared/minutes_text.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include "platform/service_config.h"
 #include "transcribe/app_model.h"
-#include "ui/editor/start_card.h"
+#include "ui/shared/start_card.h"
 #include "ui/kit/capsule_button.h"
 #include "ui/kit/fonts.h"
 #include "ui/kit/glass_card.h"

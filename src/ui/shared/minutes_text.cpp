@@ -1,4 +1,4 @@
-#include "ui/account/minutes_text.h"
+#include "ui/shared/minutes_text.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "ui/editor/start_card.h"
+#include "ui/shared/start_card.h"
 
 #include "ui/kit/capsule_button.h"
 #include "ui/kit/fonts.h"
