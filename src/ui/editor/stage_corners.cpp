@@ -1,6 +1,7 @@
 #include "ui/editor/stage_corners.h"
 
 #include <QPainter>
+#include <QRegion>
 
 #include <algorithm>
 #include <cmath>
@@ -45,4 +46,17 @@ void StageCorners::paint(QPainter& painter, const QRect area, const std::functio
             paint();
         }
     }
+}
+
+void StageCorners::paintPicture(QPainter& painter, const QRectF& target, const QImage& picture) const
+{
+    // At a fractional scale the target's edges fall between whole points:
+    // the black stops at the points the picture wholly covers, and the
+    // picture's clip reaches out to the points it touches, so that neither
+    // a seam of background nor a cut-off row of the picture remains.
+    const QRect inner(QPoint(int(std::ceil(target.left())), int(std::ceil(target.top()))),
+                      QPoint(int(std::floor(target.right())) - 1, int(std::floor(target.bottom())) - 1));
+    for (const QRect& part : QRegion(bounds_).subtracted(inner))
+        paint(painter, part, [&] { painter.fillRect(part, Qt::black); });
+    paint(painter, target.toAlignedRect(), [&] { painter.drawImage(target, picture); });
 }

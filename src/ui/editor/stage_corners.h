@@ -6,6 +6,7 @@
 #include <array>
 #include <functional>
 
+class QImage;
 class QPainter;
 
 // A rounded rectangle cut into the parts that lie wholly inside it, where
@@ -20,6 +21,10 @@ public:
     // Runs `paint` once for each piece of `area` inside the outline, with the
     // painter clipped to that piece.
     void paint(QPainter& painter, QRect area, const std::function<void()>& paint) const;
+    // Copies `picture` onto `target`, which lies on whole device pixels, and
+    // paints the rest of the stage black, leaving no pixel unpainted at the
+    // picture's edges whatever the screen's scale.
+    void paintPicture(QPainter& painter, const QRectF& target, const QImage& picture) const;
 
 private:
     QRect bounds_;

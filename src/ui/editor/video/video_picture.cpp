@@ -118,13 +118,12 @@ void VideoPicture::paintEvent(QPaintEvent*)
     editor_.playback().setShownFrameSize(shown.size());
     const QImage& picture = editor_.playback().frame();
     const bool copied = !picture.isNull() && picture.size() == shown.size();
-    const QRectF target(QPointF(shown.topLeft()) / ratio, QSizeF(shown.size()) / ratio);
-    const QRect covered = copied ? target.toRect() : QRect();
-    for (const QRect& part : QRegion(rect()).subtracted(covered))
-        stage.paint(painter, part, [&] { painter.fillRect(part, Qt::black); });
     if (copied) {
-        stage.paint(painter, covered, [&] { painter.drawImage(target, picture); });
-    } else if (!picture.isNull()) {
+        stage.paintPicture(painter, QRectF(QPointF(shown.topLeft()) / ratio, QSizeF(shown.size()) / ratio), picture);
+    } else {
+        stage.paint(painter, rect(), [&] { painter.fillRect(rect(), Qt::black); });
+    }
+    if (!copied && !picture.isNull()) {
         // A still picture, or a played one from before the size changed.
         painter.setClipPath(stage.path());
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
