@@ -70,12 +70,23 @@ void EditorPlayback::setFrame(const QImage& frame)
 
 void EditorPlayback::stopPlaying()
 {
+    const bool wasPlaying = player_ != nullptr;
     if (player_)
         player_->setCancelled(true);
     player_.reset();
     setPlaying(false);
     setPlayingCaption(false);
     setStarting(false);
+    // A played picture is only as large as the screen showed it: the paused
+    // one gives way to the frame at the size of a still picture, which stays
+    // sharp when the window grows. A seek or play right after cancels it.
+    if (wasPlaying && editor_.videoURL()) {
+        if (frameTask_)
+            frameTask_->request_stop();
+        const std::stop_source task;
+        frameTask_ = task;
+        showExactFrame(task, *editor_.videoURL(), playhead_);
+    }
 }
 
 void EditorPlayback::play(const std::optional<double> from, const std::optional<double> until, const double rate,

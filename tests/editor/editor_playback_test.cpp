@@ -91,6 +91,37 @@ TEST_F(EditorPlaybackTest, TogglingWhilePlayingOnlyStops)
     EXPECT_FALSE(model.playback().starting());
 }
 
+// Played pictures come at the size the screen shows them; a paused one is
+// replaced by the full frame there, unless something else follows at once.
+TEST_F(EditorPlaybackTest, PausingShowsTheFullFrameAtThePlayhead)
+{
+    struct Case {
+        const char* name;
+        std::function<void(EditorModel&)> next;
+        QStringList reads;
+    };
+    const Case cases[] = {
+        {"pause", [](EditorModel&) {}, {"frame 2"}},
+        {"seek", [](EditorModel& m) { m.playback().seek(5); }, {"thumbnail 5", "frame 5"}},
+        {"play", [](EditorModel& m) { m.playback().play(7, 8, 1); }, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        openVideo({});
+        model.playback().play(0, 2, 1);
+        finishPlay();
+        model.playback().play(std::nullopt, std::nullopt, 1);
+        model.stop();
+        c.next(model);
+        finishPlay();
+        media->reads.clear();
+        frames.clear();
+        tasks->settle();
+        EXPECT_EQ(media->reads, c.reads);
+        EXPECT_EQ(frames.empty() ? 0 : frames.back(), c.reads.isEmpty() ? 0 : 2);
+    }
+}
+
 TEST_F(EditorPlaybackTest, AReplacedPlayGivesNoFramesNoEndAndNoFinish)
 {
     openVideo({});
