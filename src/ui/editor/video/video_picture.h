@@ -2,7 +2,7 @@
 
 #include "ui/editor/video/caption_image_cache.h"
 #include "ui/editor/video/caption_overlay_picture.h"
-#include "ui/editor/stage_corners.h"
+#include "ui/editor/video/stage_corners.h"
 #include "ui/editor/video/video_layout.h"
 
 #include <QPointF>

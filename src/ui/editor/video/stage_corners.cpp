@@ -1,4 +1,4 @@
-#include "ui/editor/stage_corners.h"
+#include "ui/editor/video/stage_corners.h"
 
 #include <QPainter>
 #include <QRegion>
