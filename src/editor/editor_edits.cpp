@@ -27,7 +27,8 @@ void EditorEdits::newCaption()
         return;
     }
     const std::optional<Captions::Line> selected = editor_.selectedLine();
-    const double time = selected ? selected->end : !editor_.document().lines().empty() ? editor_.document().lines().back().end : editor_.playback().playhead();
+    const std::vector<Captions::Line>& lines = editor_.document().lines();
+    const double time = selected ? selected->end : !lines.empty() ? lines.back().end : editor_.playback().playhead();
     if (!(time < editor_.duration() - Captions::shortestCaption))
         return;
     editor_.setSelection(std::nullopt);
@@ -51,7 +52,7 @@ void EditorEdits::addCaption(const QString& text)
         return;
     const double hold = editor_.document().hold();
     editor_.document().apply(QStringLiteral("Add Caption"),
-          [&](Captions& document) { document.insertText(trimmed(text), time, hold); });
+                             [&](Captions& document) { document.insertText(trimmed(text), time, hold); });
     editor_.selectAt(time);
 }
 
@@ -61,7 +62,8 @@ void EditorEdits::commitText(const int index, const QString& text)
         return;
     const Segment caption = editor_.document().lines()[std::size_t(index)].seg;
     if (hasWords(text))
-        editor_.document().apply(QStringLiteral("Edit Text"), [&](Captions& document) { document.replaceText(caption, trimmed(text)); });
+        editor_.document().apply(QStringLiteral("Edit Text"),
+                                 [&](Captions& document) { document.replaceText(caption, trimmed(text)); });
     else
         deleteCaptions(QStringLiteral("Delete Caption"), caption);
 }
@@ -85,5 +87,6 @@ void EditorEdits::deleteSelected()
         return;
     const int index = *editor_.selection();
     deleteCaptions(QStringLiteral("Delete Caption"), selected->seg);
-    editor_.setSelection(editor_.document().lines().empty() ? std::nullopt : std::optional<int>(std::min(index, int(editor_.document().lines().size()) - 1)));
+    const std::vector<Captions::Line>& lines = editor_.document().lines();
+    editor_.setSelection(lines.empty() ? std::nullopt : std::optional<int>(std::min(index, int(lines.size()) - 1)));
 }

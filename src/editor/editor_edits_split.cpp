@@ -20,12 +20,13 @@ void EditorEdits::splitAtPlayhead()
     const std::optional<Captions::Line> selected = editor_.selectedLine();
     if (!selected || wordCount(selected->seg) < 2)
         return;
-    const bool inside = selected->start + splitMargin < editor_.playback().playhead() && editor_.playback().playhead() < selected->end - splitMargin;
-    const double cut = inside ? editor_.playback().playhead() : (selected->start + selected->end) * 0.5;
+    const double playhead = editor_.playback().playhead();
+    const bool inside = selected->start + splitMargin < playhead && playhead < selected->end - splitMargin;
+    const double cut = inside ? playhead : (selected->start + selected->end) * 0.5;
     const double hold = editor_.document().hold();
     const Captions before = editor_.document().captions();
     editor_.document().apply(QStringLiteral("Split Caption"),
-          [&](Captions& document) { document.splitAtTime(selected->seg, cut, hold); });
+                             [&](Captions& document) { document.splitAtTime(selected->seg, cut, hold); });
     // A split panel left open would offer to split a caption that is gone.
     if (editor_.document().captions() != before)
         editor_.setSplitting(std::nullopt);
@@ -38,8 +39,10 @@ void EditorEdits::beginSplit()
         return;
     editor_.stop();
     const int words = wordCount(selected->seg);
-    if (const std::optional<int> k = editor_.document().captions().splitIndexAt(selected->seg, editor_.playback().playhead(), editor_.document().hold())) {
-        editor_.setSplitTime(editor_.playback().playhead());
+    const double playhead = editor_.playback().playhead();
+    const double hold = editor_.document().hold();
+    if (const std::optional<int> k = editor_.document().captions().splitIndexAt(selected->seg, playhead, hold)) {
+        editor_.setSplitTime(playhead);
         editor_.setSplitAt(*k);
     } else {
         editor_.setSplitTime(std::nullopt);
@@ -70,5 +73,6 @@ void EditorEdits::joinWithNext()
     const std::optional<Captions::Line> selected = editor_.selectedLine();
     if (!selected || std::size_t(*editor_.selection()) + 1 >= editor_.document().lines().size())
         return;
-    editor_.document().apply(QStringLiteral("Join Captions"), [&](Captions& document) { document.joinNext(selected->seg); });
+    editor_.document().apply(QStringLiteral("Join Captions"),
+                             [&](Captions& document) { document.joinNext(selected->seg); });
 }

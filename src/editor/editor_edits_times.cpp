@@ -73,8 +73,9 @@ void EditorEdits::commitDrag(const int index, const QString& action, const doubl
 {
     if (index < 0 || std::size_t(index) >= editor_.document().lines().size())
         return;
-    const double from = std::min(atLeastZero(start), std::max(0.0, editor_.duration() - Captions::shortestCaption));
-    const double to = std::min(std::max(end, from + Captions::shortestCaption), std::max(editor_.duration(), from + Captions::shortestCaption));
+    const double shortest = Captions::shortestCaption;
+    const double from = std::min(atLeastZero(start), std::max(0.0, editor_.duration() - shortest));
+    const double to = std::min(std::max(end, from + shortest), std::max(editor_.duration(), from + shortest));
     const Captions::Line& line = editor_.document().lines()[std::size_t(index)];
     const Segment caption = line.seg;
     // The edge the drag left where it was keeps its time, also the start of a

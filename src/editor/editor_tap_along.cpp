@@ -24,20 +24,21 @@ void EditorWordTiming::startTapAlong()
         return;
     editor_.setPickedWords({});
     editor_.timeline().zoomToSelection();
-    editor_.playback().play(std::max(0.0, line->start - leadIn), std::min(line->end + runOut, editor_.duration()), tapRate,
-         [model = QPointer(&editor_)] {
-             if (model)
-                 model->wordTiming().finishTapAlong();
-         });
+    editor_.playback().play(std::max(0.0, line->start - leadIn), std::min(line->end + runOut, editor_.duration()),
+                            tapRate, [model = QPointer(&editor_)] {
+                                if (model)
+                                    model->wordTiming().finishTapAlong();
+                            });
     editor_.setTapAlong(TapAlong{*editor_.selection(), 0, editor_.document().captions()});
 }
 
 void EditorWordTiming::tapWord()
 {
-    if (!editor_.tapAlong() || editor_.tapAlong()->line < 0 || std::size_t(editor_.tapAlong()->line) >= editor_.document().lines().size())
+    const std::vector<Captions::Line>& lines = editor_.document().lines();
+    if (!editor_.tapAlong() || editor_.tapAlong()->line < 0 || std::size_t(editor_.tapAlong()->line) >= lines.size())
         return;
     TapAlong tapping = *editor_.tapAlong();
-    const int id = editor_.document().lines()[std::size_t(editor_.tapAlong()->line)].seg.id;
+    const int id = lines[std::size_t(tapping.line)].seg.id;
     const std::vector<Segment> segments = tapping.work.segments();
     const auto caption = std::find_if(segments.begin(), segments.end(), [&](const Segment& s) { return s.id == id; });
     if (caption == segments.end()) {
@@ -48,8 +49,8 @@ void EditorWordTiming::tapWord()
     const std::vector<Captions::WordRange> units =
         tapping.work.wordGroups(id, id + int(splitWords(caption->text).size()));
     if (std::size_t(tapping.next) < units.size()) {
-        tapping.work.moveWord(*caption, units[std::size_t(tapping.next)].from - id, editor_.playback().playhead() + tapping.work.offset,
-                              editor_.document().hold());
+        const double time = editor_.playback().playhead() + tapping.work.offset;
+        tapping.work.moveWord(*caption, units[std::size_t(tapping.next)].from - id, time, editor_.document().hold());
         ++tapping.next;
     }
     editor_.setTapAlong(tapping);

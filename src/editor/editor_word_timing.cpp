@@ -19,7 +19,8 @@ EditorWordTiming::EditorWordTiming(EditorModel& editor)
 bool EditorWordTiming::showsWordTiming() const
 {
     const std::optional<Captions::Line> line = editor_.selectedLine();
-    return editor_.document().captions().wordTimed && !Captions::linesAtOnceSetting() && line && splitWords(line->seg.text).size() >= 2;
+    return editor_.document().captions().wordTimed && !Captions::linesAtOnceSetting() && line &&
+           splitWords(line->seg.text).size() >= 2;
 }
 
 std::vector<Captions::WordRange> EditorWordTiming::wordUnits(const std::optional<Captions>& document) const
@@ -46,7 +47,7 @@ void EditorWordTiming::moveWord(const int line, const int word, const double tim
     const Segment caption = editor_.document().lines()[std::size_t(line)].seg;
     const double hold = editor_.document().hold();
     editor_.document().apply(QStringLiteral("Move Word"),
-          [&](Captions& document) { document.moveWord(caption, word, time + document.offset, hold); });
+                             [&](Captions& document) { document.moveWord(caption, word, time + document.offset, hold); });
 }
 
 void EditorWordTiming::togglePick(const int unit)
@@ -120,7 +121,8 @@ void EditorWordTiming::toggleNewScreen()
         return;
     const int index = line->seg.id + units[std::size_t(*editor_.pickedWords().begin())].from;
     const bool starts = editor_.document().captions().words[std::size_t(index)].beginsScreen();
-    editor_.document().apply(starts ? QStringLiteral("Same Screen") : QStringLiteral("New Screen"), [&](Captions& document) {
+    const QString action = starts ? QStringLiteral("Same Screen") : QStringLiteral("New Screen");
+    editor_.document().apply(action, [&](Captions& document) {
         document.words[std::size_t(index)].b = starts ? std::nullopt : std::optional<bool>(true);
         document.normalizeFlags();
     });
@@ -133,7 +135,8 @@ bool EditorWordTiming::pickedStartsScreen() const
     const std::vector<Captions::WordRange> units = wordUnits();
     if (!line || editor_.pickedWords().size() != 1 || !picksWithin(units) || *editor_.pickedWords().begin() == 0)
         return false;
-    return editor_.document().captions().words[std::size_t(line->seg.id + units[std::size_t(*editor_.pickedWords().begin())].from)].beginsScreen();
+    const int index = line->seg.id + units[std::size_t(*editor_.pickedWords().begin())].from;
+    return editor_.document().captions().words[std::size_t(index)].beginsScreen();
 }
 
 void EditorWordTiming::setWordsOneByOne(const QString& action, const bool oneByOne)
