@@ -29,10 +29,10 @@ class StyleStore;
 // The caption editor's one model, the front the screens use: the video being
 // edited, the selection, the passing modes (typing, adding, splitting,
 // tap-along) and the notice line, and the parts it owns: the caption
-// document with its undo steps and saving, opening, playback, the timeline's
-// window and thumbnails, finding and spelling, and the video export. Lives
-// on the main thread; every published field has a change signal, emitted on
-// real changes only.
+// document with its undo steps and saving, the edits the screens make, word
+// timing, opening, playback, the timeline's window and thumbnails, finding
+// and spelling, and the video export. Lives on the main thread; every
+// published field has a change signal, emitted on real changes only.
 class EditorModel final : public QObject {
     Q_OBJECT
 
