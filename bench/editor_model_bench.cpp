@@ -73,7 +73,7 @@ struct Session {
         const int index = std::uniform_int_distribution<int>(0, int(model.document().lines().size()) - 1)(random);
         QStringList words = model.document().lines()[std::size_t(index)].text.split(u' ');
         words.front() = QStringLiteral("edit%1").arg(++edits);
-        model.commitText(index, words.join(u' '));
+        model.edits().commitText(index, words.join(u' '));
     }
 };
 

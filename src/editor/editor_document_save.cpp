@@ -61,7 +61,7 @@ bool EditorDocument::hasColoredWord() const
 void EditorDocument::save()
 {
     // The words tapped so far belong in the file.
-    editor_.finishTapAlong();
+    editor_.wordTiming().finishTapAlong();
     if (fileURL_ && (fileFormat_ == Format::srt || fileFormat_ == Format::ass)) {
         write(*fileFormat_, *fileURL_);
         return;
@@ -77,7 +77,7 @@ void EditorDocument::saveAs(const Format format)
 
 void EditorDocument::saveAsNamed(const Format format, const QString& base)
 {
-    editor_.finishTapAlong();
+    editor_.wordTiming().finishTapAlong();
     if (format == Format::srt && hasColoredWord()) {
         const std::optional<int> answer = dialogs_->choose({
             .message = QStringLiteral("Colors aren't kept in .srt files"),

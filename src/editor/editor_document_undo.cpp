@@ -123,7 +123,7 @@ void EditorDocument::restore(UndoStep& step, const bool undoing)
     // Tap-along would otherwise replace the document when it ends, undoing
     // the step again. Ended first, as by the window's Undo, its taps become
     // a step of their own, and the undo takes back exactly those.
-    std::optional<EditorModel::TapAlong> tapped = editor_.tapAlong();
+    std::optional<TapAlong> tapped = editor_.tapAlong();
     if (tapped) {
         editor_.setTapAlong(std::nullopt);
         editor_.stop();

@@ -3,83 +3,41 @@
 #include "captions/caption_file.h"
 #include "captions/captions.h"
 #include "captions/sidecar_files.h"
-#include "editor/editor_dialogs.h"
 #include "editor/editor_document.h"
+#include "editor/editor_edits.h"
 #include "editor/editor_find.h"
 #include "editor/editor_opening.h"
 #include "editor/editor_playback.h"
 #include "editor/editor_playback_timing.h"
+#include "editor/editor_ports.h"
 #include "editor/editor_thumbnails.h"
 #include "editor/editor_timeline_window.h"
-#include "editor/editor_video.h"
 #include "editor/editor_video_export.h"
-#include "editor/video_export_ports.h"
-#include "media/playback_clock.h"
-#include "platform/raw_enum.h"
-#include "transcribe/model_ports.h"
+#include "editor/editor_word_timing.h"
 
 #include <QObject>
 #include <QSizeF>
 #include <QString>
 
 #include <functional>
-#include <memory>
 #include <optional>
 #include <set>
 #include <vector>
 
-class SpellChecker;
 class StyleStore;
 
 // The caption editor's one model, the front the screens use: the video being
 // edited, the selection, the passing modes (typing, adding, splitting,
 // tap-along) and the notice line, and the parts it owns: the caption
-// document with its undo steps and saving, opening, playback, the timeline's
-// window and thumbnails, finding and spelling, and the video export. Lives
-// on the main thread; every published field has a change signal, emitted on
-// real changes only.
+// document with its undo steps and saving, the edits the screens make, word
+// timing, opening, playback, the timeline's window and thumbnails, finding
+// and spelling, and the video export. Lives on the main thread; every
+// published field has a change signal, emitted on real changes only.
 class EditorModel final : public QObject {
     Q_OBJECT
 
 public:
-    // Which captions "Shift Times" moves, in the order the panel lists them.
-    enum class ShiftScope { all, selectedOnward, selected };
-    static constexpr std::array<RawCase<ShiftScope>, 3> shiftScopes{{
-        {ShiftScope::all, u"All captions"},
-        {ShiftScope::selectedOnward, u"Selected caption and after"},
-        {ShiftScope::selected, u"Selected caption only"},
-    }};
-
-    // Tap-along timing in progress: the caption, the next word unit to time
-    // and the working copy of the document.
-    struct TapAlong {
-        int line = 0;
-        int next = 0;
-        Captions work;
-
-        friend bool operator==(const TapAlong&, const TapAlong&) = default;
-    };
-
-    // Edits the document copy handed to it, a caption addressed by its segment.
-    using ChangeRule = std::function<void(Captions& document, const Segment& caption)>;
-
-    // What the model needs of the world outside it; standardEditorPorts()
-    // gives the real ones, tests give fakes.
-    struct Ports {
-        std::unique_ptr<EditorDialogs> dialogs;
-        // Probes and converts the videos opened, and gives still pictures;
-        // shared with the reads still under way.
-        std::shared_ptr<VideoMedia> media;
-        // Frames of plays, key frames and timeline thumbnails.
-        std::shared_ptr<EditorVideo> video;
-        std::unique_ptr<ModelTasks> tasks;
-        // Paces the plays and spaces the pictures they hand to the screen.
-        std::shared_ptr<PlaybackClock> clock;
-        // Saving a video with captions.
-        std::unique_ptr<VideoExportPorts> exporting;
-        // None: the shared spell checker.
-        SpellChecker* spelling = nullptr;
-    };
+    using Ports = EditorPorts;
 
     // Lays captions out with the style of `styles`, read at every edit.
     EditorModel(Ports ports, StyleStore& styles, EditorPlaybackTiming timing = {}, QObject* parent = nullptr);
@@ -97,6 +55,9 @@ public:
     EditorVideoExport& videoExport() { return videoExport_; }
     const EditorVideoExport& videoExport() const { return videoExport_; }
     EditorFind& find() { return find_; }
+    EditorEdits& edits() { return edits_; }
+    EditorWordTiming& wordTiming() { return wordTiming_; }
+    const EditorWordTiming& wordTiming() const { return wordTiming_; }
 
     // Called after each successful save; set by the application at launch.
     std::function<void()> onSaved;
@@ -164,74 +125,12 @@ public:
     // Leaves tap-along without keeping its work, and closes the split panel.
     void cancelModes();
 
-
-    // --- Word timing and tap-along -------------------------------------------
-    bool showsWordTiming() const;
-    // The selected caption's word units, as word ranges counted from its
-    // first word, in `document` (none: the current one).
-    std::vector<Captions::WordRange> wordUnits(const std::optional<Captions>& document = std::nullopt) const;
-    // `word` counts from the caption's first word; `time` is a display time.
-    void moveWord(int line, int word, double time);
-    void togglePick(int unit);
-    void showTogether();
-    void showOneByOne();
-    // "New Screen" or "Same Screen" on the one picked unit.
-    void toggleNewScreen();
-    bool pickedStartsScreen() const;
-    void setWordsOneByOne(const QString& action, const Captions::Line& line, bool oneByOne, double hold);
-    // Plays the selected caption at half speed; each tapWord() times the
-    // next word unit at the playhead.
-    void startTapAlong();
-    void tapWord();
-    void finishTapAlong();
-
-
-
-
     // --- Selection -----------------------------------------------------------
     // An index outside the lines clears the selection.
     void select(std::optional<int> index, bool seek);
     void selectAt(double time);
     // -1 the previous caption, +1 the next.
     void selectAdjacent(int step);
-
-    // --- Adding, typing and deleting -----------------------------------------
-    void newCaption();
-    void newAtPlayhead();
-    void addCaption(const QString& text);
-    // A text without words deletes the caption.
-    void commitText(int index, const QString& text);
-    void deleteSelected();
-    void deleteCaptions(const QString& action, const Segment& caption);
-
-    // --- Times ---------------------------------------------------------------
-    void editSelected(const QString& action, const ChangeRule& rule, const Captions::Line& line);
-    static void changeStartEdit(Captions& document, const Segment& caption, double start, double hold);
-    static void changeEndEdit(Captions& document, const Segment& caption, double end, double duration, double hold);
-    void setEnd(double end);
-    // For the timeline's drags: "Change Start", "Move Caption" or "Change End".
-    void commitDrag(int index, const QString& action, double start, double end);
-    // A negative amount moves earlier.
-    void shiftTimes(ShiftScope scope, double amount);
-
-    // --- Splitting and joining -----------------------------------------------
-    void splitAtPlayhead();
-    // Opens the split panel on the selected caption.
-    void beginSplit();
-    void finishSplit(int index, int splitAt);
-    void joinWithNext();
-
-    // --- Caption attributes and placement ------------------------------------
-    static void colorEdit(Captions& document, const Segment& caption, const std::optional<QString>& color);
-    void setSigner(const std::optional<QString>& name);
-    void setSignerColor(const QString& action, const QString& name, const std::optional<QString>& color);
-    void setShowNames(const QString& action, bool show);
-    void setPosition(const QString& action, Captions::Position position, std::optional<double> height);
-    // A live drag of the captions on the video: every change moves them,
-    // and the drag's end makes the whole drag one step.
-    void dragCaptions(double height);
-    void endMoveCaptions();
-
 
 signals:
     void videoURLChanged();
@@ -252,8 +151,10 @@ signals:
     void tapAlongChanged();
 
 private:
-    // Opening replaces the video, its captions and what is shown of them.
+    // Opening replaces the video, its captions and what is shown of them;
+    // edits move the selection and the passing modes with the captions.
     friend class EditorOpening;
+    friend class EditorEdits;
 
     void setSelection(std::optional<int> selection);
     void setNewAt(std::optional<double> time);
@@ -262,9 +163,6 @@ private:
     void setFrameRate(double rate);
     void setSigning(std::vector<CaptionFile::SigningSpan> signing);
     void setLoading(std::optional<QString> text);
-
-    // Whether every picked unit is one of `units`.
-    bool picksWithin(const std::vector<Captions::WordRange>& units) const;
 
     Ports ports_;
     StyleStore& styles_;
@@ -286,15 +184,14 @@ private:
     std::optional<double> splitTime_;
     std::optional<TapAlong> tapAlong_;
 
-    // The document from before a drag of the captions on the video.
-    std::optional<Captions> dragBefore_;
-
     EditorDocument document_;
     EditorOpening opening_;
     EditorTimelineWindow timeline_{*this};
     EditorThumbnails thumbnails_;
     EditorVideoExport videoExport_;
     EditorFind find_;
+    EditorEdits edits_{*this};
+    EditorWordTiming wordTiming_{*this};
     // Last, so that a play ends before anything it uses goes.
     EditorPlayback playback_;
 };

@@ -17,35 +17,27 @@ TEST_F(EditorEdits, EveryEditIsOneStepUnderItsName)
         const char* action;
         std::function<void(EditorModel&)> edit;
     };
-    const auto changeStart = [](EditorModel& m) {
-        m.editSelected(
-            QStringLiteral("Change Start"),
-            [](Captions& d, const Segment& c) { EditorModel::changeStartEdit(d, c, 1.8, 4); }, *m.selectedLine());
-    };
-    const auto changeColor = [](EditorModel& m) {
-        m.editSelected(
-            QStringLiteral("Change Color"),
-            [](Captions& d, const Segment& c) { EditorModel::colorEdit(d, c, QStringLiteral("00FF00")); },
-            *m.selectedLine());
-    };
     const Case cases[] = {
-        {"Edit Text", [](EditorModel& m) { m.commitText(1, QStringLiteral("four and five")); }},
-        {"Delete Caption", [](EditorModel& m) { m.commitText(1, QStringLiteral(" \n ")); }},
-        {"Delete Caption", [](EditorModel& m) { m.deleteSelected(); }},
-        {"Add Caption", [](EditorModel& m) { m.playback().seek(7); m.newAtPlayhead(); m.addCaption(QStringLiteral("seven")); }},
-        {"Change Start", changeStart},
-        {"Change End", [](EditorModel& m) { m.setEnd(3.8); }},
-        {"Change Color", changeColor},
-        {"Change Signer", [](EditorModel& m) { m.setSigner(QStringLiteral("Ben")); }},
+        {"Edit Text", [](EditorModel& m) { m.edits().commitText(1, QStringLiteral("four and five")); }},
+        {"Delete Caption", [](EditorModel& m) { m.edits().commitText(1, QStringLiteral(" \n ")); }},
+        {"Delete Caption", [](EditorModel& m) { m.edits().deleteSelected(); }},
+        {"Add Caption", [](EditorModel& m) { m.playback().seek(7); m.edits().newAtPlayhead(); m.edits().addCaption(QStringLiteral("seven")); }},
+        {"Change Start", [](EditorModel& m) { m.edits().setStart(1.8); }},
+        {"Change Start", [](EditorModel& m) { m.edits().nudgeStart(-1); }},
+        {"Change End", [](EditorModel& m) { m.edits().setEnd(3.8); }},
+        {"Change End", [](EditorModel& m) { m.edits().setLength(1); }},
+        {"Change End", [](EditorModel& m) { m.edits().nudgeEnd(+1); }},
+        {"Change Color", [](EditorModel& m) { m.edits().setColor(QStringLiteral("00FF00")); }},
+        {"Change Signer", [](EditorModel& m) { m.edits().setSigner(QStringLiteral("Ben")); }},
         {"Change Signer Color",
-         [](EditorModel& m) { m.setSignerColor(QStringLiteral("Change Signer Color"), QStringLiteral("Ana"), QStringLiteral("0000FF")); }},
-        {"Shift Times", [](EditorModel& m) { m.shiftTimes(EditorModel::ShiftScope::all, 1); }},
-        {"Split Caption", [](EditorModel& m) { m.splitAtPlayhead(); }},
-        {"Split Caption", [](EditorModel& m) { m.finishSplit(1, 1); }},
-        {"Join Captions", [](EditorModel& m) { m.joinWithNext(); }},
-        {"Move Caption", [](EditorModel& m) { m.commitDrag(1, QStringLiteral("Move Caption"), 2.2, 3.7); }},
-        {"Move Captions", [](EditorModel& m) { m.setPosition(QStringLiteral("Move Captions"), Captions::Position::top, std::nullopt); }},
-        {"Hide Names", [](EditorModel& m) { m.setShowNames(QStringLiteral("Hide Names"), false); }},
+         [](EditorModel& m) { m.edits().setSignerColor(QStringLiteral("Change Signer Color"), QStringLiteral("Ana"), QStringLiteral("0000FF")); }},
+        {"Shift Times", [](EditorModel& m) { m.edits().shiftTimes(::EditorEdits::ShiftScope::all, 1); }},
+        {"Split Caption", [](EditorModel& m) { m.edits().splitAtPlayhead(); }},
+        {"Split Caption", [](EditorModel& m) { m.edits().finishSplit(1, 1); }},
+        {"Join Captions", [](EditorModel& m) { m.edits().joinWithNext(); }},
+        {"Move Caption", [](EditorModel& m) { m.edits().commitDrag(1, QStringLiteral("Move Caption"), 2.2, 3.7); }},
+        {"Move Captions", [](EditorModel& m) { m.edits().setPosition(QStringLiteral("Move Captions"), Captions::Position::top, std::nullopt); }},
+        {"Hide Names", [](EditorModel& m) { m.edits().setShowNames(QStringLiteral("Hide Names"), false); }},
     };
     for (const Case& c : cases) {
         const Captions before = threeCaptions();
@@ -125,7 +117,7 @@ TEST_F(EditorEdits, NewCaptionGoesToTheNextOrAfterTheLast)
         open(c.captions, c.duration);
         model.playback().seek(c.playhead);
         model.select(c.selected, false);
-        model.newCaption();
+        model.edits().newCaption();
         EXPECT_EQ(model.selection(), c.selection);
         EXPECT_EQ(model.newAt(), c.newAt);
         if (c.newAt) {
@@ -139,7 +131,7 @@ TEST_F(EditorEdits, NewAtThePlayheadWorksAtTheVeryEnd)
     open(threeCaptions(), 10);
     model.select(0, false);
     model.playback().seek(10);
-    model.newAtPlayhead();
+    model.edits().newAtPlayhead();
     EXPECT_EQ(model.newAt(), 10);
     EXPECT_EQ(model.selection(), std::nullopt);
 }
@@ -148,13 +140,13 @@ TEST_F(EditorEdits, AddingEndsEvenWithoutWords)
 {
     open(threeCaptions());
     model.playback().seek(7);
-    model.newAtPlayhead();
-    model.addCaption(QStringLiteral("  \n"));
+    model.edits().newAtPlayhead();
+    model.edits().addCaption(QStringLiteral("  \n"));
     EXPECT_EQ(model.newAt(), std::nullopt);
     EXPECT_EQ(stack.count(), 0);
 
-    model.newAtPlayhead();
-    model.addCaption(QStringLiteral(" seven eight\n"));
+    model.edits().newAtPlayhead();
+    model.edits().addCaption(QStringLiteral(" seven eight\n"));
     EXPECT_EQ(lineTexts(model), (QStringList{"one two three", "four five", "six", "seven eight"}));
     EXPECT_EQ(model.selection(), 3);
     EXPECT_EQ(model.document().lines()[3].start, 7);
@@ -170,12 +162,12 @@ TEST_F(EditorEdits, DeletingSelectsTheNextOrTheLast)
     for (const Case c : {Case{3, 1, 1}, Case{3, 2, 1}, Case{1, 0, std::nullopt}}) {
         open(numberedDocument(c.captions));
         model.select(c.selected, false);
-        model.deleteSelected();
+        model.edits().deleteSelected();
         EXPECT_EQ(int(model.document().lines().size()), c.captions - 1);
         EXPECT_EQ(model.selection(), c.expected);
     }
     const int steps = stack.count();
-    model.deleteSelected();
+    model.edits().deleteSelected();
     EXPECT_EQ(stack.count(), steps);
 }
 
@@ -192,17 +184,27 @@ TEST_F(EditorEdits, StartAndEndKeepTheShortestCaption)
         {"start", -2, 10, {0.3, 3.5}},    // 0.3 s after the caption before, which is cut
         {"end", 1.0, 10, {2, 2.3}},       // before the start: the start plus 0.3
         {"end", 3.9, 3.7, {2, 3.7}},      // not past the video
+        {"length", 0.1, 10, {2, 2.3}},    // the shortest caption at least
+        {"length", 1.2, 10, {2, 3.2}},
+        {"length", 9, 4.5, {2, 4.5}},     // not past the video
+        {"earlier", -1, 10, {1.8, 3.5}},  // a nudge is 0.2 s
+        {"later", 1, 10, {2, 3.7}},
+        {"later", 1, 3.6, {2, 3.6}},      // not past the video
     };
     for (const Case& c : cases) {
         open(threeCaptions(), c.duration);
         model.select(1, false);
-        const double time = c.time;
-        if (QByteArray(c.field) == "start")
-            model.editSelected(
-                QStringLiteral("Change Start"),
-                [&](Captions& d, const Segment& s) { EditorModel::changeStartEdit(d, s, time, 4); }, *model.selectedLine());
+        const QByteArray field(c.field);
+        if (field == "start")
+            model.edits().setStart(c.time);
+        else if (field == "end")
+            model.edits().setEnd(c.time);
+        else if (field == "length")
+            model.edits().setLength(c.time);
+        else if (field == "earlier")
+            model.edits().nudgeStart(int(c.time));
         else
-            model.setEnd(time);
+            model.edits().nudgeEnd(int(c.time));
         EXPECT_NEAR(model.document().lines()[1].start, c.expected.first, 1e-9) << c.field << ' ' << c.time;
         EXPECT_NEAR(model.document().lines()[1].end, c.expected.second, 1e-9) << c.field << ' ' << c.time;
     }
@@ -223,7 +225,7 @@ TEST_F(EditorEdits, TimelineDragsStayInsideTheVideo)
     };
     for (const Case& c : cases) {
         open(document({caption("only one", 3, 4)}), 10);
-        model.commitDrag(0, QStringLiteral("Move Caption"), c.start, c.end);
+        model.edits().commitDrag(0, QStringLiteral("Move Caption"), c.start, c.end);
         ASSERT_EQ(model.document().lines().size(), 1u);
         EXPECT_NEAR(model.document().lines()[0].start, c.expected.first, 1e-9) << c.start;
         EXPECT_NEAR(model.document().lines()[0].end, c.expected.second, 1e-9) << c.start;
@@ -233,7 +235,7 @@ TEST_F(EditorEdits, TimelineDragsStayInsideTheVideo)
 
 TEST_F(EditorEdits, ShiftTimesMovesTheChosenCaptions)
 {
-    using Scope = EditorModel::ShiftScope;
+    using Scope = ::EditorEdits::ShiftScope;
     struct Case {
         Scope scope;
         std::optional<int> selected;
@@ -249,21 +251,21 @@ TEST_F(EditorEdits, ShiftTimesMovesTheChosenCaptions)
     for (const Case& c : cases) {
         open(threeCaptions());
         model.select(c.selected, false);
-        model.shiftTimes(c.scope, 0.2);
+        model.edits().shiftTimes(c.scope, 0.2);
         std::vector<double> starts;
         for (const Captions::Line& line : model.document().lines())
             starts.push_back(line.start);
         ASSERT_EQ(starts.size(), c.starts.size());
         for (std::size_t i = 0; i < starts.size(); ++i)
-            EXPECT_NEAR(starts[i], c.starts[i], 1e-9) << rawText(EditorModel::shiftScopes, c.scope).toStdString();
+            EXPECT_NEAR(starts[i], c.starts[i], 1e-9) << rawText(::EditorEdits::shiftScopes, c.scope).toStdString();
     }
 }
 
 TEST_F(EditorEdits, ShiftScopesReadTheirTexts)
 {
-    EXPECT_EQ(fromRawText(EditorModel::shiftScopes, u"Selected caption and after"), EditorModel::ShiftScope::selectedOnward);
-    EXPECT_EQ(fromRawText(EditorModel::shiftScopes, u"selected caption only"), std::nullopt);
-    EXPECT_EQ(rawText(EditorModel::shiftScopes, EditorModel::ShiftScope::all), QStringLiteral("All captions"));
+    EXPECT_EQ(fromRawText(::EditorEdits::shiftScopes, u"Selected caption and after"), ::EditorEdits::ShiftScope::selectedOnward);
+    EXPECT_EQ(fromRawText(::EditorEdits::shiftScopes, u"selected caption only"), std::nullopt);
+    EXPECT_EQ(rawText(::EditorEdits::shiftScopes, ::EditorEdits::ShiftScope::all), QStringLiteral("All captions"));
 }
 
 TEST_F(EditorEdits, SplitAtThePlayheadOnlyWellInsideTheCaption)
@@ -283,7 +285,7 @@ TEST_F(EditorEdits, SplitAtThePlayheadOnlyWellInsideTheCaption)
         open(threeCaptions());
         model.select(0, false);
         model.playback().seek(c.playhead);
-        model.splitAtPlayhead();
+        model.edits().splitAtPlayhead();
         EXPECT_EQ(lineTexts(model), c.texts) << c.playhead;
         EXPECT_EQ(model.selection(), 0);
     }
@@ -294,8 +296,8 @@ TEST_F(EditorEdits, SplittingNeedsTwoWords)
     open(threeCaptions());
     model.select(2, false);
     model.playback().seek(4.5);
-    model.splitAtPlayhead();
-    model.beginSplit();
+    model.edits().splitAtPlayhead();
+    model.edits().beginSplit();
     EXPECT_EQ(stack.count(), 0);
     EXPECT_EQ(model.splitting(), std::nullopt);
 }
@@ -318,7 +320,7 @@ TEST_F(EditorEdits, SplitPanelStartsAtThePlayheadOrInTheMiddle)
         open(c.captions);
         model.select(0, false);
         model.playback().seek(c.playhead);
-        model.beginSplit();
+        model.edits().beginSplit();
         EXPECT_EQ(model.splitting(), 0);
         EXPECT_EQ(model.splitAt(), c.splitAt) << c.playhead;
         EXPECT_EQ(model.splitTime(), c.splitTime) << c.playhead;
@@ -330,7 +332,7 @@ TEST_F(EditorEdits, FinishingTheSplitSelectsTheFirstPart)
     open(threeCaptions());
     model.select(2, false);
     model.setSplitting(0);
-    model.finishSplit(0, 2);
+    model.edits().finishSplit(0, 2);
     EXPECT_EQ(lineTexts(model), (QStringList{"one two", "three", "four five", "six"}));
     EXPECT_EQ(model.splitting(), std::nullopt);
     EXPECT_EQ(model.selection(), 0);
@@ -340,10 +342,10 @@ TEST_F(EditorEdits, JoiningNeedsANextCaption)
 {
     open(document({caption("one two", 0, 0.5), caption("three", 0.6, 1.2)}));
     model.select(1, false);
-    model.joinWithNext();
+    model.edits().joinWithNext();
     EXPECT_EQ(stack.count(), 0);
     model.select(0, false);
-    model.joinWithNext();
+    model.edits().joinWithNext();
     EXPECT_EQ(lineTexts(model), QStringList{"one two three"});
 }
 
@@ -361,7 +363,7 @@ TEST_F(EditorEdits, SignersKeepTheirColours)
     for (const Case& c : cases) {
         open(threeCaptions());
         model.select(2, false);
-        model.setSigner(c.name);
+        model.edits().setSigner(c.name);
         EXPECT_EQ(model.document().lines()[2].info, c.expected);
     }
 }
@@ -372,7 +374,7 @@ TEST_F(EditorEdits, SignerColourChangesEveryCaptionOfThatSigner)
     captions.setSpeaker(5, QStringLiteral("Ben"), std::nullopt);
     captions.setSpeaker(3, QStringLiteral("Ana"), QStringLiteral("FF0000"));
     open(captions);
-    model.setSignerColor(QStringLiteral("Change Signer Color"), QStringLiteral("Ana"), QStringLiteral("123456"));
+    model.edits().setSignerColor(QStringLiteral("Change Signer Color"), QStringLiteral("Ana"), QStringLiteral("123456"));
     EXPECT_EQ(model.document().lines()[0].info->color, QStringLiteral("123456"));
     EXPECT_EQ(model.document().lines()[1].info->color, QStringLiteral("123456"));
     EXPECT_EQ(model.document().lines()[2].info->color, std::nullopt);
@@ -383,9 +385,9 @@ TEST_F(EditorEdits, PositionKeepsTheHeightUnlessGiven)
     Captions captions = threeCaptions();
     captions.height = 0.3;
     open(captions);
-    model.setPosition(QStringLiteral("Move Captions"), Captions::Position::top, std::nullopt);
+    model.edits().setPosition(QStringLiteral("Move Captions"), Captions::Position::top, std::nullopt);
     EXPECT_EQ(model.document().captions().height, 0.3);
-    model.setPosition(QStringLiteral("Move Captions"), Captions::Position::custom, 0.6);
+    model.edits().setPosition(QStringLiteral("Move Captions"), Captions::Position::custom, 0.6);
     EXPECT_EQ(model.document().captions().position, Captions::Position::custom);
     EXPECT_EQ(model.document().captions().height, 0.6);
 }
@@ -396,11 +398,11 @@ TEST_F(EditorEdits, ACaptionDragOnTheVideoIsOneStep)
     captions.position = Captions::Position::bottom;
     open(captions);
 
-    model.dragCaptions(0.4);
-    model.dragCaptions(0.5);
+    model.edits().dragCaptions(0.4);
+    model.edits().dragCaptions(0.5);
     EXPECT_EQ(model.document().captions().height, 0.5);
     EXPECT_FALSE(model.document().dirty());
-    model.endMoveCaptions();
+    model.edits().endMoveCaptions();
 
     EXPECT_TRUE(model.document().dirty());
     EXPECT_EQ(stack.count(), 1);
@@ -422,10 +424,10 @@ TEST_F(EditorEdits, ACaptionDragBackToItsPlaceRecordsNothing)
     captions.height = 0.5;
     open(captions);
 
-    model.dragCaptions(0.7);
-    model.dragCaptions(0.5);
-    model.endMoveCaptions();
-    model.endMoveCaptions();
+    model.edits().dragCaptions(0.7);
+    model.edits().dragCaptions(0.5);
+    model.edits().endMoveCaptions();
+    model.edits().endMoveCaptions();
 
     EXPECT_FALSE(model.document().dirty());
     EXPECT_EQ(stack.count(), 0);

@@ -153,7 +153,7 @@ TEST_F(EditorLogFile, AnUnwritableLogDoesNotStopTheEdit)
     QFile::remove(logPath());
     ASSERT_TRUE(QDir().mkpath(logPath()));  // a folder where the file would go
     open(numberedDocument(2));
-    model.setShowNames(QStringLiteral("Hide Names"), false);
+    model.edits().setShowNames(QStringLiteral("Hide Names"), false);
     EXPECT_FALSE(model.document().captions().showNames);
     EXPECT_EQ(stack.count(), 1);
     QDir(logPath()).removeRecursively();
@@ -163,7 +163,7 @@ TEST_F(EditorLogFile, EditEntryOfAStartChangeAndItsUndo)
 {
     open(numberedDocument(3));
     model.select(1, false);
-    model.commitDrag(1, QStringLiteral("Change Start"), 2.5, 3.5);
+    model.edits().commitDrag(1, QStringLiteral("Change Start"), 2.5, 3.5);
     stack.undo();
 
     EXPECT_EQ(logEntries(), (QStringList{

@@ -55,7 +55,7 @@ TEST_F(EditorState, AnEditAfterTheHoldChangedLaysEveryCaptionOut)
     style.clearAfter = 0.5;
     styles.setStyle(style);
 
-    model.commitText(2, QStringLiteral("last words"));
+    model.edits().commitText(2, QStringLiteral("last words"));
 
     EXPECT_EQ(model.document().lines(), model.document().captions().captionLines(0.5));
 }
@@ -113,7 +113,7 @@ TEST_F(EditorState, ObserversSeeTheStateTheChangeLeaves)
             stale << QStringLiteral("picked words");
     });
 
-    model.commitText(1, QStringLiteral("one two three"));
+    model.edits().commitText(1, QStringLiteral("one two three"));
     stack.undo();
     stack.redo();
     open(numberedDocument(2));
@@ -173,7 +173,7 @@ TEST_F(EditorState, StopKeepsTimedTapAlongWorkAsOneStep)
         stack.clear();
         Captions work = before;
         work.words[1].t = 0.7;
-        model.setTapAlong(EditorModel::TapAlong{.line = 0, .next = c.next, .work = work});
+        model.setTapAlong(TapAlong{.line = 0, .next = c.next, .work = work});
 
         model.stop();
 
@@ -191,7 +191,7 @@ TEST_F(EditorState, CancelModesDropsTapAlongWorkAndClosesTheSplitPanel)
     open(before);
     Captions work = before;
     work.words[1].t = 0.7;
-    model.setTapAlong(EditorModel::TapAlong{.line = 0, .next = 2, .work = work});
+    model.setTapAlong(TapAlong{.line = 0, .next = 2, .work = work});
     model.setSplitting(0);
 
     model.cancelModes();

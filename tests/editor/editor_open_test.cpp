@@ -69,7 +69,7 @@ TEST_F(EditorOpen, PairsTheFilesWithPartnersFoundNextToThem)
 TEST_F(EditorOpen, AnOpenedVideoReplacesEverythingInOneGo)
 {
     open(numberedDocument(3));
-    model.commitText(0, QStringLiteral("changed"));
+    model.edits().commitText(0, QStringLiteral("changed"));
     ASSERT_EQ(stack.count(), 1);
     placeVideo(QStringLiteral("talk.mp4"));
     placeFile(QStringLiteral("talk.srt"), srtText({{0.8, 1.6, "Good morning"}, {2.0, 2.8, "everyone"}}));
@@ -270,7 +270,7 @@ TEST_F(EditorOpen, AFailedOpenLeavesTheEditorAsItWas)
         SCOPED_TRACE(c.name);
         media->reason.reset();
         openFiles({QStringLiteral("talk.srt")});
-        model.commitText(0, QStringLiteral("kept and changed"));
+        model.edits().commitText(0, QStringLiteral("kept and changed"));
         const int steps = stack.count();
         QSignalSpy loading(&model, &EditorModel::loadingChanged);
         if (c.conversionFailure) {
@@ -378,7 +378,7 @@ TEST_F(EditorOpen, UnsavedCaptionsAreReplacedOnlyWhenTheUserSaysSo)
     placeFile(QStringLiteral("talk.srt"), srtText({{0.5, 1.5, "new"}}));
     for (const bool replace : {false, true}) {
         EditorTest::open(numberedDocument(1));
-        model.commitText(0, QStringLiteral("unsaved"));
+        model.edits().commitText(0, QStringLiteral("unsaved"));
         dialogs->answer = replace;
         dialogs->asked.clear();
 
@@ -395,7 +395,7 @@ TEST_F(EditorOpen, TheOpenPanelAsksFirstAndOpensWhatWasChosen)
     placeVideo(QStringLiteral("talk.mp4"));
     placeFile(QStringLiteral("talk.ass"), assText("Kept header", "Hello"));
     EditorTest::open(numberedDocument(1));
-    model.commitText(0, QStringLiteral("unsaved"));
+    model.edits().commitText(0, QStringLiteral("unsaved"));
     dialogs->files = {{path(QStringLiteral("talk.mp4")), path(QStringLiteral("talk.ass"))}};
 
     model.opening().openPanel();
@@ -438,7 +438,7 @@ TEST_F(EditorOpen, AHandedOverTranscriptionReplacesTheCaptions)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         openFiles({QStringLiteral("talk.ass")});
-        model.commitText(0, QStringLiteral("changed"));
+        model.edits().commitText(0, QStringLiteral("changed"));
         model.document().setDirty(false);
 
         model.opening().openTranscription(item, c.captions, c.signing, 10);
@@ -486,7 +486,7 @@ TEST_F(EditorOpen, AHandOverSupersedesALoadUnderWay)
 TEST_F(EditorOpen, DecliningToReplaceKeepsTheCaptionsOnHandOver)
 {
     EditorTest::open(numberedDocument(1));
-    model.commitText(0, QStringLiteral("unsaved"));
+    model.edits().commitText(0, QStringLiteral("unsaved"));
     dialogs->answer = false;
     const VideoItem item{QStringLiteral("/videos/talk.mp4"), QStringLiteral("/videos/talk.mp4"), 3, QSizeF(160, 120)};
 
@@ -514,18 +514,13 @@ TEST_F(EditorOpen, ACaptionBeforeTheVideoIsShownAndEditedFromZero)
         double firstWord;  // in the document
     } cases[] = {
         {"as opened", [](EditorModel&) {}, "", 0, 1.37, 0.27},
-        {"end dragged", [](EditorModel& m) { m.commitDrag(0, QStringLiteral("Change End"), m.document().lines()[0].start, 2); },
+        {"end dragged", [](EditorModel& m) { m.edits().commitDrag(0, QStringLiteral("Change End"), m.document().lines()[0].start, 2); },
          "Change End", 0, 2, 0.27},
-        {"end typed", [](EditorModel& m) { m.setEnd(2); }, "Change End", 0, 2, 0.27},
-        {"start dragged", [](EditorModel& m) { m.commitDrag(0, QStringLiteral("Change Start"), 0.5, m.document().lines()[0].end); },
+        {"end typed", [](EditorModel& m) { m.edits().setEnd(2); }, "Change End", 0, 2, 0.27},
+        {"start dragged", [](EditorModel& m) { m.edits().commitDrag(0, QStringLiteral("Change Start"), 0.5, m.document().lines()[0].end); },
          "Change Start", 0.5, 1.37, 2.0},
         {"start nudged earlier",
-         [](EditorModel& m) {
-             m.editSelected(
-                 QStringLiteral("Change Start"),
-                 [](Captions& d, const Segment& s) { EditorModel::changeStartEdit(d, s, -0.1, CaptionStyle().clearAfter); },
-                 m.document().lines()[0]);
-         },
+         [](EditorModel& m) { m.edits().nudgeStart(-1); },
          "", 0, 1.37, 0.27},
     };
     for (const auto& c : cases) {

@@ -18,7 +18,7 @@ protected:
     void openScript()
     {
         openCaptioned(QStringLiteral("talk.mp4"), QStringLiteral("talk.ass"), assText("Kept header", "Hello there"));
-        model.commitText(0, QStringLiteral("Hello again"));
+        model.edits().commitText(0, QStringLiteral("Hello again"));
         ASSERT_TRUE(model.document().dirty());
     }
 
@@ -75,7 +75,7 @@ TEST_F(EditorSave, SaveWithNothingBoundProposesAFileAfterTheVideo)
 TEST_F(EditorSave, SaveWritesTheBoundFileAndItsWordTiming)
 {
     openCaptioned(QStringLiteral("talk.mp4"), QStringLiteral("talk.srt"), srtText({{0.5, 1.5, "Hello there"}}));
-    model.commitText(0, QStringLiteral("Hello again"));
+    model.edits().commitText(0, QStringLiteral("Hello again"));
 
     model.document().save();
 
@@ -127,7 +127,7 @@ TEST_F(EditorSave, ColouredCaptionsAskBeforeAnSrtSave)
 TEST_F(EditorSave, ATextSaveIsAnExportThatBindsNothing)
 {
     openCaptioned(QStringLiteral("talk.mp4"), QStringLiteral("talk.srt"), srtText({{0.5, 1.5, "Hello there"}}));
-    model.commitText(0, QStringLiteral("Hello again"));
+    model.edits().commitText(0, QStringLiteral("Hello again"));
     dialogs->saveFiles = {path(QStringLiteral("talk.txt"))};
 
     model.document().saveAs(Format::txt);
@@ -241,7 +241,7 @@ TEST_F(EditorSave, AFailedWriteLeavesTheEditorAsItWas)
         QFile::copy(QStringLiteral(KELVO_OPEN_VIDEOS "/clip.mp4"), path(QStringLiteral("blocked/talk.mp4")));
         placeFile(QStringLiteral("blocked/talk.ass"), assText("Kept header", "Hello there"));
         openFiles({QStringLiteral("blocked/talk.ass")});
-        model.commitText(0, QStringLiteral("Hello again"));
+        model.edits().commitText(0, QStringLiteral("Hello again"));
         QFile::remove(logPath());
         const int savesBefore = saves;
         // The folder turns into a file: nothing can be written inside it,
@@ -273,7 +273,7 @@ TEST_F(EditorSave, AFailedWriteLeavesTheEditorAsItWas)
 TEST_F(EditorSave, AWordTimingRecordThatCantBeWrittenIsReported)
 {
     openCaptioned(QStringLiteral("talk.mp4"), QStringLiteral("talk.srt"), srtText({{0.5, 1.5, "Hello there"}}));
-    model.commitText(0, QStringLiteral("Hello again"));
+    model.edits().commitText(0, QStringLiteral("Hello again"));
     const QString folder = QFileInfo(CaptionFile::wordTimingURL(QStringLiteral("x"))).absolutePath();
     ASSERT_TRUE(QDir(folder).removeRecursively());
     QFile(folder).open(QIODevice::WriteOnly);
@@ -309,7 +309,7 @@ TEST_F(EditorSave, TheFirstSaveOverAScriptAsksBeforeDroppingWhatItCantKeep)
         placeFile(QStringLiteral("talk.ass"), richScript);
         openFiles({QStringLiteral("talk.ass")});
         EXPECT_EQ(model.message(), QStringLiteral("Styling tags and comments in this file are shown as plain text and dropped when saved."));
-        model.commitText(0, QStringLiteral("Hello again"));
+        model.edits().commitText(0, QStringLiteral("Hello again"));
         dialogs->alerts.clear();
         dialogs->offered.clear();
         dialogs->choices = {int(c.answer)};
@@ -334,7 +334,7 @@ TEST_F(EditorSave, TheFirstSaveOverAScriptAsksBeforeDroppingWhatItCantKeep)
         EXPECT_EQ(model.document().dirty(), c.answer == Answer::cancel);
 
         // Asked once: a later save over the same file, or any save to another, writes at once.
-        model.commitText(0, QStringLiteral("Hello once more"));
+        model.edits().commitText(0, QStringLiteral("Hello once more"));
         dialogs->saveFiles = {path(QStringLiteral("other.ass"))};
         if (c.answer == Answer::cancel)
             model.document().saveAs(CaptionFile::Format::ass);
@@ -351,7 +351,7 @@ TEST_F(EditorSave, AFileReadInAnotherEncodingIsSavedAsUtf8AndSaysSo)
     const QByteArray original = utf16.encode(QString::fromUtf8(srtText({{0.5, 1.5, "Caf\u00e9 ouvert"}})));
     openCaptioned(QStringLiteral("talk.mp4"), QStringLiteral("talk.srt"), original);
     ASSERT_EQ(lineTexts(model), QStringList{QStringLiteral("Caf\u00e9 ouvert")});
-    model.commitText(0, QStringLiteral("Caf\u00e9 ferm\u00e9"));
+    model.edits().commitText(0, QStringLiteral("Caf\u00e9 ferm\u00e9"));
 
     model.document().save();
 
@@ -359,7 +359,7 @@ TEST_F(EditorSave, AFileReadInAnotherEncodingIsSavedAsUtf8AndSaysSo)
     const QByteArray written = readFile(path(QStringLiteral("talk.srt")));
     EXPECT_EQ(written, model.document().fileText(Format::srt).toUtf8());
     EXPECT_TRUE(written.contains("Caf\xc3\xa9 ferm\xc3\xa9")) << written.toStdString();
-    model.commitText(0, QStringLiteral("Caf\u00e9"));
+    model.edits().commitText(0, QStringLiteral("Caf\u00e9"));
     model.document().save();
     EXPECT_EQ(model.message(), QStringLiteral("Saved talk.srt.")) << "the file is UTF-8 now";
 }
@@ -381,7 +381,7 @@ TEST_F(EditorSave, ASaveOnAFullDiskKeepsTheFileAndTheUnsavedMark)
         model.opening().open({path(QStringLiteral("talk.mp4")), file}, true);
         tasks->settle();
         ASSERT_EQ(model.document().fileURL(), file);
-        model.commitText(0, QStringLiteral("Hello again ").repeated(words).trimmed());
+        model.edits().commitText(0, QStringLiteral("Hello again ").repeated(words).trimmed());
         QFile::remove(logPath());
         disk.fill(0);
 

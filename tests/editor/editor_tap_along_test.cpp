@@ -23,7 +23,7 @@ protected:
         QObject::connect(&model.playback(), &EditorPlayback::playheadChanged, &model, [this, times, next = std::size_t(0)]() mutable {
             if (next < times.size() && model.tapAlong() && model.playback().playhead() >= times[next] - 1e-9) {
                 ++next;
-                model.tapWord();
+                model.wordTiming().tapWord();
             }
         });
     }
@@ -35,9 +35,9 @@ protected:
         stack.clear();
         openFourUnits();
         model.playback().seek(5.5);
-        model.startTapAlong();
+        model.wordTiming().startTapAlong();
         for (int i = 0; i < taps; ++i)
-            model.tapWord();
+            model.wordTiming().tapWord();
     }
 
     std::vector<double> captionTimes(int line) const
@@ -78,7 +78,7 @@ TEST_F(EditorTapAlongTest, PlaysTheCaptionAtHalfSpeedWithALeadInAndRunOut)
         model.select(0, false);
         takePlayheads();
         const double before = clock->now();
-        model.startTapAlong();
+        model.wordTiming().startTapAlong();
         ASSERT_TRUE(model.tapAlong());
         finishPlay();
         const std::vector<double> shown = takePlayheads();
@@ -109,7 +109,7 @@ TEST_F(EditorTapAlongTest, TimesTheTappedUnitsAsOneStep)
         stack.clear();
         openFourUnits();
         tapAt(c.taps);
-        model.startTapAlong();
+        model.wordTiming().startTapAlong();
         finishPlay();
         EXPECT_EQ(stepNames(), c.steps);
         EXPECT_FALSE(model.tapAlong());
@@ -124,9 +124,9 @@ TEST_F(EditorTapAlongTest, TimesTheTappedUnitsAsOneStep)
 TEST_F(EditorTapAlongTest, TappingTheLastUnitEndsThePlayAtOnce)
 {
     openFourUnits();
-    model.startTapAlong();
+    model.wordTiming().startTapAlong();
     for (int i = 0; i < 4; ++i)
-        model.tapWord();
+        model.wordTiming().tapWord();
     EXPECT_FALSE(model.tapAlong());
     EXPECT_FALSE(model.playback().playing());
     EXPECT_EQ(stack.count(), 1);
@@ -167,7 +167,7 @@ TEST_F(EditorTapAlongTest, EditsDuringTapAlongKeepTheTaps)
         QString firstText;
     };
     const Case cases[] = {
-        {"edit", [](EditorModel& m) { m.commitText(0, QStringLiteral("nought")); }, "nought"},
+        {"edit", [](EditorModel& m) { m.edits().commitText(0, QStringLiteral("nought")); }, "nought"},
         {"whole document", [](EditorModel& m) {
              Captions changed = m.document().captions();
              changed.words[0].w = QStringLiteral("nil");
@@ -193,7 +193,7 @@ TEST_F(EditorTapAlongTest, EditsDuringTapAlongKeepTheTaps)
 TEST_F(EditorTapAlongTest, CaptionsMovedOnTheVideoDuringTapAlongStayMoved)
 {
     tapAtFiveAndAHalf(1);
-    model.dragCaptions(0.25);
+    model.edits().dragCaptions(0.25);
     model.stop();
     EXPECT_EQ(model.document().captions().position, Captions::Position::custom);
     EXPECT_EQ(model.document().captions().height, 0.25);
@@ -224,13 +224,13 @@ TEST_F(EditorTapAlongTest, UndoAndRedoDuringTapAlongEndItFirst)
         SCOPED_TRACE(c.name);
         stack.clear();
         openFourUnits();
-        model.commitText(0, QStringLiteral("nought"));
+        model.edits().commitText(0, QStringLiteral("nought"));
         if (c.undoFirst)
             stack.undo();
         model.playback().seek(5.5);
-        model.startTapAlong();
+        model.wordTiming().startTapAlong();
         for (int i = 0; i < c.taps; ++i)
-            model.tapWord();
+            model.wordTiming().tapWord();
         c.step(stack);
         EXPECT_FALSE(model.tapAlong());
         QCoreApplication::processEvents();
@@ -243,10 +243,10 @@ TEST_F(EditorTapAlongTest, UndoAndRedoDuringTapAlongEndItFirst)
     // The taps taken back by the undo come again with a redo.
     stack.clear();
     openFourUnits();
-    model.commitText(0, QStringLiteral("nought"));
+    model.edits().commitText(0, QStringLiteral("nought"));
     model.playback().seek(5.5);
-    model.startTapAlong();
-    model.tapWord();
+    model.wordTiming().startTapAlong();
+    model.wordTiming().tapWord();
     stack.undo();
     QCoreApplication::processEvents();
     stack.redo();
@@ -286,8 +286,8 @@ TEST_F(EditorTapAlongTest, SeveralStepsAtOnceDuringTapAlongActAsAfterIt)
         stack.clear();
         openFourUnits();
         const auto edit = [this] {
-            model.commitText(0, QStringLiteral("nought"));
-            model.commitText(2, QStringLiteral("later"));
+            model.edits().commitText(0, QStringLiteral("nought"));
+            model.edits().commitText(2, QStringLiteral("later"));
         };
         if (c.grouped)
             model.document().asOneStep(edit);
@@ -297,8 +297,8 @@ TEST_F(EditorTapAlongTest, SeveralStepsAtOnceDuringTapAlongActAsAfterIt)
             stack.undo();
         model.select(1, false);
         model.playback().seek(5.5);
-        model.startTapAlong();
-        model.tapWord();
+        model.wordTiming().startTapAlong();
+        model.wordTiming().tapWord();
         c.step(stack);
         QCoreApplication::processEvents();
 
@@ -350,8 +350,8 @@ TEST_F(EditorTapAlongTest, OffersWordTimingOnlyForWordTimedCaptionsOfSeveralWord
         openVideo(captions);
         UserDefaults::standard().setValue(QStringLiteral("linesAtOnce"), c.linesAtOnce);
         model.select(0, false);
-        EXPECT_EQ(model.showsWordTiming(), c.offered);
-        model.startTapAlong();
+        EXPECT_EQ(model.wordTiming().showsWordTiming(), c.offered);
+        model.wordTiming().startTapAlong();
         EXPECT_EQ(model.tapAlong().has_value(), c.offered);
         model.cancelModes();
     }
@@ -388,19 +388,19 @@ TEST_F(EditorTapAlongTest, UnitEditsOnThePickedUnits)
     };
     // Units of one word each at 10.0, 11.0, 11.2 and 11.4 s; the caption ends at 12 s.
     const Case cases[] = {
-        {"together", {0, 2}, [](EditorModel& m) { m.showTogether(); }, "Show Together",
+        {"together", {0, 2}, [](EditorModel& m) { m.wordTiming().showTogether(); }, "Show Together",
          {10.0, 10.0, 10.0, 11.4}, {false, true, true, false}},
-        {"together with one pick", {0}, [](EditorModel& m) { m.showTogether(); }, {},
+        {"together with one pick", {0}, [](EditorModel& m) { m.wordTiming().showTogether(); }, {},
          {10.0, 11.0, 11.2, 11.4}, {false, false, false, false}},
-        {"new screen", {2}, [](EditorModel& m) { m.toggleNewScreen(); }, "New Screen",
+        {"new screen", {2}, [](EditorModel& m) { m.wordTiming().toggleNewScreen(); }, "New Screen",
          {10.0, 11.0, 11.2, 11.4}, {false, false, false, false}},
-        {"new screen on the first unit", {0}, [](EditorModel& m) { m.toggleNewScreen(); }, {},
+        {"new screen on the first unit", {0}, [](EditorModel& m) { m.wordTiming().toggleNewScreen(); }, {},
          {10.0, 11.0, 11.2, 11.4}, {false, false, false, false}},
-        {"picked outside the units", {1, 7}, [](EditorModel& m) { m.showTogether(); }, {},
+        {"picked outside the units", {1, 7}, [](EditorModel& m) { m.wordTiming().showTogether(); }, {},
          {10.0, 11.0, 11.2, 11.4}, {false, false, false, false}},
-        {"one by one outside the units", {7}, [](EditorModel& m) { m.showOneByOne(); }, {},
+        {"one by one outside the units", {7}, [](EditorModel& m) { m.wordTiming().showOneByOne(); }, {},
          {10.0, 11.0, 11.2, 11.4}, {false, false, false, false}},
-        {"screen outside the units", {4}, [](EditorModel& m) { m.toggleNewScreen(); }, {},
+        {"screen outside the units", {4}, [](EditorModel& m) { m.wordTiming().toggleNewScreen(); }, {},
          {10.0, 11.0, 11.2, 11.4}, {false, false, false, false}},
     };
     for (const Case& c : cases) {
@@ -414,7 +414,7 @@ TEST_F(EditorTapAlongTest, UnitEditsOnThePickedUnits)
         model.select(0, false);
         model.setPickedWords({});
         for (const int pick : c.picks)
-            model.togglePick(pick);
+            model.wordTiming().togglePick(pick);
         c.edit(model);
         EXPECT_EQ(stack.count(), c.step.isEmpty() ? 0 : 1);
         if (!c.step.isEmpty())
@@ -442,9 +442,9 @@ TEST_F(EditorTapAlongTest, OneByOneSpreadsAUnitBeforeTheNext)
         words[3].t = c.next;
         openVideo(document({words}));
         model.select(0, false);
-        model.togglePick(0);
-        EXPECT_FALSE(model.pickedStartsScreen());
-        model.showOneByOne();
+        model.wordTiming().togglePick(0);
+        EXPECT_FALSE(model.wordTiming().pickedStartsScreen());
+        model.wordTiming().showOneByOne();
         for (std::size_t i = 0; i < 3; ++i)
             EXPECT_NEAR(model.document().captions().words[i].t, c.times[i], 1e-9) << i;
     }

@@ -17,7 +17,7 @@ TEST_F(EditorUndo, UndoAndRedoSwapWholeDocumentsAndLogBoth)
 {
     const Captions before = numberedDocument(3);
     open(before);
-    model.commitText(1, QStringLiteral("new words here"));
+    model.edits().commitText(1, QStringLiteral("new words here"));
     const Captions after = model.document().captions();
     ASSERT_NE(after, before);
     EXPECT_EQ(stack.undoText(), QStringLiteral("Edit Text"));
@@ -37,8 +37,8 @@ TEST_F(EditorUndo, UndoAndRedoSwapWholeDocumentsAndLogBoth)
 TEST_F(EditorUndo, ChangeThatChangesNothingRecordsNothing)
 {
     open(numberedDocument(2));
-    model.setShowNames(QStringLiteral("Show Names"), true);
-    model.commitText(0, QStringLiteral("  c0 x0\n"));
+    model.edits().setShowNames(QStringLiteral("Show Names"), true);
+    model.edits().commitText(0, QStringLiteral("  c0 x0\n"));
 
     EXPECT_EQ(stack.count(), 0);
     EXPECT_TRUE(logEntries().isEmpty());
@@ -49,7 +49,7 @@ TEST_F(EditorUndo, WithoutAStackChangesStillShowAndLog)
 {
     open(numberedDocument(2));
     model.document().setUndoStack(nullptr);
-    model.setShowNames(QStringLiteral("Hide Names"), false);
+    model.edits().setShowNames(QStringLiteral("Hide Names"), false);
 
     EXPECT_FALSE(model.document().captions().showNames);
     EXPECT_TRUE(model.document().dirty());
@@ -64,7 +64,7 @@ TEST_F(EditorUndo, AGoneStackRegistersNothing)
         QUndoStack window;
         model.document().setUndoStack(&window);
     }
-    model.setShowNames(QStringLiteral("Hide Names"), false);
+    model.edits().setShowNames(QStringLiteral("Hide Names"), false);
     EXPECT_FALSE(model.document().captions().showNames);
 }
 
@@ -84,7 +84,7 @@ TEST_F(EditorUndo, SelectionIsClampedIntoTheLines)
     for (const Case& c : cases) {
         open(numberedDocument(c.captions));
         model.select(c.selected, false);
-        model.deleteCaptions(QStringLiteral("Delete Caption"), model.document().lines()[std::size_t(c.deleted)].seg);
+        model.edits().deleteCaptions(QStringLiteral("Delete Caption"), model.document().lines()[std::size_t(c.deleted)].seg);
         EXPECT_EQ(model.selection(), c.expected) << c.captions << ' ' << c.selected;
     }
 }
@@ -93,8 +93,8 @@ TEST_F(EditorUndo, UndoClampsTheSelectionToo)
 {
     open(numberedDocument(2));
     model.playback().seek(10);
-    model.newAtPlayhead();
-    model.addCaption(QStringLiteral("late one"));
+    model.edits().newAtPlayhead();
+    model.edits().addCaption(QStringLiteral("late one"));
     ASSERT_EQ(model.selection(), 2);
 
     stack.undo();
@@ -107,11 +107,8 @@ TEST_F(EditorUndo, OneUserActionIsOneStepNamedAfterItsLastChange)
     open(before);
     model.select(1, false);
     model.document().asOneStep([&] {
-        model.commitText(1, QStringLiteral("typed text"));
-        model.editSelected(
-            QStringLiteral("Change Start"),
-            [&](Captions& document, const Segment& caption) { EditorModel::changeStartEdit(document, caption, 2.4, 4); },
-            *model.selectedLine());
+        model.edits().commitText(1, QStringLiteral("typed text"));
+        model.edits().setStart(2.4);
     });
     const Captions after = model.document().captions();
 
@@ -129,8 +126,8 @@ TEST_F(EditorUndo, OneRegistrationInAGroupIsAPlainStep)
 {
     open(numberedDocument(2));
     model.document().asOneStep([&] {
-        model.document().asOneStep([&] { model.setShowNames(QStringLiteral("Hide Names"), false); });
-        model.setShowNames(QStringLiteral("Hide Names"), false);
+        model.document().asOneStep([&] { model.edits().setShowNames(QStringLiteral("Hide Names"), false); });
+        model.edits().setShowNames(QStringLiteral("Hide Names"), false);
     });
     ASSERT_EQ(stack.count(), 1);
     EXPECT_EQ(stack.command(0)->childCount(), 0);
@@ -140,10 +137,10 @@ TEST_F(EditorUndo, OneRegistrationInAGroupIsAPlainStep)
 TEST_F(EditorUndo, StepsOfAnEarlierStackNoLongerChangeTheDocument)
 {
     open(numberedDocument(3));
-    model.commitText(0, QStringLiteral("first edit"));
+    model.edits().commitText(0, QStringLiteral("first edit"));
     QUndoStack other;
     model.document().setUndoStack(&other);
-    model.deleteCaptions(QStringLiteral("Delete Caption"), model.document().lines()[2].seg);
+    model.edits().deleteCaptions(QStringLiteral("Delete Caption"), model.document().lines()[2].seg);
     const Captions current = model.document().captions();
 
     stack.undo();
@@ -157,9 +154,9 @@ TEST_F(EditorUndo, StepsOfAnEarlierStackNoLongerChangeTheDocument)
 TEST_F(EditorUndo, UndoIgnoresChangesMadeWhileItRuns)
 {
     open(numberedDocument(2));
-    model.setShowNames(QStringLiteral("Hide Names"), false);
+    model.edits().setShowNames(QStringLiteral("Hide Names"), false);
     const auto reaction = QObject::connect(&model.document(), &EditorDocument::captionsChanged, [&] {
-        model.commitText(0, QStringLiteral("sneaked in"));
+        model.edits().commitText(0, QStringLiteral("sneaked in"));
     });
     stack.undo();
     QObject::disconnect(reaction);
@@ -189,14 +186,14 @@ TEST_F(EditorUndo, EveryStepOfARandomSessionUndoesAndRedoes)
         model.select(lines ? std::optional<int>(pick(lines)) : std::nullopt, false);
         model.playback().seek(pick(400) / 10.0);
         switch (pick(8)) {
-        case 0: model.commitText(model.selection().value_or(0), QStringLiteral("w%1 and more").arg(i)); break;
-        case 1: model.deleteSelected(); break;
-        case 2: model.newAtPlayhead(); model.addCaption(QStringLiteral("added %1").arg(i)); break;
-        case 3: model.shiftTimes(EditorModel::ShiftScope::selectedOnward, pick(20) / 10.0 - 1); break;
-        case 4: model.splitAtPlayhead(); break;
-        case 5: model.joinWithNext(); break;
-        case 6: model.setSigner(pick(2) ? QStringLiteral("Ana") : QStringLiteral("Ben")); break;
-        case 7: model.setPosition(QStringLiteral("Move Captions"), Captions::Position::custom, pick(10) / 10.0); break;
+        case 0: model.edits().commitText(model.selection().value_or(0), QStringLiteral("w%1 and more").arg(i)); break;
+        case 1: model.edits().deleteSelected(); break;
+        case 2: model.edits().newAtPlayhead(); model.edits().addCaption(QStringLiteral("added %1").arg(i)); break;
+        case 3: model.edits().shiftTimes(EditorEdits::ShiftScope::selectedOnward, pick(20) / 10.0 - 1); break;
+        case 4: model.edits().splitAtPlayhead(); break;
+        case 5: model.edits().joinWithNext(); break;
+        case 6: model.edits().setSigner(pick(2) ? QStringLiteral("Ana") : QStringLiteral("Ben")); break;
+        case 7: model.edits().setPosition(QStringLiteral("Move Captions"), Captions::Position::custom, pick(10) / 10.0); break;
         }
         made += stack.count() - before;
         ASSERT_EQ(model.document().lines(), model.document().captions().captionLines(styles.style().clearAfter)) << i;

@@ -139,7 +139,7 @@ TEST(VideoExportReal, AWordTypedAtTheEndOfAnSrtCaptionShowsFromItsStart)
                       styles);
     model.document().setCaptions(
         Captions::fromImported(CaptionFile::readSRT(u"1\n00:00:01,000 --> 00:00:03,000\nHello there\n")).captions);
-    model.commitText(0, QStringLiteral("Hello there tonight"));
+    model.edits().commitText(0, QStringLiteral("Hello there tonight"));
     const QString video = QStringLiteral(KELVO_TEST_VIDEOS "/flat.mp4");
     model.setVideo(video, video);
 

@@ -123,7 +123,7 @@ TEST_F(EditorKeysOnVideo, SpaceTapsOneWordPerPressWhileTheVideoPlays)
     editor->select(1, true);
     screen().setFocus();
     settle();
-    editor->startTapAlong();
+    editor->wordTiming().startTapAlong();
     ASSERT_TRUE(QTest::qWaitFor([&] { return editor->playback().playing(); }, 10'000));
     ASSERT_TRUE(editor->tapAlong());
     const int next = editor->tapAlong()->next;
@@ -151,7 +151,7 @@ TEST_F(EditorKeysOnVideo, SpaceTapsAlsoWhileTheCaptionBoxHasTheKeyboard)
     QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
     settle();
     ASSERT_EQ(screen().focus(), EditorView::Field::text);
-    editor->startTapAlong();
+    editor->wordTiming().startTapAlong();
     ASSERT_TRUE(QTest::qWaitFor([&] { return editor->playback().playing(); }, 10'000));
     settle();
     const int next = editor->tapAlong()->next;
@@ -215,7 +215,7 @@ TEST_F(EditorKeysOnVideo, DraggingTheCaptionsOnTheWindowsVideo)
 
     style.placement = CaptionStyle::Placement::onVideo;
     styles.setStyle(style);
-    editor->setPosition(QStringLiteral("Move Captions"), Captions::Position::bottom, std::nullopt);
+    editor->edits().setPosition(QStringLiteral("Move Captions"), Captions::Position::bottom, std::nullopt);
     settle();
     const VideoLayout layout = picture.layout();
     const int count = stack.count();

@@ -241,7 +241,7 @@ TEST_F(MainWindowTest, UndoAndRedoEndATapAlongFirst)
         QUndoStack& stack = window->undoStack();
         stack.clear();
         editor->document().setCaptions(captions);
-        editor->commitText(0, QStringLiteral("nought"));
+        editor->edits().commitText(0, QStringLiteral("nought"));
         if (c.editUndone)
             stack.undo();
         editor->select(1, false);
@@ -249,9 +249,9 @@ TEST_F(MainWindowTest, UndoAndRedoEndATapAlongFirst)
         settle();
         // No turn of the event loop until the item: the play of the missing
         // video would end the tap-along.
-        editor->startTapAlong();
+        editor->wordTiming().startTapAlong();
         for (int i = 0; i < c.taps; ++i)
-            editor->tapWord();
+            editor->wordTiming().tapWord();
         ASSERT_TRUE(editor->tapAlong());
         // The items name the step they take back or make again.
         const QString item = QString::fromUtf8(c.item);
@@ -289,7 +289,7 @@ TEST_F(MainWindowOnVideo, UndoKeysEndAPlayingTapAlongAndLeaveTheTextBoxItsOwn)
     model->setMode(AppMode::edit);
     editor->document().setCaptions(tapAlongCaptions());
     QUndoStack& stack = window->undoStack();
-    editor->commitText(0, QStringLiteral("nought"));
+    editor->edits().commitText(0, QStringLiteral("nought"));
     editor->select(1, false);
     editor->playback().seek(5.5);
     window->setFocus();
@@ -301,9 +301,9 @@ TEST_F(MainWindowOnVideo, UndoKeysEndAPlayingTapAlongAndLeaveTheTextBoxItsOwn)
     const Qt::KeyboardModifiers undo = Qt::ControlModifier;
     const Qt::KeyboardModifiers redo = Qt::ControlModifier | Qt::ShiftModifier;
 
-    editor->startTapAlong();
+    editor->wordTiming().startTapAlong();
     ASSERT_TRUE(QTest::qWaitFor([&] { return editor->playback().playing(); }, 10'000));
-    editor->tapWord();
+    editor->wordTiming().tapWord();
     const double tapped = editor->tapAlong()->work.words.at(1).t;
     keys(undo);
     EXPECT_FALSE(editor->tapAlong());

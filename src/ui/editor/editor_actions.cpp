@@ -1,6 +1,5 @@
 #include "ui/editor/editor_actions.h"
 
-#include "captions/style_store.h"
 #include "editor/editor_model.h"
 #include "ui/editor/draft_and_panels.h"
 
@@ -10,14 +9,11 @@ namespace {
 
 // What the "hear" keys play around a caption's edges.
 constexpr double halfSecond = 0.5;
-// How far the lead-in and lead-out keys move an edge.
-constexpr double nudge = 0.2;
 
 }  // namespace
 
-EditorActions::EditorActions(EditorModel& editor, const StyleStore& store, DraftAndPanels& view)
+EditorActions::EditorActions(EditorModel& editor, DraftAndPanels& view)
     : editor_(editor)
-    , store_(store)
     , view_(view)
 {
 }
@@ -88,7 +84,7 @@ void EditorActions::stop()
 
 void EditorActions::tap()
 {
-    editor_.tapWord();
+    editor_.wordTiming().tapWord();
 }
 
 // --- Stepping --------------------------------------------------------------------
@@ -134,7 +130,7 @@ void EditorActions::selectAdjacent(const int step)
 
 void EditorActions::newCaption()
 {
-    editor_.newCaption();
+    editor_.edits().newCaption();
 }
 
 void EditorActions::typeText()
@@ -147,7 +143,7 @@ void EditorActions::setStartToPlayhead()
     // The typing and the new start are one step for the user.
     editor_.document().asOneStep([this] {
         view_.commitDraft();
-        setStart(editor_.playback().playhead());
+        editor_.edits().setStart(editor_.playback().playhead());
     });
 }
 
@@ -155,47 +151,31 @@ void EditorActions::setEndToPlayhead()
 {
     editor_.document().asOneStep([this] {
         view_.commitDraft();
-        editor_.setEnd(editor_.playback().playhead());
+        editor_.edits().setEnd(editor_.playback().playhead());
     });
 }
 
 void EditorActions::startEarlier()
 {
-    if (const std::optional<Captions::Line> line = editor_.selectedLine())
-        setStart(line->start - nudge);
+    editor_.edits().nudgeStart(-1);
 }
 
 void EditorActions::endLater()
 {
-    if (const std::optional<Captions::Line> line = editor_.selectedLine())
-        editor_.setEnd(line->end + nudge);
-}
-
-void EditorActions::setStart(const double start)
-{
-    const std::optional<Captions::Line> line = editor_.selectedLine();
-    if (!line)
-        return;
-    const double hold = store_.style().clearAfter;
-    editor_.editSelected(
-        QStringLiteral("Change Start"),
-        [start, hold](Captions& document, const Segment& caption) {
-            EditorModel::changeStartEdit(document, caption, start, hold);
-        },
-        *line);
+    editor_.edits().nudgeEnd(+1);
 }
 
 void EditorActions::splitAtPlayhead()
 {
     editor_.document().asOneStep([this] {
         view_.commitDraft();
-        editor_.splitAtPlayhead();
+        editor_.edits().splitAtPlayhead();
     });
 }
 
 void EditorActions::deleteCaption()
 {
-    editor_.deleteSelected();
+    editor_.edits().deleteSelected();
 }
 
 void EditorActions::zoomToSelection()

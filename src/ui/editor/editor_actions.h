@@ -2,7 +2,6 @@
 
 class DraftAndPanels;
 class EditorModel;
-class StyleStore;
 
 // What the editor's keys and its play and transport buttons do: a key and
 // the button for the same action run the same code here. Times are the
@@ -10,7 +9,7 @@ class StyleStore;
 // nothing without one.
 class EditorActions {
 public:
-    EditorActions(EditorModel& editor, const StyleStore& store, DraftAndPanels& view);
+    EditorActions(EditorModel& editor, DraftAndPanels& view);
 
     // Playing.
     void playOrPause();
@@ -54,9 +53,7 @@ public:
 private:
     // Plays [from, until] of the video once.
     void playSpan(double from, double until);
-    void setStart(double start);
 
     EditorModel& editor_;
-    const StyleStore& store_;
     DraftAndPanels& view_;
 };

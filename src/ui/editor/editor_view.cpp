@@ -55,7 +55,7 @@ EditorView::EditorView(EditorModel& editor, StyleStore& store, QUndoStack& undoS
     , advanced_(new BoolSetting(QStringLiteral("editorAdvanced"), false, defaults, this))
     , atOnce_(new BoolSetting(Captions::linesAtOnceKey(), true, defaults, this))
     , panelEditor_(new EditorModelPanels(editor, this))
-    , actions_(std::make_unique<EditorActions>(editor, store, *this))
+    , actions_(std::make_unique<EditorActions>(editor, *this))
 {
     setFont(Fonts::rounded(Theme::bodySize));
     // The screen itself holds the keyboard while none of its fields has it,

@@ -61,7 +61,7 @@ void EditorView::commitDraft()
     if (draftID_ == -1) {
         draftID_.reset();
         if (editor_.newAt())
-            editor_.addCaption(draft());
+            editor_.edits().addCaption(draft());
         return;
     }
     if (!draftID_)
@@ -78,7 +78,7 @@ void EditorView::commitDraft()
     const QString trimmed = trimmedDraft();
     if (trimmed == line.text)
         return;
-    editor_.commitText(index, draft());
+    editor_.edits().commitText(index, draft());
     draftLoaded_ = trimmed;
     editor_.setTypingText(std::nullopt);
 }
@@ -127,7 +127,7 @@ void EditorView::returnInBox()
     // place in the selection: moving on would pass that one by.
     if (editor_.document().lines().size() < before && editor_.selection())
         return;
-    editor_.newCaption();
+    editor_.edits().newCaption();
 }
 
 void EditorView::escapeInBox()
@@ -148,7 +148,7 @@ void EditorView::deleteInBox()
     if (editor_.newAt())
         editor_.select(std::nullopt, false);
     else
-        editor_.deleteSelected();
+        editor_.edits().deleteSelected();
     loadDraft();
     dropFieldFocus();
 }
@@ -161,24 +161,16 @@ void EditorView::applyTypedTime(CaptionBox::TimeField field)
                                                                  : lengthText_;
     // An unchanged field would move the caption by the rounding of its text.
     const std::optional<double> time = text != shown ? CaptionFile::parseTime(text) : std::nullopt;
-    const std::optional<Captions::Line> line = editor_.selectedLine();
-    if (time && line) {
+    if (time) {
         switch (field) {
-        case CaptionBox::TimeField::start: {
-            const double hold = store_.style().clearAfter;
-            editor_.editSelected(
-                QStringLiteral("Change Start"),
-                [&](Captions& document, const Segment& caption) {
-                    EditorModel::changeStartEdit(document, caption, *time, hold);
-                },
-                *line);
+        case CaptionBox::TimeField::start:
+            editor_.edits().setStart(*time);
             break;
-        }
         case CaptionBox::TimeField::end:
-            editor_.setEnd(*time);
+            editor_.edits().setEnd(*time);
             break;
         case CaptionBox::TimeField::length:
-            editor_.setEnd(line->start + std::max(*time, Captions::shortestCaption));
+            editor_.edits().setLength(*time);
             break;
         }
     }

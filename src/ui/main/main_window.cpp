@@ -105,7 +105,7 @@ void MainWindow::stepHistory(void (QUndoStack::*step)())
     // Tap-along times words on a copy of the document, which an undo or redo
     // would leave behind. Ended first, the words timed so far become a step
     // of their own, and Undo takes back exactly those.
-    view_->editor().finishTapAlong();
+    view_->editor().wordTiming().finishTapAlong();
     (undoStack_.*step)();
 }
 

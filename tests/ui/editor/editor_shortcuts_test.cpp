@@ -56,7 +56,7 @@ protected:
         if (mode == Mode::split)
             model.setSplitting(1);
         if (mode == Mode::tap)
-            model.setTapAlong(EditorModel::TapAlong{.line = 1, .next = 0, .work = model.document().captions()});
+            model.setTapAlong(TapAlong{.line = 1, .next = 0, .work = model.document().captions()});
         if (focus == Focus::text)
             box()->setFocus(Qt::MouseFocusReason);
         else if (focus == Focus::find)

@@ -206,7 +206,7 @@ QMenu* CaptionBox::makeSignerMenu()
         QAction* item = checkedAction(menu, speaker.name, current == speaker.name);
         item->setEnabled(state_.line.has_value());
         const QString name = speaker.name;
-        connect(item, &QAction::triggered, this, [this, name] { editor_.setSigner(name); });
+        connect(item, &QAction::triggered, this, [this, name] { editor_.edits().setSigner(name); });
     }
     menu->addSeparator();
     for (const Captions::Speaker& speaker : speakers) {
@@ -215,14 +215,14 @@ QMenu* CaptionBox::makeSignerMenu()
             const QString name = speaker.name;
             const std::optional<QString> hex = color.hex;
             connect(colors->addAction(color.name), &QAction::triggered, this, [this, name, hex] {
-                editor_.setSignerColor(QStringLiteral("Change Signer Color"), name, hex);
+                editor_.edits().setSignerColor(QStringLiteral("Change Signer Color"), name, hex);
             });
         }
     }
     menu->addSeparator();
     const bool shown = editor_.document().captions().showNames;
     connect(checkedAction(menu, QStringLiteral("Show names"), shown), &QAction::triggered, this, [this, shown] {
-        editor_.setShowNames(shown ? QStringLiteral("Hide Names") : QStringLiteral("Show Names"), !shown);
+        editor_.edits().setShowNames(shown ? QStringLiteral("Hide Names") : QStringLiteral("Show Names"), !shown);
     });
     return menu;
 }
@@ -242,11 +242,5 @@ QMenu* CaptionBox::makeColorMenu()
 
 void CaptionBox::setCaptionColor(const std::optional<QString>& hex)
 {
-    const std::optional<Captions::Line> line = editor_.selectedLine();
-    if (!line)
-        return;
-    const std::optional<QString> color = storedCaptionColor(hex, store_.style().textColor);
-    editor_.editSelected(
-        QStringLiteral("Change Color"),
-        [&](Captions& document, const Segment& caption) { EditorModel::colorEdit(document, caption, color); }, *line);
+    editor_.edits().setColor(storedCaptionColor(hex, store_.style().textColor));
 }

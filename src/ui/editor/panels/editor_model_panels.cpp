@@ -47,12 +47,12 @@ std::optional<double> EditorModelPanels::splitTime() const
 void EditorModelPanels::setPosition(const QString& actionName, Captions::Position position,
                                     std::optional<double> height)
 {
-    model_.setPosition(actionName, position, height);
+    model_.edits().setPosition(actionName, position, height);
 }
 
 void EditorModelPanels::shiftTimes(ShiftScope scope, double seconds)
 {
-    model_.shiftTimes(scope, seconds);
+    model_.edits().shiftTimes(scope, seconds);
 }
 
 void EditorModelPanels::seek(double time)
@@ -72,5 +72,5 @@ void EditorModelPanels::setSplitAt(int word)
 
 void EditorModelPanels::finishSplit(int caption, int word)
 {
-    model_.finishSplit(caption, word);
+    model_.edits().finishSplit(caption, word);
 }

@@ -16,7 +16,7 @@ class PanelEditor : public QObject {
     Q_OBJECT
 
 public:
-    using ShiftScope = EditorModel::ShiftScope;
+    using ShiftScope = EditorEdits::ShiftScope;
 
     using QObject::QObject;
 

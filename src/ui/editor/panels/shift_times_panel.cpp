@@ -35,7 +35,7 @@ ShiftTimesPanel::ShiftTimesPanel(PanelEditor& editor, QWidget* parent)
     scopeRow->setSpacing(8);
     scopeRow->addWidget(textLabel(QStringLiteral("Captions"), Fonts::rounded(Theme::bodySize), Theme::primaryText, this));
     scope_ = new PopUpPicker(this);
-    for (const RawCase<EditorModel::ShiftScope>& scope : EditorModel::shiftScopes)
+    for (const RawCase<EditorEdits::ShiftScope>& scope : EditorEdits::shiftScopes)
         scope_->addItem(scope.text.toString());
     scopeRow->addWidget(scope_);
     scopeRow->addStretch();
@@ -81,8 +81,8 @@ ShiftTimesPanel::ShiftTimesPanel(PanelEditor& editor, QWidget* parent)
 
 PanelEditor::ShiftScope ShiftTimesPanel::scope() const
 {
-    const int last = static_cast<int>(EditorModel::shiftScopes.size()) - 1;
-    return EditorModel::shiftScopes[std::clamp(scope_->currentIndex(), 0, last)].value;
+    const int last = static_cast<int>(EditorEdits::shiftScopes.size()) - 1;
+    return EditorEdits::shiftScopes[std::clamp(scope_->currentIndex(), 0, last)].value;
 }
 
 void ShiftTimesPanel::shift()

@@ -159,7 +159,7 @@ std::optional<Captions::Line> TimelineLanes::selectedShown() const
 
 bool TimelineLanes::showsWordLayer(const Captions::Line& line) const
 {
-    return editor_.selection() == line.number && editor_.showsWordTiming();
+    return editor_.selection() == line.number && editor_.wordTiming().showsWordTiming();
 }
 
 QRectF TimelineLanes::WordLayer::chipRect(const int k) const
@@ -176,7 +176,7 @@ QRectF TimelineLanes::WordLayer::markRect(const int k) const
 
 TimelineLanes::WordBasis TimelineLanes::wordBasis(const Captions::Line& line) const
 {
-    const std::optional<EditorModel::TapAlong>& tapAlong = editor_.tapAlong();
+    const std::optional<TapAlong>& tapAlong = editor_.tapAlong();
     const Captions& document = tapAlong ? tapAlong->work : editor_.document().captions();
     // The lines are laid out from the document itself; only the tap-along
     // copy needs its own segment.
@@ -190,7 +190,7 @@ TimelineLanes::WordBasis TimelineLanes::wordBasis(const Captions::Line& line) co
     }
     WordBasis basis;
     basis.line = line.number;
-    basis.units = editor_.wordUnits(tapAlong ? std::optional<Captions>(document) : std::nullopt);
+    basis.units = editor_.wordTiming().wordUnits(tapAlong ? std::optional<Captions>(document) : std::nullopt);
     // Words before the video's start are shown at 0, as their caption is.
     basis.end = std::max(document.segmentEnd(segment, styles_.style().clearAfter) - document.offset, 0.0);
     basis.first = std::max(segment.start - document.offset, 0.0);
@@ -511,7 +511,7 @@ void TimelineLanes::paintGrips(QPainter& painter, const QRectF& block) const
 
 void TimelineLanes::paintWordLayer(QPainter& painter, const WordLayer& layer) const
 {
-    const std::optional<EditorModel::TapAlong>& tapAlong = editor_.tapAlong();
+    const std::optional<TapAlong>& tapAlong = editor_.tapAlong();
     const std::set<int>& picked = editor_.pickedWords();
     painter.save();
     // The chips lie below the block's rounded corners.
@@ -669,7 +669,7 @@ void TimelineLanes::mouseReleaseEvent(QMouseEvent* event)
     case Target::chip: {
         const Hit now = hitAt(event->position());
         if (now.target == Target::chip && now.unit == press.hit.unit)
-            editor_.togglePick(press.hit.unit);
+            editor_.wordTiming().togglePick(press.hit.unit);
         return;
     }
     case Target::layer:
@@ -701,15 +701,15 @@ void TimelineLanes::blockDragEnded()
         return;
     switch (drag.part) {
     case Part::start:
-        editor_.commitDrag(drag.n, QStringLiteral("Change Start"), drag.nowStart, drag.nowEnd);
+        editor_.edits().commitDrag(drag.n, QStringLiteral("Change Start"), drag.nowStart, drag.nowEnd);
         if (const std::optional<Captions::Line> line = editor_.selectedLine())
             editor_.playback().seek(line->start);
         return;
     case Part::body:
-        editor_.commitDrag(drag.n, QStringLiteral("Move Caption"), drag.nowStart, drag.nowEnd);
+        editor_.edits().commitDrag(drag.n, QStringLiteral("Move Caption"), drag.nowStart, drag.nowEnd);
         return;
     case Part::end:
-        editor_.commitDrag(drag.n, QStringLiteral("Change End"), drag.nowStart, drag.nowEnd);
+        editor_.edits().commitDrag(drag.n, QStringLiteral("Change End"), drag.nowStart, drag.nowEnd);
         if (const std::optional<Captions::Line> line = editor_.selectedLine())
             editor_.playback().seek(TimelineDrags::dragPlayhead(Part::end, line->start, line->end));
         return;
@@ -732,9 +732,9 @@ void TimelineLanes::wordDragEnded()
     const WordDrag drag = *wordDrag_;
     wordDrag_.reset();
     update();
-    const std::vector<Captions::WordRange> units = editor_.wordUnits();
+    const std::vector<Captions::WordRange> units = editor_.wordTiming().wordUnits();
     if (drag.k >= 0 && std::size_t(drag.k) < units.size())
-        editor_.moveWord(drag.n, units[std::size_t(drag.k)].from, drag.t);
+        editor_.wordTiming().moveWord(drag.n, units[std::size_t(drag.k)].from, drag.t);
 }
 
 // --- Scrolling, pinching and help -------------------------------------------

@@ -51,17 +51,17 @@ CaptionActions::CaptionActions(EditorModel& editor, std::function<void()> commit
     refresh();
     connect(split_, &CapsuleButton::clicked, this, [&editor, commitDraft] {
         commitDraft();
-        editor.beginSplit();
+        editor.edits().beginSplit();
     });
     connect(join_, &CapsuleButton::clicked, this, [&editor, commitDraft] {
         commitDraft();
-        editor.joinWithNext();
+        editor.edits().joinWithNext();
     });
     connect(add_, &CapsuleButton::clicked, this, [&editor, commitDraft] {
         commitDraft();
-        editor.newAtPlayhead();
+        editor.edits().newAtPlayhead();
     });
-    connect(remove_, &CapsuleButton::clicked, this, [&editor] { editor.deleteSelected(); });
+    connect(remove_, &CapsuleButton::clicked, this, [&editor] { editor.edits().deleteSelected(); });
 }
 
 void CaptionActions::refresh()

@@ -40,7 +40,7 @@ WordTimingBar::State WordTimingBar::currentState() const
         return State::nothingSelected;
     if (!editor_.pickedWords().empty())
         return State::picked;
-    if (editor_.showsWordTiming())
+    if (editor_.wordTiming().showsWordTiming())
         return State::wordTiming;
     return State::captions;
 }
@@ -78,7 +78,7 @@ CapsuleButton* WordTimingBar::button(const QString& label) const
 QString WordTimingBar::tapLabel() const
 {
     const int next = editor_.tapAlong()->next;
-    const std::vector<Captions::WordRange> units = editor_.wordUnits();
+    const std::vector<Captions::WordRange> units = editor_.wordTiming().wordUnits();
     const std::optional<Captions::Line> line = editor_.selectedLine();
     if (next < 0 || std::size_t(next) >= units.size() || !line)
         return QStringLiteral("Done");
@@ -98,8 +98,8 @@ QString WordTimingBar::shownKey() const
     case State::tapping:
         return key + u'|' + tapLabel();
     case State::picked:
-        key += QStringLiteral("|%1|%2").arg(styles_.style().lines).arg(editor_.pickedStartsScreen());
-        for (const Captions::WordRange unit : editor_.wordUnits())
+        key += QStringLiteral("|%1|%2").arg(styles_.style().lines).arg(editor_.wordTiming().pickedStartsScreen());
+        for (const Captions::WordRange unit : editor_.wordTiming().wordUnits())
             key += QStringLiteral("|%1-%2").arg(unit.from).arg(unit.to);
         key += u'|';
         for (const int k : editor_.pickedWords())
@@ -141,7 +141,7 @@ void WordTimingBar::refresh()
                                        QStringLiteral("Press Space each time the next word is signed"));
         tap->setStyle(CapsuleButton::Style::prominent);
         tap->setMinimumWidth(tapLabelWidth);
-        connect(tap, &CapsuleButton::clicked, this, [&editor] { editor.tapWord(); });
+        connect(tap, &CapsuleButton::clicked, this, [&editor] { editor.wordTiming().tapWord(); });
         addNote(QStringLiteral("Press Space at each word as it's signed"), 13);
         row_->addStretch(1);
         CapsuleButton* stop = addButton(QStringLiteral("Stop"), QString());
@@ -158,26 +158,26 @@ void WordTimingBar::refresh()
         return;
     case State::picked: {
         const std::set<int>& picked = editor_.pickedWords();
-        const std::vector<Captions::WordRange> units = editor_.wordUnits();
+        const std::vector<Captions::WordRange> units = editor_.wordTiming().wordUnits();
         const int only = picked.size() == 1 ? *picked.begin() : -1;
         const bool severalWords = only >= 0 && std::size_t(only) < units.size() &&
                                   units[std::size_t(only)].to - units[std::size_t(only)].from >= 2;
         if (severalWords) {
             CapsuleButton* apart = addButton(QStringLiteral("Show one by one"), QStringLiteral("square.split.2x1"));
-            connect(apart, &CapsuleButton::clicked, this, [&editor] { editor.showOneByOne(); });
+            connect(apart, &CapsuleButton::clicked, this, [&editor] { editor.wordTiming().showOneByOne(); });
         } else {
             CapsuleButton* together = addButton(QStringLiteral("Show together"), QStringLiteral("link"),
                                                 QStringLiteral("These words appear at the same moment"));
             together->setEnabled(picked.size() >= 2);
-            connect(together, &CapsuleButton::clicked, this, [&editor] { editor.showTogether(); });
+            connect(together, &CapsuleButton::clicked, this, [&editor] { editor.wordTiming().showTogether(); });
         }
         if (styles_.style().lines == 1) {
             CapsuleButton* screen =
-                addButton(editor_.pickedStartsScreen() ? QStringLiteral("Same screen") : QStringLiteral("New screen"),
+                addButton(editor_.wordTiming().pickedStartsScreen() ? QStringLiteral("Same screen") : QStringLiteral("New screen"),
                           QStringLiteral("rectangle.split.2x1"),
                           QStringLiteral("With one line at a time: start a new screen at this word"));
             screen->setEnabled(only > 0);
-            connect(screen, &CapsuleButton::clicked, this, [&editor] { editor.toggleNewScreen(); });
+            connect(screen, &CapsuleButton::clicked, this, [&editor] { editor.wordTiming().toggleNewScreen(); });
         }
         CapsuleButton* cancel = addButton(QStringLiteral("Cancel"), QStringLiteral("xmark"));
         connect(cancel, &CapsuleButton::clicked, this, [&editor] { editor.setPickedWords({}); });
@@ -188,20 +188,16 @@ void WordTimingBar::refresh()
         CapsuleButton* signAlong =
             addButton(QStringLiteral("Time words by signing along"), QStringLiteral("hand.tap.fill"),
                       QStringLiteral("The caption plays at half speed. Press Space each time the next word is signed."));
-        connect(signAlong, &CapsuleButton::clicked, this, [&editor] { editor.startTapAlong(); });
-        const auto setOneByOne = [this](const QString& action, const bool oneByOne) {
-            if (const std::optional<Captions::Line> line = editor_.selectedLine())
-                editor_.setWordsOneByOne(action, *line, oneByOne, styles_.style().clearAfter);
-        };
+        connect(signAlong, &CapsuleButton::clicked, this, [&editor] { editor.wordTiming().startTapAlong(); });
         CapsuleButton* oneByOne =
             addButton(QStringLiteral("Words one by one"), QStringLiteral("text.word.spacing"),
                       QStringLiteral("The words appear one after another, evenly through the caption"));
         connect(oneByOne, &CapsuleButton::clicked, this,
-                [setOneByOne] { setOneByOne(QStringLiteral("Words One by One"), true); });
+                [&editor] { editor.wordTiming().setWordsOneByOne(QStringLiteral("Words One by One"), true); });
         CapsuleButton* atOnce = addButton(QStringLiteral("All words at once"), QStringLiteral("text.alignleft"),
                                           QStringLiteral("The whole caption appears at its start"));
         connect(atOnce, &CapsuleButton::clicked, this,
-                [setOneByOne] { setOneByOne(QStringLiteral("All Words at Once"), false); });
+                [&editor] { editor.wordTiming().setWordsOneByOne(QStringLiteral("All Words at Once"), false); });
         addCaptionActions();
         CapsuleButton* zoomIn = addButton(QStringLiteral("Zoom in"), QStringLiteral("plus.magnifyingglass"),
                                           QStringLiteral("Show this caption wide enough to time its words (Ctrl+E)"));

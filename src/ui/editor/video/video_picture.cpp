@@ -230,7 +230,7 @@ void VideoPicture::dragChanged(const double translation)
     }
     if (store_.style().placement == CaptionStyle::Placement::onVideo) {
         const double block = std::max(overlay(frame).height, emptyCaptionHeight);
-        editor_.dragCaptions(CaptionDrag::heightOnVideo(*cache_.dragFrom, translation, height, block));
+        editor_.edits().dragCaptions(CaptionDrag::heightOnVideo(*cache_.dragFrom, translation, height, block));
     }
     update();
 }
@@ -239,9 +239,9 @@ void VideoPicture::dragEnded(const double translation)
 {
     cache_.dragFrom.reset();
     if (store_.style().placement == CaptionStyle::Placement::onVideo) {
-        editor_.endMoveCaptions();
+        editor_.edits().endMoveCaptions();
     } else if (const std::optional<Captions::Position> moved = CaptionDrag::barPosition(translation)) {
-        editor_.setPosition(QStringLiteral("Move Captions"), *moved, std::nullopt);
+        editor_.edits().setPosition(QStringLiteral("Move Captions"), *moved, std::nullopt);
         Captions::saveDefaultPosition(*moved);
     }
     update();

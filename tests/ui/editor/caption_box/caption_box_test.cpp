@@ -79,7 +79,7 @@ TEST_F(CaptionTyping, ClickingARowAfterTypingSelectsTheCaptionClicked)
             typeOver(c.typed);
         } else {
             model.playback().seek(c.newAt);
-            model.newAtPlayhead();
+            model.edits().newAtPlayhead();
             settle();
             QTest::keyClicks(box(), c.typed);
         }
@@ -120,7 +120,7 @@ TEST_F(CaptionTyping, ClickingOneOfTwoAlikeCaptionsAfterTypingSelectsThatOne)
             {caption("one two", 1, 3), caption("same", 5, 7, signer("Ann")), caption("same", 5, 7, signer("Bob"))}));
         if (c.addsAtStart) {
             model.playback().seek(0);
-            model.newAtPlayhead();
+            model.edits().newAtPlayhead();
             settle();
             QTest::keyClicks(box(), QStringLiteral("zero"));
         } else {
@@ -222,7 +222,7 @@ TEST_F(CaptionTyping, GivingUpANewCaptionAddsNothing)
                                          std::pair{Qt::Key_Backspace, Qt::KeyboardModifiers{Qt::ControlModifier}}}) {
         stack.clear();
         openEditor(threeCaptions(), 30);
-        model.newAtPlayhead();
+        model.edits().newAtPlayhead();
         settle();
         QTest::keyClicks(box(), QStringLiteral("never"));
         this->key(box(), key, modifiers);
@@ -237,7 +237,7 @@ TEST_F(CaptionTyping, AnEditWhileTypingKeepsTheTypedText)
 {
     openEditor(threeCaptions(), 100, true);
     typeOver(QStringLiteral("still typing"));
-    model.setEnd(4);
+    model.edits().setEnd(4);
     settle();
     EXPECT_EQ(view->draft(), QStringLiteral("still typing"));
     EXPECT_EQ(field(TimeField::end)->text(), QStringLiteral("0:04.00"));

@@ -81,7 +81,7 @@ TEST_F(CaptionListScreen, UpdatesRowsInPlaceAndKeepsTheSelection)
 
     clickRow(3);
     EXPECT_EQ(model.selection(), 3);
-    model.commitText(3, QStringLiteral("three changed"));
+    model.edits().commitText(3, QStringLiteral("three changed"));
     settle();
     ASSERT_EQ(changed.count(), 1);
     EXPECT_EQ(changed[0][0].toModelIndex().row(), 3);
@@ -90,7 +90,7 @@ TEST_F(CaptionListScreen, UpdatesRowsInPlaceAndKeepsTheSelection)
     EXPECT_TRUE(selection->isRowSelected(3));
 
     model.select(1, false);
-    model.deleteSelected();
+    model.edits().deleteSelected();
     settle();
     ASSERT_EQ(removed.count(), 1);
     EXPECT_EQ(removed[0][1].toInt(), 1);

@@ -76,7 +76,7 @@ TEST_F(PanelsOnEditorModel, JumpingMovesThePlayheadWithinTheVideo)
 TEST_F(PanelsOnEditorModel, SplittingAtAClickedWordMakesOneStep)
 {
     model.select(0, false);
-    model.beginSplit();
+    model.edits().beginSplit();
     auto* panel = new SplitPanel(panels);
     panel->setFixedWidth(560);
     Backdrop window(panel);
@@ -109,7 +109,7 @@ TEST_F(PanelsOnEditorModel, ChoosingAPlaceIsAMoveCaptionsStepAndUndoShowsTheOldP
     SegmentedControl* place = panel->placePicker();
     const int bottom = static_cast<int>(place->segments().indexOf(QStringLiteral("Bottom")));
     place->setCurrentIndex(bottom);
-    model.setPosition(QStringLiteral("Move Captions"), Captions::Position::bottom, std::nullopt);
+    model.edits().setPosition(QStringLiteral("Move Captions"), Captions::Position::bottom, std::nullopt);
     stack.clear();
     settle();
 

@@ -164,7 +164,7 @@ TEST_F(TimelineTest, ALittleMovementOrAnotherCaptionRecordsNothing)
 TEST_F(TimelineTest, AWordMarkDragMovesOneWordAndAChipClickPicksItsUnit)
 {
     openEditor(document({caption("alpha beta gamma delta", 10, 14)}));
-    ASSERT_TRUE(model.showsWordTiming());
+    ASSERT_TRUE(model.wordTiming().showsWordTiming());
     const QPointF mark = lanes()->markCentre(2);
     ASSERT_FALSE(mark.isNull());
     drag(mark, mark + QPointF(lanes()->pointsPerSecond(), 0));

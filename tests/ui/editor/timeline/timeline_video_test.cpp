@@ -203,7 +203,7 @@ protected:
 TEST_F(TimelineWordsTest, MarkDragsStayInsideTheCaption)
 {
     openTranscription();
-    ASSERT_TRUE(model.showsWordTiming());
+    ASSERT_TRUE(model.wordTiming().showsWordTiming());
     const double far = 20 * lanes()->pointsPerSecond();
     const struct {
         const char* name;

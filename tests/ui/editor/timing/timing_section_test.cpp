@@ -92,7 +92,7 @@ TEST_F(TimingSectionTest, TapAlongStopsWithoutAStep)
     openEditor(document({caption("one two three", 1, 3)}));
     ASSERT_TRUE(bar()->button(QStringLiteral("Time words by signing along")));
     // Tap-along under way (started without a play, which would end it on its own).
-    model.setTapAlong(EditorModel::TapAlong{.line = 0, .next = 0, .work = model.document().captions()});
+    model.setTapAlong(TapAlong{.line = 0, .next = 0, .work = model.document().captions()});
     ScreenHarness::settle();
     ASSERT_EQ(bar()->state(), WordTimingBar::State::tapping);
     EXPECT_TRUE(bar()->button(QStringLiteral("Tap: one")));

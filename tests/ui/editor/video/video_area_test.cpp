@@ -100,7 +100,7 @@ TEST_F(VideoAreaTest, ABarStyleAddsTheBarUnderThePictureAndTheCaptionsCoverIt)
     EXPECT_NEAR(picture().overlayRect().bottom(), layout.rect.bottom(), 1e-6);
     ScreenHarness::saveScreen(area(), QStringLiteral("video-area"), QStringLiteral("bar-bottom"));
 
-    model.setPosition(QStringLiteral("Move Captions"), Position::top, std::nullopt);
+    model.edits().setPosition(QStringLiteral("Move Captions"), Position::top, std::nullopt);
     settle();
     const VideoLayout top = picture().layout();
     EXPECT_NEAR(top.picture.top() - top.rect.top(), bar * top.scale, 1e-6);
