@@ -210,6 +210,35 @@ TEST_F(EditorEdits, StartAndEndKeepTheShortestCaption)
     }
 }
 
+TEST_F(EditorEdits, StartEditsKeepAnEndSetByTheStyleHold)
+{
+    // The caption has no end of its own: it shows until the style's hold
+    // after its last word (at 1.2), so 3.7, and a new start must keep it.
+    struct Case {
+        const char* edit;
+        std::function<void(EditorModel&)> change;
+        std::pair<double, double> expected;
+    };
+    const Case cases[] = {
+        {"typed start", [](EditorModel& m) { m.edits().setStart(0.5); }, {0.5, 3.7}},
+        {"start earlier", [](EditorModel& m) { m.edits().nudgeStart(-1); }, {0.8, 3.7}},
+        {"start after the end", [](EditorModel& m) { m.edits().setStart(9); }, {3.4, 3.7}},
+    };
+    CaptionStyle style = styles.style();
+    style.clearAfter = 2.5;
+    styles.setStyle(style);
+    for (const Case& c : cases) {
+        Captions captions = document({caption("one two", 1, 2)});
+        captions.words.back().e.reset();
+        open(captions, 10);
+        model.select(0, false);
+        c.change(model);
+        ASSERT_EQ(model.document().lines().size(), 1u) << c.edit;
+        EXPECT_NEAR(model.document().lines()[0].start, c.expected.first, 1e-9) << c.edit;
+        EXPECT_NEAR(model.document().lines()[0].end, c.expected.second, 1e-9) << c.edit;
+    }
+}
+
 TEST_F(EditorEdits, TimelineDragsStayInsideTheVideo)
 {
     struct Case {
