@@ -35,6 +35,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <ctime>
 #include <memory>
 #include <random>
@@ -225,7 +226,9 @@ void playAgainstMpv(benchmark::State& state)
     }
     const double videoSeconds = playSeconds * double(state.iterations());
     state.counters["cpu_s_per_video_s"] = ours / videoSeconds;
-    state.counters["frames_painted"] = double(painted) / (frameRate * videoSeconds);
+    // The clip holds a whole number of frames; the product of its rate and
+    // length may fall a hair either side of it.
+    state.counters["frames_painted"] = double(painted) / std::round(frameRate * videoSeconds);
     if (compared && theirs > 0) {
         state.counters["mpv_cpu_s_per_video_s"] = theirs / videoSeconds;
         state.counters["mpv_ratio"] = ours / theirs;
