@@ -1,27 +1,6 @@
 #include "media/bgra_converter.h"
 
-namespace {
-
-// swscale's name for a colour matrix; BT.601 stands in for one the file
-// doesn't state, as it always did here.
-int scaleMatrix(AVColorSpace matrix)
-{
-    switch (matrix) {
-    case AVCOL_SPC_BT709:
-        return SWS_CS_ITU709;
-    case AVCOL_SPC_FCC:
-        return SWS_CS_FCC;
-    case AVCOL_SPC_SMPTE240M:
-        return SWS_CS_SMPTE240M;
-    case AVCOL_SPC_BT2020_NCL:
-    case AVCOL_SPC_BT2020_CL:
-        return SWS_CS_BT2020;
-    default:
-        return SWS_CS_DEFAULT;
-    }
-}
-
-}  // namespace
+#include "media/video_colors.h"
 
 void BgraConverter::useColors(const Colors& colors)
 {

@@ -71,6 +71,15 @@ const std::optional<QImage>& CaptionCompositor::captionPicture(double time)
     return drawn_->picture;
 }
 
+std::optional<CaptionCompositor::PlacedCaption> CaptionCompositor::captionAt(double time)
+{
+    const std::optional<QImage>& caption = captionPicture(time);
+    if (!caption)
+        return std::nullopt;
+    return PlacedCaption{*caption, captionTop(position_, captions_.height, frameSize_.height(), videoSize_.height(),
+                                              caption->height())};
+}
+
 QImage CaptionCompositor::compose(const QImage& picture, double time)
 {
     // Frames the caller still holds are left to it. The others are drawn
@@ -85,7 +94,7 @@ QImage CaptionCompositor::compose(const QImage& picture, double time)
     }
     QImage& frame = *free;
     const QRect frameArea(QPoint(0, 0), frameSize_);
-    const QRect pictureArea(QPoint(0, pictureTop(position_, frameSize_.height(), videoSize_.height())), videoSize_);
+    const QRect pictureArea(QPoint(0, pictureRow()), videoSize_);
 
     QPainter painter(&frame);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
@@ -99,11 +108,9 @@ QImage CaptionCompositor::compose(const QImage& picture, double time)
         painter.setRenderHint(QPainter::SmoothPixmapTransform, picture.size() != videoSize_);
         painter.drawImage(pictureArea, picture);
     }
-    if (const std::optional<QImage>& caption = captionPicture(time)) {
+    if (const std::optional<PlacedCaption> caption = captionAt(time)) {
         painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        const int top = captionTop(position_, captions_.height, frameSize_.height(), videoSize_.height(),
-                                   caption->height());
-        painter.drawImage(QPoint(0, top), *caption);
+        painter.drawImage(QPoint(0, caption->top), caption->picture);
     }
     painter.end();
     return frame;

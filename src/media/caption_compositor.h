@@ -26,6 +26,18 @@ public:
     // once the caller no longer holds it.
     QImage compose(const QImage& picture, double time);
 
+    // The caption picture shown at `time` and the frame row its top goes on;
+    // nothing when no caption is shown. The picture is the video's width,
+    // premultiplied BGRA, and lasts until a later call draws another.
+    struct PlacedCaption {
+        const QImage& picture;
+        int top;
+    };
+    std::optional<PlacedCaption> captionAt(double time);
+
+    // The frame row where the picture begins.
+    int pictureRow() const { return pictureTop(position_, frameSize_.height(), videoSize_.height()); }
+
     // How many caption pictures were drawn: the one last drawn is kept and
     // used again while the text, its colour and the roll state stay the same.
     int captionPicturesDrawn() const { return captionPicturesDrawn_; }

@@ -3,6 +3,7 @@
 #include "captions/caption_style.h"
 #include "captions/captions.h"
 #include "media/caption_compositor.h"
+#include "media/export_frames.h"
 #include "media/export_sound.h"
 #include "media/frame_channel.h"
 #include "media/mp4_writer.h"
@@ -73,7 +74,7 @@ private:
 // Frame n shows at n / rate: the source picture of that moment with the
 // captions of that moment. The frames are composed on the compositor's own
 // queue while this thread encodes the ones before them.
-void writeFrames(SourcePictures& pictures, CaptionCompositor& compositor, int rate, std::optional<double> length,
+void writeFrames(SourcePictures& pictures, ExportFrames& frames, int rate, std::optional<double> length,
                  Mp4Writer& writer, std::stop_token stop, ProgressReporter& progress)
 {
     FrameChannel channel(framesInFlight);
@@ -86,13 +87,10 @@ void writeFrames(SourcePictures& pictures, CaptionCompositor& compositor, int ra
                 const double time = double(n) / rate;
                 if (length && time >= *length - sameMoment)
                     break;
-                const QImage picture = pictures.at(time);
+                FrameHandle frame = frames.at(time);
                 if (pictures.over(time))
                     break;
-                const QImage frame = compositor.compose(picture, time);
-                if (frame.isNull())
-                    throw Failure::frameNotMade();
-                if (!channel.push(frame))
+                if (!channel.push(std::move(frame)))
                     return;
             }
             channel.close();
@@ -101,15 +99,15 @@ void writeFrames(SourcePictures& pictures, CaptionCompositor& compositor, int ra
         }
     });
 
-    const double frames = length ? std::ceil(*length * rate - sameMoment) : 0;
+    const double frameCount = length ? std::ceil(*length * rate - sameMoment) : 0;
     int64_t written = 0;
-    while (const std::optional<QImage> frame = channel.pop()) {
+    while (std::optional<FrameHandle> frame = channel.pop()) {
         if (stop.stop_requested())
             break;
-        writer.write(*frame);
+        writer.write(**frame);
         ++written;
-        if (frames > 0)
-            progress.report(std::min(double(written) / frames, 1.0));
+        if (frameCount > 0)
+            progress.report(std::min(double(written) / frameCount, 1.0));
     }
     if (stop.stop_requested())
         throw Failure::cancelled();
@@ -130,14 +128,18 @@ void exportFrom(VideoTrack track, const Captions& captions, const CaptionStyle& 
     const std::optional<double> length =
         span.end ? std::optional<double>(*span.end - span.start) : std::nullopt;
 
+    const VideoColors colors = VideoColors::of(track.parameters());
+    const bool upright = track.orientation().isIdentity();
+
     ExportSound sound(source, span);
     PartFile part(output);
     if (!part.error().isEmpty())
         throw Failure::notWritten(part.error());
-    Mp4Writer writer(part.path(), frame, rate, sound);
+    Mp4Writer writer(part.path(), frame, rate, colors, sound);
     SourcePictures pictures(std::move(track));
     CaptionCompositor compositor(captions, style, picture, frame);
-    writeFrames(pictures, compositor, rate, length, writer, stop, progress);
+    ExportFrames frames(pictures, compositor, picture, frame, upright, colors);
+    writeFrames(pictures, frames, rate, length, writer, stop, progress);
     writer.finish();
     if (stop.stop_requested())
         throw Failure::cancelled();

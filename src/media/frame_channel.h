@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QImage>
+#include "media/av_handles.h"
 
 #include <condition_variable>
 #include <cstddef>
@@ -18,7 +18,7 @@ public:
     explicit FrameChannel(std::size_t capacity) : capacity_(capacity) {}
 
     // Waits for room; false once the consumer has stopped.
-    bool push(QImage frame)
+    bool push(FrameHandle frame)
     {
         std::unique_lock lock(lock_);
         changed_.wait(lock, [&] { return stopped_ || frames_.size() < capacity_; });
@@ -40,7 +40,7 @@ public:
 
     // The next frame; nothing once the producer has closed the channel and
     // every frame is taken. Rethrows the producer's failure.
-    std::optional<QImage> pop()
+    std::optional<FrameHandle> pop()
     {
         std::unique_lock lock(lock_);
         changed_.wait(lock, [&] { return closed_ || !frames_.empty(); });
@@ -49,7 +49,7 @@ public:
                 std::rethrow_exception(failure_);
             return std::nullopt;
         }
-        QImage frame = std::move(frames_.front());
+        FrameHandle frame = std::move(frames_.front());
         frames_.pop_front();
         changed_.notify_all();
         return frame;
@@ -68,7 +68,7 @@ private:
     const std::size_t capacity_;
     std::mutex lock_;
     std::condition_variable changed_;
-    std::deque<QImage> frames_;
+    std::deque<FrameHandle> frames_;
     bool closed_ = false;
     bool stopped_ = false;
     std::exception_ptr failure_;

@@ -15,11 +15,11 @@ constexpr double soundLead = 0.5;
 
 }  // namespace
 
-Mp4Writer::Mp4Writer(const QString& path, QSize frameSize, int frameRate, ExportSound& sound)
+Mp4Writer::Mp4Writer(const QString& path, QSize frameSize, int frameRate, const VideoColors& colors,
+                     ExportSound& sound)
     : sound_(sound)
     , frameRate_(frameRate)
-    , packed_(makeFrame())
-    , yuv_(makeFrame())
+    , frameSize_(frameSize)
     , packet_(makePacket())
 {
     const QByteArray url = "file:" + QFileInfo(path).absoluteFilePath().toUtf8();
@@ -33,7 +33,7 @@ Mp4Writer::Mp4Writer(const QString& path, QSize frameSize, int frameRate, Export
 
     const AVCodec* const h264 = avcodec_find_encoder_by_name("libx264");
     encoder_.reset(h264 ? avcodec_alloc_context3(h264) : nullptr);
-    if (!encoder_ || !packed_ || !yuv_ || !packet_)
+    if (!encoder_ || !packet_)
         throw Failure::cannotMake();
     AVCodecContext& encoder = *encoder_;
     encoder.width = frameSize.width();
@@ -42,10 +42,10 @@ Mp4Writer::Mp4Writer(const QString& path, QSize frameSize, int frameRate, Export
     encoder.time_base = {1, frameRate};
     encoder.framerate = {frameRate, 1};
     encoder.sample_aspect_ratio = {1, 1};
-    encoder.color_primaries = AVCOL_PRI_BT709;
-    encoder.color_trc = AVCOL_TRC_BT709;
-    encoder.colorspace = AVCOL_SPC_BT709;
-    encoder.color_range = AVCOL_RANGE_MPEG;
+    encoder.color_primaries = colors.primaries;
+    encoder.color_trc = colors.transfer;
+    encoder.colorspace = colors.matrix;
+    encoder.color_range = colors.range;
     if (output_->oformat->flags & AVFMT_GLOBALHEADER)
         encoder.flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     // Constant quality 18 is visually lossless for most pictures, so burning
@@ -58,31 +58,6 @@ Mp4Writer::Mp4Writer(const QString& path, QSize frameSize, int frameRate, Export
     av_dict_free(&options);
     if (opened < 0)
         throw Failure::cannotMake();
-
-    // swscale turns packed 24-bit BGR into 4:2:0 on a fast path but has none
-    // from 32-bit BGRA; dropping the alpha bytes first makes the two steps
-    // together take well under half as long as the one. The fast path takes
-    // each 2×2 block's colour from its first pixel, which for the picture
-    // is the colour it was decoded with.
-    packed_->format = AV_PIX_FMT_BGR24;
-    packed_->width = frameSize.width();
-    packed_->height = frameSize.height();
-    yuv_->format = AV_PIX_FMT_YUV420P;
-    yuv_->width = frameSize.width();
-    yuv_->height = frameSize.height();
-    yuv_->color_primaries = encoder.color_primaries;
-    yuv_->color_trc = encoder.color_trc;
-    yuv_->colorspace = encoder.colorspace;
-    yuv_->color_range = encoder.color_range;
-    toPacked_.reset(sws_getContext(frameSize.width(), frameSize.height(), AV_PIX_FMT_BGRA, frameSize.width(),
-                                   frameSize.height(), AV_PIX_FMT_BGR24, SWS_POINT, nullptr, nullptr, nullptr));
-    toYuv_.reset(sws_getContext(frameSize.width(), frameSize.height(), AV_PIX_FMT_BGR24, frameSize.width(),
-                                frameSize.height(), AV_PIX_FMT_YUV420P, SWS_POINT, nullptr, nullptr, nullptr));
-    if (!toPacked_ || !toYuv_ || av_frame_get_buffer(packed_.get(), 0) < 0 || av_frame_get_buffer(yuv_.get(), 0) < 0)
-        throw Failure::cannotMake();
-    // Full-range RGB in, BT.709 video range out, as the stream is tagged.
-    sws_setColorspaceDetails(toYuv_.get(), sws_getCoefficients(SWS_CS_ITU709), 1, sws_getCoefficients(SWS_CS_ITU709),
-                             0, 0, 1 << 16, 1 << 16);
 
     stream_ = avformat_new_stream(output_.get(), nullptr);
     if (!stream_ || avcodec_parameters_from_context(stream_->codecpar, &encoder) < 0)
@@ -105,20 +80,12 @@ Mp4Writer::Mp4Writer(const QString& path, QSize frameSize, int frameRate, Export
         throw Failure::notWritten(errorText(written));
 }
 
-void Mp4Writer::write(const QImage& frame)
+void Mp4Writer::write(AVFrame& frame)
 {
-    if (frame.size() != QSize(yuv_->width, yuv_->height) || frame.format() != QImage::Format_ARGB32_Premultiplied)
+    if (frame.format != AV_PIX_FMT_YUV420P || frame.width != frameSize_.width() || frame.height != frameSize_.height())
         throw Failure::frameNotMade();
-    // The encoder copies each picture it is given, so one buffer serves
-    // every frame.
-    if (const int status = av_frame_make_writable(yuv_.get()); status < 0)
-        throw Failure::notWritten(errorText(status));
-    const uint8_t* const source[1] = {frame.constBits()};
-    const int sourceStride[1] = {int(frame.bytesPerLine())};
-    sws_scale(toPacked_.get(), source, sourceStride, 0, frame.height(), packed_->data, packed_->linesize);
-    sws_scale(toYuv_.get(), packed_->data, packed_->linesize, 0, frame.height(), yuv_->data, yuv_->linesize);
-    yuv_->pts = next_++;
-    encode(yuv_.get());
+    frame.pts = next_++;
+    encode(&frame);
     sound_.writeUntil(*output_, double(next_) / frameRate_ + soundLead);
 }
 

@@ -2,8 +2,8 @@
 
 #include "media/av_handles.h"
 #include "media/output_file.h"
+#include "media/video_colors.h"
 
-#include <QImage>
 #include <QSize>
 #include <QString>
 
@@ -15,11 +15,13 @@ class Mp4Writer {
 public:
     // Opens `path` for writing. Throws CaptionExporter::Failure: cannotMake
     // when no H.264 encoder can be set up for the size, notWritten when the
-    // file can't be written. `frameSize` must have even sides.
-    Mp4Writer(const QString& path, QSize frameSize, int frameRate, ExportSound& sound);
+    // file can't be written. `frameSize` must have even sides; the video is
+    // tagged with `colors`.
+    Mp4Writer(const QString& path, QSize frameSize, int frameRate, const VideoColors& colors, ExportSound& sound);
 
-    // The next frame, 32-bit premultiplied BGRA of the frame size, opaque.
-    void write(const QImage& frame);
+    // The next frame, YUV 4:2:0 of the frame size in the colours given; its
+    // time is set here.
+    void write(AVFrame& frame);
     // Writes what the encoders still hold and closes the file.
     void finish();
 
@@ -28,13 +30,10 @@ private:
 
     ExportSound& sound_;
     int frameRate_;
+    QSize frameSize_;
     OutputFileHandle output_;
     CodecContextHandle encoder_;
     AVStream* stream_ = nullptr;
-    ScaleContextHandle toPacked_;
-    ScaleContextHandle toYuv_;
-    FrameHandle packed_;
-    FrameHandle yuv_;
     PacketHandle packet_;
     int64_t next_ = 0;
 };

@@ -42,7 +42,7 @@ bool SourcePictures::readAhead()
     throw VideoFailure::cannotRead(read.failure);
 }
 
-QImage SourcePictures::at(double time)
+const AVFrame* SourcePictures::frameAt(double time)
 {
     while ((hasAhead_ || (!ended_ && readAhead())) && aheadTime_ <= time + sameMoment) {
         av_frame_unref(shown_.get());
@@ -52,11 +52,19 @@ QImage SourcePictures::at(double time)
         started_ = true;
         converted_ = false;
     }
+    return started_ ? shown_.get() : nullptr;
+}
+
+QImage SourcePictures::at(double time)
+{
+    const AVFrame* const shown = frameAt(time);
+    if (!shown)
+        return {};
     if (!converted_) {
         // Let go of the last picture first, so that the converter writes the
         // new one into the same buffer instead of copying it aside.
         picture_ = QImage();
-        picture_ = track_.orientation().upright(converter_.convert(*shown_, track_.storedSize()));
+        picture_ = track_.orientation().upright(converter_.convert(*shown, track_.storedSize()));
         if (picture_.isNull())
             throw CaptionExporter::Failure::frameNotMade();
         converted_ = true;

@@ -17,6 +17,9 @@ public:
     // VideoFailure when the video can't be read, CaptionExporter::Failure
     // when a picture can't be converted.
     QImage at(double time);
+    // The decoded picture at `time` as the video stores it, not converted;
+    // null before the first picture. Valid until the next call.
+    const AVFrame* frameAt(double time);
     // Whether nothing is left to show at `time`: reading has come to the end
     // and the last picture has had its whole duration. Valid after at(time).
     bool over(double time) const;

@@ -43,6 +43,7 @@ public:
     QSize storedSize() const;
     QSize size() const { return orientation_.upright(storedSize()); }
     const VideoOrientation& orientation() const { return orientation_; }
+    const AVCodecParameters& parameters() const { return *stream_->codecpar; }
     std::optional<double> frameRate() const;
 
     // Presentation time of the key frame at or before `time` (never later than

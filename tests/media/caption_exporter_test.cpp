@@ -5,6 +5,7 @@
 #include "media/caption_compositor.h"
 #include "media/media_file.h"
 #include "media/test_videos.h"
+#include "media/video_colors.h"
 #include "media/video_player.h"
 
 #include <QCoreApplication>
@@ -30,7 +31,7 @@ struct Written {
     QSize size;
     double frameRate = 0;
     int64_t frames = 0;
-    bool bt709 = false;
+    VideoColors colors;
     std::optional<QString> sound;  // codec name
     double soundStart = 0;
     double soundLength = 0;
@@ -47,8 +48,7 @@ Written probe(const QString& path)
             written.size = {codec.width, codec.height};
             written.frameRate = av_q2d(stream.avg_frame_rate);
             written.frames = stream.nb_frames;
-            written.bt709 = codec.color_space == AVCOL_SPC_BT709 && codec.color_primaries == AVCOL_PRI_BT709
-                            && codec.color_trc == AVCOL_TRC_BT709 && codec.color_range == AVCOL_RANGE_MPEG;
+            written.colors = VideoColors::of(codec);
         } else if (codec.codec_type == AVMEDIA_TYPE_AUDIO) {
             const StreamSpan span = streamSpan(*file, stream);
             written.sound = QString::fromUtf8(avcodec_get_name(codec.codec_id));
@@ -183,7 +183,8 @@ TEST_P(CaptionExporterClips, writesTheCaptionedCopy)
     EXPECT_EQ(written.size, CaptionExporter::frameSize(c.picture, c.bar ? barHeight(c.picture) : 0));
     EXPECT_EQ(written.frameRate, c.frameRate);
     EXPECT_EQ(written.frames, c.frames);
-    EXPECT_TRUE(written.bt709);
+    // Players show the copy in the colours they show the source in.
+    EXPECT_EQ(written.colors, probe(testVideo(c.clip)).colors);
     ASSERT_EQ(written.sound.has_value(), c.sound.has_value());
     if (c.sound) {
         EXPECT_EQ(*written.sound, QStringLiteral("aac"));
@@ -230,6 +231,9 @@ TEST(CaptionExporter, burnsTheStripBelowThePictureOrAboveIt)
     }
 }
 
+// The caption is blended into the picture's own samples on some paths and
+// composed in RGB on others; either way it must come out in its colour for
+// each way a video can describe its colours.
 TEST(CaptionExporter, burnsCaptionsOnThePictureWhereTheyBelong)
 {
     const QTemporaryDir folder;
@@ -241,8 +245,6 @@ TEST(CaptionExporter, burnsCaptionsOnThePictureWhereTheyBelong)
     style.boxOpacity = 1;
     style.lines = 1;
     const Captions captions = document(timedWords("Hello", {0}));
-    ASSERT_FALSE(runExport(testVideo("export-blue.mp4"), output, captions, style).failure);
-
     const std::optional<QImage> caption = style.render(QStringLiteral("Hello"), 320, 240);
     ASSERT_TRUE(caption);
     const int top = CaptionCompositor::captionTop(Captions::Position::bottom, {}, 240, 240, caption->height());
@@ -255,10 +257,48 @@ TEST(CaptionExporter, burnsCaptionsOnThePictureWhereTheyBelong)
         }
     }
     ASSERT_FALSE(box.isEmpty());
-    const QImage frame = VideoPlayer::frameImage(output, 1.0);
-    EXPECT_PRED2(near, frame.pixel(box.center().x(), top + box.center().y()), red);
-    EXPECT_PRED2(near, frame.pixel(box.center().x(), top + box.top() - 8), blue);
-    EXPECT_PRED2(near, frame.pixel(160, 20), blue);
+
+    for (const char* clip : {"export-blue.mp4", "export-blue-709.mp4", "export-blue-full.mp4"}) {
+        SCOPED_TRACE(clip);
+        ASSERT_FALSE(runExport(testVideo(clip), output, captions, style).failure);
+        const QImage frame = VideoPlayer::frameImage(output, 1.0);
+        EXPECT_PRED2(near, frame.pixel(box.center().x(), top + box.center().y()), red);
+        EXPECT_PRED2(near, frame.pixel(box.center().x(), top + box.top() - 8), blue);
+        EXPECT_PRED2(near, frame.pixel(160, 20), blue);
+    }
+}
+
+// The mean difference, per colour component, between two pictures over the
+// rows given.
+double meanDifference(const QImage& one, const QImage& other, int rows)
+{
+    double sum = 0;
+    for (int y = 0; y < rows; ++y) {
+        for (int x = 0; x < one.width(); ++x) {
+            const QRgb a = one.pixel(x, y);
+            const QRgb b = other.pixel(x, y);
+            sum += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+        }
+    }
+    return sum / (3.0 * rows * one.width());
+}
+
+// Away from the captions the copy shows what the source shows, whether its
+// pictures are copied as they are or turned upright first.
+TEST(CaptionExporter, keepsThePictureOutsideTheCaptions)
+{
+    const QTemporaryDir folder;
+    const QString output = folder.filePath(QStringLiteral("out.mp4"));
+    CaptionStyle style;
+    style.placement = CaptionStyle::Placement::onVideo;
+    for (const char* clip : {"export-plain.mp4", "export-rotated.mp4"}) {
+        SCOPED_TRACE(clip);
+        ASSERT_FALSE(runExport(testVideo(clip), output, sayHello(), style).failure);
+        const QImage source = VideoPlayer::frameImage(testVideo(clip), 2.0);
+        const QImage copy = VideoPlayer::frameImage(output, 2.0);
+        ASSERT_EQ(copy.size(), source.size());
+        EXPECT_LT(meanDifference(copy, source, source.height() / 2), 3.0);
+    }
 }
 
 TEST(CaptionExporter, reportsProgressOnTheMainThreadEndingWithOne)

@@ -17,6 +17,11 @@ encode -i export-plain.mp4 -c copy -metadata:s:v:0 rotate=90 export-rotated.mp4
 # One colour, to find the picture and the captions in a frame.
 encode -f lavfi -i "color=c=blue:s=320x240:r=30" -f lavfi -i "$tone" -t 2 "${h264[@]}" -c:a aac -shortest \
   export-blue.mp4
+# The same colour in pictures that say they are BT.709, and in full-range ones.
+encode -f lavfi -i "color=c=blue:s=320x240:r=30" -t 2 -vf scale=out_color_matrix=bt709,format=yuv420p \
+  -c:v libx264 -colorspace bt709 -color_primaries bt709 -color_trc bt709 export-blue-709.mp4
+encode -f lavfi -i "color=c=blue:s=320x240:r=30" -t 2 -vf scale=out_range=full,format=yuvj420p -c:v libx264 \
+  -color_range pc export-blue-full.mp4
 # Sound that starts 2 s into a 4 s video.
 encode -f lavfi -i "$pictures" -itsoffset 2 -f lavfi -i "$tone:duration=3" -t 4 "${h264[@]}" -c:a aac \
   export-late-sound.mp4
