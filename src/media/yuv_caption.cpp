@@ -136,12 +136,12 @@ YuvCaption::YuvCaption(const QImage& picture, int top, const VideoColors& colors
     }
 }
 
-void YuvCaption::blend(const Layer& layer, int colour, uint8_t* plane, int stride, int planeRows)
+void YuvCaption::blend(const Layer& layer, int colour, uint8_t* plane, int stride, QSize planeSize)
 {
     for (std::size_t row = 0; row < layer.spans.size(); ++row) {
         const int y = layer.top + int(row);
-        const Span span = layer.spans[row];
-        if (y < 0 || y >= planeRows || span.begin >= span.end)
+        const Span span{layer.spans[row].begin, std::min(layer.spans[row].end, planeSize.width())};
+        if (y < 0 || y >= planeSize.height() || span.begin >= span.end)
             continue;
         uint8_t* const samples = plane + std::ptrdiff_t(y) * stride;
         const uint8_t* const coverage = layer.coverage.data() + row * layer.width;
@@ -153,8 +153,8 @@ void YuvCaption::blend(const Layer& layer, int colour, uint8_t* plane, int strid
 
 void YuvCaption::drawOver(AVFrame& frame) const
 {
-    blend(luma_, 0, frame.data[0], frame.linesize[0], frame.height);
-    const int chromaRows = (frame.height + 1) / 2;
-    blend(chroma_, 0, frame.data[1], frame.linesize[1], chromaRows);
-    blend(chroma_, 1, frame.data[2], frame.linesize[2], chromaRows);
+    blend(luma_, 0, frame.data[0], frame.linesize[0], {frame.width, frame.height});
+    const QSize chroma((frame.width + 1) / 2, (frame.height + 1) / 2);
+    blend(chroma_, 0, frame.data[1], frame.linesize[1], chroma);
+    blend(chroma_, 1, frame.data[2], frame.linesize[2], chroma);
 }

@@ -22,8 +22,8 @@ public:
     // `colors` are the frames'.
     YuvCaption(const QImage& picture, int top, const VideoColors& colors);
 
-    // Blends the caption over `frame`, a writable 8-bit YUV 4:2:0 frame at
-    // least as wide as the picture; rows that fall outside it are left out.
+    // Blends the caption over `frame`, a writable 8-bit YUV 4:2:0 frame;
+    // what falls outside it is left out.
     void drawOver(AVFrame& frame) const;
 
 private:
@@ -42,7 +42,7 @@ private:
         std::array<std::vector<uint8_t>, 2> colors;  // luma uses the first only
     };
 
-    static void blend(const Layer& layer, int colour, uint8_t* plane, int stride, int planeRows);
+    static void blend(const Layer& layer, int colour, uint8_t* plane, int stride, QSize planeSize);
 
     Layer luma_;
     Layer chroma_;  // the colours of the U and V planes

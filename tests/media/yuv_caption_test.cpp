@@ -36,9 +36,9 @@ FrameHandle toYuv(const QImage& picture, const VideoColors& colors)
     return frame;
 }
 
-QImage filled(QColor colour, int rows = height)
+QImage filled(QColor colour, int rows = height, int columns = width)
 {
-    QImage image(width, rows, QImage::Format_ARGB32_Premultiplied);
+    QImage image(columns, rows, QImage::Format_ARGB32_Premultiplied);
     image.fill(colour);
     return image;
 }
@@ -53,6 +53,7 @@ struct BlendCase {
     VideoColors colors;
     QColor caption;  // its alpha is the caption's coverage
     int top;
+    int captionWidth = width;
 };
 
 void PrintTo(const BlendCase& c, std::ostream* out) { *out << c.name; }
@@ -67,12 +68,13 @@ TEST_P(YuvCaptionBlend, matchesTheRgbCompositeTurnedIntoYuv)
 
     FrameHandle frame = toYuv(filled(background), c.colors);
     const FrameHandle untouched = toYuv(filled(background), c.colors);
-    YuvCaption(filled(c.caption, captionRows), c.top, c.colors).drawOver(*frame);
+    const QImage caption = filled(c.caption, captionRows, c.captionWidth);
+    YuvCaption(caption, c.top, c.colors).drawOver(*frame);
 
     // The same caption drawn over the picture in RGB, as a painter does.
     QImage composite = filled(background);
     QPainter painter(&composite);
-    painter.drawImage(QPoint(0, c.top), filled(c.caption, captionRows));
+    painter.drawImage(QPoint(0, c.top), caption);
     painter.end();
     const FrameHandle wanted = toYuv(composite.convertToFormat(QImage::Format_RGB32), c.colors);
 
@@ -118,7 +120,9 @@ INSTANTIATE_TEST_SUITE_P(
                     BlendCase{"halfCoveredRedBt709", bt709, QColor(255, 0, 0, 128), 2},
                     BlendCase{"halfCoveredBlackUntagged", untagged, QColor(0, 0, 0, 128), 4},
                     BlendCase{"fromAnOddRow", bt709, QColor(255, 0, 0), 3},
-                    BlendCase{"partlyAboveTheFrame", untagged, QColor(255, 255, 255), -3}),
+                    BlendCase{"partlyAboveTheFrame", untagged, QColor(255, 255, 255), -3},
+                    BlendCase{"widerThanTheFrame", bt709, QColor(255, 0, 0), 2, width + 80},
+                    BlendCase{"narrowerThanTheFrame", bt709, QColor(255, 0, 0), 2, width - 6}),
     [](const testing::TestParamInfo<BlendCase>& info) { return info.param.name; });
 
 }  // namespace
