@@ -8,6 +8,10 @@ namespace {
 // Picture times and output times are each worked out in floating point;
 // this much apart they still count as the same moment.
 constexpr double sameMoment = 1e-6;
+// Matroska and WebM store times to the millisecond, so a picture may be
+// stamped up to half a millisecond after the frame it belongs to; without
+// this leeway it would wait for the next frame and push the one after it out.
+constexpr double stampRounding = 0.5e-3 + sameMoment;
 constexpr double fallbackRate = 30;
 
 }  // namespace
@@ -44,7 +48,7 @@ bool SourcePictures::readAhead()
 
 const AVFrame* SourcePictures::frameAt(double time)
 {
-    while ((hasAhead_ || (!ended_ && readAhead())) && aheadTime_ <= time + sameMoment) {
+    while ((hasAhead_ || (!ended_ && readAhead())) && aheadTime_ <= time + stampRounding) {
         av_frame_unref(shown_.get());
         av_frame_move_ref(shown_.get(), ahead_.get());
         shownTime_ = aheadTime_;

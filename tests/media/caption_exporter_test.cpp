@@ -301,6 +301,26 @@ TEST(CaptionExporter, keepsThePictureOutsideTheCaptions)
     }
 }
 
+// Every picture of a source whose times are rounded to the millisecond is
+// shown on its own frame: none is shown twice while the next is left out.
+TEST(CaptionExporter, showsEachPictureOfMillisecondTimesOnce)
+{
+    const QTemporaryDir folder;
+    const QString output = folder.filePath(QStringLiteral("out.mp4"));
+    ASSERT_FALSE(runExport(testVideo("export-millisecond.mkv"), output, sayHello(), barStyle()).failure);
+    QImage last;
+    for (int n = 0; n < 12; ++n) {
+        SCOPED_TRACE(n);
+        // The middle of frame n, away from any rounding of its time.
+        const QImage frame = VideoPlayer::frameImage(output, (n + 0.5) / 30);
+        ASSERT_FALSE(frame.isNull());
+        // Encoding alone leaves a picture shown twice less apart than this.
+        if (!last.isNull())
+            EXPECT_GT(meanDifference(frame, last, frame.height() / 2), 1.0);
+        last = frame;
+    }
+}
+
 TEST(CaptionExporter, reportsProgressOnTheMainThreadEndingWithOne)
 {
     const QTemporaryDir folder;

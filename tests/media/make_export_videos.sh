@@ -35,6 +35,9 @@ encode -f lavfi -i "$pictures" -f lavfi -i "$tone" -t 2 "${h264[@]}" -c:a pcm_s1
 for rate in 24000/1001 30000/1001 60000/1001; do
   encode -f lavfi -i "testsrc2=size=320x240:rate=$rate" -t 1 "${h264[@]}" "export-rate-${rate%/*}.mp4"
 done
+# Matroska stores times to the millisecond: most pictures are stamped a
+# fraction of a millisecond off their frame's moment.
+encode -f lavfi -i "$pictures" -t 1 "${h264[@]}" export-millisecond.mkv
 # Odd sides, which 4:2:0 pictures can't have.
 encode -f lavfi -i "$pictures" -t 1 -vf scale=321:241,format=yuv444p -c:v libx264 export-odd.mp4
 # Long enough to be stopped half-way.
