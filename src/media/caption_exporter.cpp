@@ -74,8 +74,8 @@ private:
 // Frame n shows at n / rate: the source picture of that moment with the
 // captions of that moment. The frames are composed on the compositor's own
 // queue while this thread encodes the ones before them.
-void writeFrames(SourcePictures& pictures, ExportFrames& frames, int rate, std::optional<double> length,
-                 Mp4Writer& writer, std::stop_token stop, ProgressReporter& progress)
+void writeFrames(ExportFrames& frames, int rate, std::optional<double> length, Mp4Writer& writer,
+                 std::stop_token stop, ProgressReporter& progress)
 {
     FrameChannel channel(framesInFlight);
     const SerialQueue queue(QStringLiteral("tovra.compositor"));
@@ -88,7 +88,7 @@ void writeFrames(SourcePictures& pictures, ExportFrames& frames, int rate, std::
                 if (length && time >= *length - sameMoment)
                     break;
                 FrameHandle frame = frames.at(time);
-                if (pictures.over(time))
+                if (!frame)
                     break;
                 if (!channel.push(std::move(frame)))
                     return;
@@ -139,7 +139,7 @@ void exportFrom(VideoTrack track, const Captions& captions, const CaptionStyle& 
     SourcePictures pictures(std::move(track));
     CaptionCompositor compositor(captions, style, picture, frame);
     ExportFrames frames(pictures, compositor, picture, frame, upright, colors);
-    writeFrames(pictures, frames, rate, length, writer, stop, progress);
+    writeFrames(frames, rate, length, writer, stop, progress);
     writer.finish();
     if (stop.stop_requested())
         throw Failure::cancelled();

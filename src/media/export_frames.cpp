@@ -33,7 +33,7 @@ bool ExportFrames::canCopy(const AVFrame& picture) const
 {
     const bool fourTwoZero = picture.format == AV_PIX_FMT_YUV420P || picture.format == AV_PIX_FMT_YUVJ420P;
     const bool full = picture.format == AV_PIX_FMT_YUVJ420P || picture.color_range == AVCOL_RANGE_JPEG;
-    return copies_ && fourTwoZero && picture.width == videoSize_.width() && picture.height == videoSize_.height()
+    return fourTwoZero && picture.width == videoSize_.width() && picture.height == videoSize_.height()
            && full == colors_.fullRange()
            && workingMatrix(picture.colorspace) == workingMatrix(colors_.matrix);
 }
@@ -100,6 +100,8 @@ void ExportFrames::drawCaption(double time, AVFrame& frame)
 FrameHandle ExportFrames::at(double time)
 {
     const AVFrame* const picture = pictures_.frameAt(time);
+    if (pictures_.over(time))
+        return {};
     AVFrame& frame = freeFrame();
     if (copies_ && (!picture || canCopy(*picture))) {
         copyPicture(picture, frame);

@@ -26,8 +26,9 @@ public:
                  bool upright, const VideoColors& colors);
 
     // The frame at `time`, a reference the caller may hold while later frames
-    // are made. Throws CaptionExporter::Failure::frameNotMade, and what
-    // reading the source throws.
+    // are made; null once the source has nothing left to show then. Throws
+    // CaptionExporter::Failure::frameNotMade, and what reading the source
+    // throws.
     FrameHandle at(double time);
 
 private:
