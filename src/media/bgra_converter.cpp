@@ -1,5 +1,6 @@
 #include "media/bgra_converter.h"
 
+#include "media/scaler_image.h"
 #include "media/video_colors.h"
 
 void BgraConverter::useColors(const Colors& colors)
@@ -38,7 +39,7 @@ QImage BgraConverter::convert(const AVFrame& picture, QSize size)
         sourceColors_ = {picture.colorspace, picture.color_range};
         if (scaler_)
             useColors(sourceColors_);
-        image_ = QImage(size, kind_.format);
+        image_ = scalerImage(size, kind_.format);
     }
     if (!scaler_ || image_.isNull())
         return {};
@@ -46,7 +47,7 @@ QImage BgraConverter::convert(const AVFrame& picture, QSize size)
     // buffer of its own without copying pixels that are about to be
     // written over.
     if (!image_.isDetached())
-        image_ = QImage(size, kind_.format);
+        image_ = scalerImage(size, kind_.format);
     uint8_t* const target[1] = {image_.bits()};
     const int targetStride[1] = {int(image_.bytesPerLine())};
     if (sws_scale(scaler_.get(), picture.data, picture.linesize, 0, source.height(), target, targetStride) <= 0)

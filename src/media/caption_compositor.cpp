@@ -1,5 +1,7 @@
 #include "media/caption_compositor.h"
 
+#include "media/scaler_image.h"
+
 #include "platform/numbers.h"
 
 #include <QPainter>
@@ -87,7 +89,7 @@ QImage CaptionCompositor::compose(const QImage& picture, double time)
     // hand out than to draw.
     auto free = std::find_if(frames_.begin(), frames_.end(), [](const QImage& f) { return f.isDetached(); });
     if (free == frames_.end()) {
-        QImage made(frameSize_, QImage::Format_ARGB32_Premultiplied);
+        QImage made = scalerImage(frameSize_, QImage::Format_ARGB32_Premultiplied);
         if (made.isNull())
             return {};
         free = frames_.insert(frames_.end(), std::move(made));

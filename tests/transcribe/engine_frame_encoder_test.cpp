@@ -193,6 +193,32 @@ TEST(EngineFrameEncoder, ScalingKeepsTranslucence)
     EXPECT_TRUE(near(pixelOf(*encoder.encode(picture, std::nullopt, 0), 640, 600), opaque));
 }
 
+// Wide pictures are scaled by swscale, which reads and writes in blocks of
+// pixels: every size must come out whole, from pictures with room past
+// their rows and from plain ones.
+TEST(EngineFrameEncoder, ScalesPicturesOfEverySizeWithinTheirRows)
+{
+    const QSize sizes[]{{1281, 3}, {1366, 768}, {1921, 1081}, {2161, 3841}, {3840, 2160}, {7680, 4320}};
+    EngineFrameEncoder encoder;
+    for (const QSize size : sizes) {
+        SCOPED_TRACE(testing::Message() << size.width() << 'x' << size.height());
+        const PaddedPicture padded(size);
+        // Plain images have no room past their last row; boxes reaching the
+        // picture's corner read up to its very last byte.
+        const QImage plain = padded.image().copy();
+        for (const QImage& picture : {padded.image(), plain}) {
+            for (const std::optional<QRectF>& box :
+                 {std::optional<QRectF>(), std::optional<QRectF>(QRectF(QPointF(size.width() - 1290, 0), QSizeF(1290, size.height())))}) {
+                const std::optional<QByteArray> record = encoder.encode(picture, box, 0);
+                ASSERT_TRUE(record);
+                const Header header = headerOf(*record);
+                EXPECT_EQ(header.width, 1280u);
+                EXPECT_TRUE(near(pixelOf(*record, 1279, int(header.height) - 1), bottom));
+            }
+        }
+    }
+}
+
 TEST(EngineFrameEncoder, PicturesOfOtherFormatsAreConverted)
 {
     QImage picture(64, 32, QImage::Format_RGB888);
