@@ -10,6 +10,7 @@
 #include "media/part_file.h"
 #include "media/source_pictures.h"
 #include "media/video_failure.h"
+#include "platform/file_stamp.h"
 #include "platform/numbers.h"
 #include "platform/same_file.h"
 #include "platform/serial_queue.h"
@@ -29,6 +30,9 @@ constexpr double sameMoment = 1e-6;
 // Composed frames waiting for the encoder; a few smooth out frames that
 // take longer on either side.
 constexpr std::size_t framesInFlight = 4;
+// Pictures that stop this much before the video's stated length mean the
+// file was cut, not that its last picture is held a little longer.
+constexpr double earlyEnd = 2;
 
 using Clock = std::chrono::steady_clock;
 
@@ -88,8 +92,12 @@ void writeFrames(ExportFrames& frames, int rate, std::optional<double> length, M
                 if (length && time >= *length - sameMoment)
                     break;
                 FrameHandle frame = frames.at(time);
-                if (!frame)
+                if (!frame) {
+                    // Ending here would write a shorter video as if it were whole.
+                    if (n > 0 && length && time < *length - earlyEnd)
+                        throw VideoFailure::cannotRead(QStringLiteral("its pictures end before the video does"));
                     break;
+                }
                 if (!channel.push(std::move(frame)))
                     return;
             }
@@ -116,7 +124,8 @@ void writeFrames(ExportFrames& frames, int rate, std::optional<double> length, M
 }
 
 void exportFrom(VideoTrack track, const Captions& captions, const CaptionStyle& style, const QString& source,
-                const QString& output, std::stop_token stop, ProgressReporter& progress)
+                const std::optional<FileStamp>& read, const QString& output, std::stop_token stop,
+                ProgressReporter& progress)
 {
     const QSize picture = track.size();
     if (picture.isEmpty())
@@ -143,6 +152,10 @@ void exportFrom(VideoTrack track, const Captions& captions, const CaptionStyle& 
     writer.finish();
     if (stop.stop_requested())
         throw Failure::cancelled();
+    // Another program that wrote, cut or replaced the source meanwhile may
+    // have left the copy with a part of each version, or a part missing.
+    if (FileStamp::of(source) != read)
+        throw VideoFailure::cannotRead(QStringLiteral("it changed while it was being read"));
     if (const QString reason = part.replaceDestination(); !reason.isEmpty())
         throw Failure::notWritten(reason);
 }
@@ -171,7 +184,8 @@ void exportVideo(const QString& source, const Captions& captions, const CaptionS
         throw Failure::overSource();
     ProgressReporter reporter(progress, timing);
     try {
-        exportFrom(VideoTrack::open(source), captions, style, source, output, stop, reporter);
+        const std::optional<FileStamp> read = FileStamp::of(source);
+        exportFrom(VideoTrack::open(source), captions, style, source, read, output, stop, reporter);
     } catch (const VideoFailure& failure) {
         if (failure.kind() == VideoFailure::Kind::noVideoTrack)
             throw Failure::noPicture();

@@ -382,6 +382,26 @@ TEST(CaptionExporter, stoppingLeavesNoFileAndAnEarlierFileAsItWas)
     EXPECT_EQ(contentHash(source), sourceBefore);
 }
 
+TEST(CaptionExporter, aSourceCutWhileItIsReadFailsAndLeavesNoFile)
+{
+    const QTemporaryDir folder;
+    const QString source = folder.filePath(QStringLiteral("source.mp4"));
+    ASSERT_TRUE(QFile::copy(testVideo("export-long.mp4"), source));
+    const QString output = folder.filePath(QStringLiteral("out.mp4"));
+    bool cut = false;
+    const ExportRun run = runExport(source, output, sayHello(), barStyle(), {}, [&](double fraction) {
+        if (cut || fraction < 0.2)
+            return;
+        QFile file(source);
+        cut = file.resize(file.size() / 5);
+    });
+    ASSERT_TRUE(cut);
+    ASSERT_TRUE(run.failure);
+    EXPECT_TRUE(run.failure->startsWith(QStringLiteral("The video can't be read ("))) << run.failure->toStdString();
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{QStringLiteral("source.mp4")});
+}
+
 TEST(CaptionExporter, failsWithASentence)
 {
     const QTemporaryDir folder;
@@ -393,6 +413,9 @@ TEST(CaptionExporter, failsWithASentence)
     } cases[]{
         {testVideo("audio.m4a"), output, QStringLiteral("The video file has no picture.")},
         {testVideo("random.mp4"), output, QStringLiteral("The video can't be read (")},
+        // Cut off half-way before the export begins: its index promises more.
+        {testVideo("truncated.mp4"), output,
+         QStringLiteral("The video can't be read (its pictures end before the video does).")},
         {testVideo("export-plain.mp4"), folder.filePath(QStringLiteral("missing/out.mp4")),
          QStringLiteral("The captioned video couldn't be written (")},
     };
