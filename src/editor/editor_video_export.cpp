@@ -50,6 +50,16 @@ void EditorVideoExport::exportVideo()
         });
 }
 
+void EditorVideoExport::stopExport()
+{
+    if (!exportRun_)
+        return;
+    // Deleting the run stops the export and waits for it; the exporter
+    // removes the file it was writing.
+    exportRun_.reset();
+    setExportProgress(std::nullopt);
+}
+
 void EditorVideoExport::exportFinished(const QString& name, const std::optional<QString>& failure)
 {
     if (failure)

@@ -32,6 +32,9 @@ public:
     // Asks where, then saves a copy of the video with the captions drawn in,
     // showing its progress; one save at a time.
     void exportVideo();
+    // Stops a save under way and waits for it, about a frame: nothing of the
+    // video is kept and no outcome is shown. For quitting.
+    void stopExport();
 
 signals:
     void exportProgressChanged();

@@ -27,9 +27,10 @@ struct TranscriptionWindow {
                                       .tasks = std::make_unique<ManualTasks>()}),
                  styles)
         , window(model, notifications)
-        , quit(model, {.captionChanges = [] { return false; },
-                       .ask = [](const QString&, const QString&) { return true; },
-                       .terminate = [] {}})
+        , quit(model, editor.videoExport(),
+               {.captionChanges = [] { return false; },
+                .ask = [](const QString&, const QString&, QuitFlow::Ports::Default) { return true; },
+                .terminate = [] {}})
     {
         stack.defaults.setValue(QStringLiteral("welcomed"), true);
         main = new MainView({.model = model,

@@ -5,9 +5,10 @@
 #include <QStringList>
 
 // The caption editor's panels as the window's tests see them: every open
-// and save panel is noted and cancelled.
+// and save panel is noted and cancelled, unless a save panel is given a file.
 struct EditorPanels final : EditorDialogs {
     QStringList shown;  // "open" or the extension of a save panel, in order
+    std::optional<QString> saveFile;  // what every save panel chooses
 
     std::optional<QString> chooseVideo(const QString&, const QString&) override { return std::nullopt; }
     bool confirm(const QString&, const QString&, const QString&) override { return true; }
@@ -15,7 +16,7 @@ struct EditorPanels final : EditorDialogs {
                                           const QString& extension) override
     {
         shown << extension;
-        return std::nullopt;
+        return saveFile;
     }
     bool askReplace(const CaptionFile::ReplaceQuestion&) override { return false; }
     QStringList openFiles(const OpenPanel&) override

@@ -80,15 +80,16 @@ protected:
                              .undoStack = window->undoStack(),
                              .defaults = defaults,
                              .notifications = notifications});
-        quit = std::make_unique<QuitFlow>(*model,
-                                          QuitFlow::Ports{.captionChanges =
-                                                              [this] { return view->editorView()->hasUnsavedChanges(); },
-                                                          .ask =
-                                                              [this](const QString& message, const QString&) {
-                                                                  asked << message;
-                                                                  return answer;
-                                                              },
-                                                          .terminate = [this] { ++terminations; }});
+        quit = std::make_unique<QuitFlow>(
+            *model, editor->videoExport(),
+            QuitFlow::Ports{.captionChanges = [this] { return view->editorView()->hasUnsavedChanges(); },
+                            .ask =
+                                [this](const QString& message, const QString&, QuitFlow::Ports::Default preferred) {
+                                    asked << message;
+                                    preferredAnswers << preferred;
+                                    return answer;
+                                },
+                            .terminate = [this] { ++terminations; }});
         window->setUp(view, *quit);
         window->resize(1180, 800);
         window->show();
@@ -143,6 +144,7 @@ protected:
     MainView* view = nullptr;
     std::unique_ptr<QuitFlow> quit;
     QStringList asked;
+    QList<QuitFlow::Ports::Default> preferredAnswers;  // of each question asked
     bool answer = true;
     int terminations = 0;
 };

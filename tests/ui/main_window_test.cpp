@@ -8,8 +8,10 @@
 #include "ui/shared/start_card.h"
 #include "ui/kit/capsule_button.h"
 
+#include <QDir>
 #include <QPointer>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 
 #include <functional>
 
@@ -333,6 +335,42 @@ TEST_F(MainWindowOnVideo, UndoKeysEndAPlayingTapAlongAndLeaveTheTextBoxItsOwn)
     EXPECT_EQ(box->toPlainText(), typed);
     EXPECT_EQ(stack.index(), 2);
     EXPECT_EQ(stack.count(), 2);
+}
+
+// Quitting while a video with captions is written: the user is asked first,
+// Cancel being the default; Cancel lets the save go on, Quit stops it and
+// leaves nothing of it in the user's folder.
+TEST_F(MainWindowOnVideo, QuittingWhileAVideoIsSavedAsksAndLeavesNoPartFile)
+{
+    const QTemporaryDir folder;
+    const QString output = folder.filePath(QStringLiteral("stage captioned.mp4"));
+    editorPanels->saveFile = output;
+    const QString clip = QStringLiteral(KELVO_TEST_VIDEOS "/stage.mp4");
+    editor->setVideo(clip, clip);
+    editor->document().setCaptions(tapAlongCaptions());
+    editor->document().setDirty(false);
+    model->setMode(AppMode::edit);
+    settle();
+    const auto inFolder = [&] {
+        return QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    };
+
+    editor->videoExport().exportVideo();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->videoExport().exportProgress() > 0.0; }, 30'000));
+    ASSERT_EQ(inFolder().size(), 1) << "the part file being written";
+    answer = false;
+    trigger(QStringLiteral("Quit"));
+    EXPECT_EQ(asked, QStringList{QStringLiteral("Quit and stop saving the video?")});
+    EXPECT_EQ(preferredAnswers, QList{QuitFlow::Ports::Default::cancel});
+    EXPECT_FALSE(quit->shuttingDown());
+    EXPECT_TRUE(editor->videoExport().exportProgress());
+
+    answer = true;
+    trigger(QStringLiteral("Quit"));
+    EXPECT_TRUE(quit->shuttingDown());
+    EXPECT_FALSE(editor->videoExport().exportProgress());
+    EXPECT_EQ(inFolder(), QStringList{});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return terminations == 1; }, 30'000));
 }
 
 struct QuitCase {

@@ -67,16 +67,20 @@ Application::Application(SingleCopy& singleCopy, UserDefaults& defaults)
                                .defaults = defaults,
                                .notifications = notifications_});
     quit_ = std::make_unique<QuitFlow>(
-        *model_, QuitFlow::Ports{.captionChanges = [view] { return view->editorView()->hasUnsavedChanges(); },
-                                 .ask =
-                                     [this](const QString& message, const QString& informative) {
-                                         window_->raise();
-                                         window_->activateWindow();
-                                         return DialogBoxes::choose(window_.get(), message, informative,
-                                                                    {QStringLiteral("Quit"), QStringLiteral("Cancel")})
-                                                == 0;
-                                     },
-                                 .terminate = [this] { terminate(); }});
+        *model_, editor_->videoExport(),
+        QuitFlow::Ports{
+            .captionChanges = [view] { return view->editorView()->hasUnsavedChanges(); },
+            .ask =
+                [this](const QString& message, const QString& informative, QuitFlow::Ports::Default preferred) {
+                    window_->raise();
+                    window_->activateWindow();
+                    const int cancel = 1;
+                    return DialogBoxes::choose(window_.get(), message, informative,
+                                               {QStringLiteral("Quit"), QStringLiteral("Cancel")},
+                                               preferred == QuitFlow::Ports::Default::cancel ? cancel : 0)
+                           == 0;
+                },
+            .terminate = [this] { terminate(); }});
     window_->setUp(view, *quit_);
 
     singleCopy_.onQuit = [this](std::function<void(bool)> answer) { quit_->requestFromPeer(std::move(answer)); };

@@ -1,5 +1,6 @@
 #include "ui/main/quit_flow.h"
 
+#include "editor/editor_video_export.h"
 #include "transcribe/app_model.h"
 #include "ui/main/app_name.h"
 
@@ -8,15 +9,27 @@
 
 #include <utility>
 
-QuitFlow::QuitFlow(AppModel& model, Ports ports, const std::chrono::milliseconds fallback, QObject* parent)
+QuitFlow::QuitFlow(AppModel& model, EditorVideoExport& videoExport, Ports ports,
+                   const std::chrono::milliseconds fallback, QObject* parent)
     : QObject(parent)
     , model_(model)
+    , videoExport_(videoExport)
     , ports_(std::move(ports))
     , fallback_(fallback)
 {
 }
 
 bool QuitFlow::wouldAsk() const
+{
+    return savingVideo() || hasUnsavedWork();
+}
+
+bool QuitFlow::savingVideo() const
+{
+    return videoExport_.exportProgress().has_value();
+}
+
+bool QuitFlow::hasUnsavedWork() const
 {
     return (model_.unsaved() && model_.hasTranscript()) || ports_.captionChanges();
 }
@@ -35,6 +48,7 @@ void QuitFlow::request()
     if (!quitting)
         return;
     shuttingDown_ = true;
+    videoExport_.stopExport();
     const QPointer<QuitFlow> self(this);
     model_.quit([self] {
         if (self)
@@ -59,16 +73,32 @@ bool QuitFlow::confirm()
 {
     if (!wouldAsk())
         return true;
+    asking_ = true;
+    const bool quit = (!savingVideo() || askToStopSaving()) && askToLoseChanges();
+    asking_ = false;
+    return quit;
+}
+
+bool QuitFlow::askToStopSaving()
+{
+    // Quitting by mistake would throw away the work of the whole save.
+    return ports_.ask(QStringLiteral("Quit and stop saving the video?"),
+                      QStringLiteral("The video with captions isn't finished. It isn't kept when ") + appName()
+                          + QStringLiteral(" quits."),
+                      Ports::Default::cancel);
+}
+
+bool QuitFlow::askToLoseChanges()
+{
+    if (!hasUnsavedWork())
+        return true;
     const bool captions = ports_.captionChanges();
     const QString message = captions ? QStringLiteral("Quit without saving your caption changes?")
                                      : QStringLiteral("Quit without saving the transcript?");
     const QString informative = captions
         ? QStringLiteral("Your caption changes aren't saved. They're lost when ") + appName() + QStringLiteral(" quits.")
         : QStringLiteral("The transcript isn't saved. It's lost when ") + appName() + QStringLiteral(" quits.");
-    asking_ = true;
-    const bool quit = ports_.ask(message, informative);
-    asking_ = false;
-    return quit;
+    return ports_.ask(message, informative, Ports::Default::quit);
 }
 
 void QuitFlow::replyTerminate()

@@ -8,12 +8,14 @@
 #include <vector>
 
 class AppModel;
+class EditorVideoExport;
 
 // The one way the program ends, whether the user pressed Ctrl+Q, closed the
-// window or a newer copy asked: with unsaved work the user confirms first;
-// then the transcription model stops what runs and the sign engine, and the
-// process ends once it has, or after the fallback at the latest. Threads
-// still running then are not waited for.
+// window or a newer copy asked: while a video with captions is being saved,
+// or with unsaved work, the user confirms first; then the save is stopped
+// (its unfinished file removed), the transcription model stops what runs
+// and the sign engine, and the process ends once it has, or after the
+// fallback at the latest. Threads still running then are not waited for.
 class QuitFlow : public QObject {
     Q_OBJECT
 
@@ -21,14 +23,16 @@ public:
     struct Ports {
         // The caption editor holds unsaved changes (typing included).
         std::function<bool()> captionChanges;
-        // A question with "Quit" and "Cancel"; true for "Quit".
-        std::function<bool(const QString& message, const QString& informative)> ask;
+        // A question with "Quit" and "Cancel", the one named the default;
+        // true for "Quit".
+        enum class Default { quit, cancel };
+        std::function<bool(const QString& message, const QString& informative, Default preferred)> ask;
         // Ends the process.
         std::function<void()> terminate;
     };
 
-    QuitFlow(AppModel& model, Ports ports, std::chrono::milliseconds fallback = std::chrono::seconds(5),
-             QObject* parent = nullptr);
+    QuitFlow(AppModel& model, EditorVideoExport& videoExport, Ports ports,
+             std::chrono::milliseconds fallback = std::chrono::seconds(5), QObject* parent = nullptr);
 
     // A request to quit; nothing while a question or the shut-down is under way.
     void request();
@@ -44,11 +48,16 @@ public:
     bool wouldAsk() const;
 
 private:
+    bool savingVideo() const;
+    bool hasUnsavedWork() const;
     bool confirm();
+    bool askToStopSaving();
+    bool askToLoseChanges();
     void replyTerminate();
     void answerPeers(bool quitting);
 
     AppModel& model_;
+    EditorVideoExport& videoExport_;
     Ports ports_;
     const std::chrono::milliseconds fallback_;
     bool asking_ = false;
