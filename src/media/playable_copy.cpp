@@ -1,13 +1,18 @@
 #include "media/playable_copy.h"
 
 #include "media/conversion_failure.h"
+#include "media/converter_write_failure.h"
+#include "media/part_file.h"
+#include "media/running_conversions.h"
 #include "media/video_player.h"
+#include "platform/child_process.h"
 #include "platform/folders.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <set>
@@ -55,6 +60,27 @@ private:
 QString cacheFolder()
 {
     return Folders::appCache() + QStringLiteral("/compatible");
+}
+
+// How soon a running converter notices that it is to stop.
+constexpr std::chrono::milliseconds stopPoll(50);
+
+QString couldNotConvert(const std::optional<QString>& reason)
+{
+    if (!reason)
+        return QStringLiteral("This video couldn't be converted. Save it as an MP4 and open that.");
+    return QStringLiteral("This video couldn't be converted (") + *reason
+           + QStringLiteral("). Save it as an MP4 and open that.");
+}
+
+// Earlier versions of this program wrote every conversion of a video to one
+// work file, "<copy>.part.mp4", and their converters could outlive them:
+// such a file is never a copy in the making of this program.
+void removeSharedWorkFiles(const QString& folder)
+{
+    QDir dir(folder);
+    for (const QString& name : dir.entryList({QStringLiteral("*.mp4.part.mp4")}, QDir::Files))
+        dir.remove(name);
 }
 
 }  // namespace
@@ -110,14 +136,20 @@ QString compatibleCopy(const QString& video, const std::optional<QString>& conve
     const CopyInProgress inProgress(copy);
     if (QFileInfo::exists(copy))
         return copy;
-    // A work file left by an interrupted run is overwritten.
-    const QString work = copy + QStringLiteral(".part.mp4");
-    if (!runFFmpeg(*converter, source.absoluteFilePath(), work))
-        throw ConversionFailure(QStringLiteral("This video couldn't be converted. Save it as an MP4 and open that."));
-    QFile finished(work);
-    if (!finished.rename(copy))
-        throw ConversionFailure(QStringLiteral("The converted video can't be saved (") + finished.errorString()
-                                + QStringLiteral(")."));
+    removeSharedWorkFiles(folder);
+    // Declared first, so that a stopped conversion counts as running until
+    // its work file is gone.
+    const RunningConversion conversion;
+    // Removed unless it becomes the copy; the work files of converters that
+    // ended with their program are removed here.
+    PartFile work(copy);
+    if (!work.error().isEmpty())
+        throw ConversionFailure(couldNotConvert(work.error()));
+    const FFmpegRun run = runFFmpeg(*converter, source.absoluteFilePath(), work.path(), conversion.stopRequested());
+    if (!run.succeeded || conversion.stopRequested())
+        throw ConversionFailure(couldNotConvert(run.writeFailure));
+    if (const QString error = work.replaceDestination(); !error.isEmpty())
+        throw ConversionFailure(QStringLiteral("The converted video can't be saved (") + error + QStringLiteral(")."));
     return copy;
 }
 
@@ -133,19 +165,43 @@ QStringList ffmpegArguments(const QString& input, const QString& output)
         // The captioned-video export reads the copy and keeps its sound.
         QStringLiteral("-c:a"), QStringLiteral("aac"),
         QStringLiteral("-movflags"), QStringLiteral("+faststart"),
+        // The work file's name doesn't end in .mp4.
+        QStringLiteral("-f"), QStringLiteral("mp4"),
         QStringLiteral("file:") + output,
     };
 }
 
-bool runFFmpeg(const QString& converter, const QString& input, const QString& output)
+FFmpegRun runFFmpeg(const QString& converter, const QString& input, const QString& output,
+                    const std::atomic_bool& stop)
 {
     QProcess process;
     process.setStandardInputFile(QProcess::nullDevice());
     process.setStandardOutputFile(QProcess::nullDevice());
-    process.setStandardErrorFile(QProcess::nullDevice());
+    // Its errors tell why writing the output failed.
+    process.setReadChannel(QProcess::StandardError);
+    // This thread waits for the converter, so the converter lives no longer.
+    endWithThisProgram(process);
     process.start(converter, ffmpegArguments(input, output));
     if (!process.waitForStarted(-1))
-        return false;
-    process.waitForFinished(-1);
-    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+        return {};
+
+    FFmpegRun run;
+    const auto note = [&](const QByteArray& line) {
+        if (!run.writeFailure)
+            run.writeFailure = converterWriteFailure(line, output);
+    };
+    while (!process.waitForFinished(int(stopPoll.count())) && process.state() != QProcess::NotRunning) {
+        if (stop) {
+            process.kill();
+            process.waitForFinished(-1);
+            return {};
+        }
+        while (process.canReadLine())
+            note(process.readLine());
+    }
+    while (process.canReadLine())
+        note(process.readLine());
+    note(process.readAll());
+    run.succeeded = process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    return run;
 }

@@ -1,5 +1,6 @@
 #include "transcribe/sign_engine.h"
 
+#include "platform/child_process.h"
 #include "platform/folders.h"
 #include "transcribe/engine_message.h"
 #include "transcribe/recognition_link.h"
@@ -11,8 +12,6 @@
 #include <QProcess>
 
 #include <csignal>
-#include <sys/prctl.h>
-#include <unistd.h>
 
 // One engine process. The process, its reader and its line buffer live on
 // "engine.write"; `writing` is guarded by the host's lock.
@@ -167,17 +166,7 @@ std::optional<QString> SignEngine::launch(const std::shared_ptr<Engine>& engine,
     } else {
         process->setStandardErrorFile(QProcess::nullDevice());
     }
-    // An ignored SIGPIPE would be inherited: the engine gets the default back.
-    // The engine ends with this program, however the program ends: the
-    // kernel kills it when the thread that started it is gone, also when
-    // that happened before the engine could ask for it.
-    const pid_t parent = getpid();
-    process->setChildProcessModifier([parent] {
-        std::signal(SIGPIPE, SIG_DFL);
-        prctl(PR_SET_PDEATHSIG, SIGKILL);
-        if (getppid() != parent)
-            _exit(1);
-    });
+    endWithThisProgram(*process);
 
     const std::weak_ptr<SignEngine> host = weak_from_this();
     QObject::connect(process, &QProcess::readyReadStandardOutput, process, [host, engine] {

@@ -3,9 +3,11 @@
 #include "test_videos.h"
 
 #include "media/conversion_failure.h"
+#include "media/converter_write_failure.h"
 #include "media/playable_copy.h"
 #include "media/video_player.h"
 #include "platform/folders.h"
+#include "support/qt_printers.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,6 +35,11 @@ void writeFile(const QString& path, const QByteArray& content, bool executable)
     file.close();
     if (executable)
         file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
+}
+
+QString cacheFolder()
+{
+    return Folders::appCache() + QStringLiteral("/compatible");
 }
 
 QString failureOf(const QString& video, const std::optional<QString>& converter)
@@ -134,15 +141,57 @@ TEST_F(PlayableCopyTest, ReasonDependsOnWhatDecodesAndOnTheConverter)
         EXPECT_EQ(conversionReason(testVideo(c.video), c.converter), c.reason) << c.video;
 }
 
-TEST_F(PlayableCopyTest, FailuresCarryTheirSentence)
+TEST_F(PlayableCopyTest, FailuresCarryTheirSentenceAndLeaveNoWorkFile)
 {
     const QString failing = path("failing.sh");
     writeFile(failing, "#!/bin/sh\nexit 1\n", true);
-    EXPECT_EQ(failureOf(testVideo("random.mp4"), std::nullopt), cannotPlay);
-    EXPECT_EQ(failureOf(testVideo("plain.mp4"), failing), couldNotConvert);
-    EXPECT_EQ(failureOf(testVideo("plain.mp4"), path("not-there")), couldNotConvert);
-    EXPECT_EQ(failureOf(testVideo("random.mp4"), QStringLiteral("/usr/bin/ffmpeg")), couldNotConvert);
+    // Fails after writing half a copy, or ends by a signal.
+    const QString failingLate = path("failing-late.sh");
+    writeFile(failingLate, "#!/bin/sh\nfor last; do :; done\nprintf half > \"${last#file:}\"\nexit 1\n", true);
+    const QString killed = path("killed.sh");
+    writeFile(killed, "#!/bin/sh\nfor last; do :; done\nprintf half > \"${last#file:}\"\nkill -9 $$\n", true);
+    const struct {
+        const char* video;
+        std::optional<QString> converter;
+        QString failure;
+    } cases[] = {
+        {"random.mp4", std::nullopt, cannotPlay},
+        {"plain.mp4", failing, couldNotConvert},
+        {"plain.mp4", failingLate, couldNotConvert},
+        {"plain.mp4", killed, couldNotConvert},
+        {"plain.mp4", path("not-there"), couldNotConvert},
+        {"random.mp4", QStringLiteral("/usr/bin/ffmpeg"), couldNotConvert},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.converter.value_or(QStringLiteral("no converter")).toStdString());
+        EXPECT_EQ(failureOf(testVideo(c.video), c.converter), c.failure);
+        EXPECT_EQ(QDir(cacheFolder()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
     EXPECT_FALSE(failureOf(path("missing.mp4"), failing).isEmpty());
+}
+
+TEST(ConverterWriteFailure, NamesTheSystemsReasonForWritingTheOutputOnly)
+{
+    const QString output = QStringLiteral("/cache/.clip.mp4.kelvo-abcdefgh.part");
+    const struct {
+        QByteArray line;
+        std::optional<QString> reason;
+    } cases[] = {
+        {"av_interleaved_write_frame(): No space left on device", QStringLiteral("No space left on device")},
+        {"Error writing trailer of file:/cache/.clip.mp4.kelvo-abcdefgh.part: File too large\n",
+         QStringLiteral("File too large")},
+        {"file:/cache/.clip.mp4.kelvo-abcdefgh.part: Read-only file system", QStringLiteral("Read-only file system")},
+        {"[mp4 @ 0x55d0] Error writing header: Disk quota exceeded", QStringLiteral("Disk quota exceeded")},
+        // Reading the source.
+        {"file:/videos/clip.mov: Permission denied", std::nullopt},
+        {"[h264 @ 0x55d0] error while decoding MB 3 4, bytestream -5", std::nullopt},
+        {"Error while decoding stream #0:0: Invalid data found when processing input", std::nullopt},
+        // Not a system error.
+        {"Error writing trailer of file:/cache/.clip.mp4.kelvo-abcdefgh.part: Unknown error occurred", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(converterWriteFailure(c.line, output), c.reason) << c.line.toStdString();
 }
 
 TEST_F(PlayableCopyTest, RealCopyPlaysUprightAndKeepsTheSound)
@@ -154,7 +203,7 @@ TEST_F(PlayableCopyTest, RealCopyPlaysUprightAndKeepsTheSound)
     EXPECT_TRUE(VideoPlayer::canDecodeStart(copy));
     EXPECT_EQ(VideoPlayer::probe(copy).size, QSizeF(320, 240));
     EXPECT_EQ(audioStreams(copy), 1);
-    EXPECT_FALSE(QFileInfo::exists(copy + QStringLiteral(".part.mp4")));
+    EXPECT_EQ(QDir(cacheFolder()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(copy).fileName()});
 
     const QString rotated = compatibleCopy(testVideo("rotated.mp4"), converter);
     EXPECT_EQ(VideoPlayer::probe(rotated).size, QSizeF(240, 320));

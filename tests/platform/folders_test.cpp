@@ -1,32 +1,12 @@
 #include "platform/folders.h"
 
+#include "support/scoped_variable.h"
+
 #include <QDir>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-// Sets an environment variable for the length of one test.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const QByteArray& value)
-        : name_(name), had_(qEnvironmentVariableIsSet(name)), previous_(qgetenv(name))
-    {
-        qputenv(name, value);
-    }
-    ~ScopedVariable()
-    {
-        if (had_)
-            qputenv(name_, previous_);
-        else
-            qunsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    bool had_;
-    QByteArray previous_;
-};
 
 TEST(Folders, FollowTheXdgVariables)
 {

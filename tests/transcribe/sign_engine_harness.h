@@ -2,6 +2,7 @@
 
 #include "media/fake_playback_clock.h"
 #include "service/stand_in_service.h"
+#include "support/child_processes.h"
 #include "transcribe/sign_engine.h"
 
 #include <QDir>
@@ -56,23 +57,6 @@ private:
     QList<bool> signing_;
     QList<QPair<QString, QString>> texts_;
 };
-
-// The processes this test process has started and not yet reaped.
-inline QList<int> childProcesses()
-{
-    QList<int> children;
-    const QDir tasks(QStringLiteral("/proc/self/task"));
-    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile file(tasks.filePath(task + QStringLiteral("/children")));
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        for (const QByteArray& pid : file.readAll().split(' ')) {
-            if (!pid.trimmed().isEmpty())
-                children.append(pid.trimmed().toInt());
-        }
-    }
-    return children;
-}
 
 // A sign engine host running the stand-in engine against the in-process
 // stand-in service, on a clock the test moves.

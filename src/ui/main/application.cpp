@@ -3,6 +3,7 @@
 #include "captions/style_store.h"
 #include "editor/editor_model.h"
 #include "editor/standard_editor_ports.h"
+#include "media/running_conversions.h"
 #include "platform/service_config.h"
 #include "platform/user_defaults.h"
 #include "service/account.h"
@@ -112,9 +113,11 @@ void Application::openFiles(const QStringList& paths)
 }
 
 // The process ends here, without waiting for threads that may still run
-// (a run's last text, a stuck engine): the engine goes with it.
+// (a run's last text, a stuck engine): the engine goes with it. A video
+// conversion is ended first, so that it leaves no work file in the cache.
 void Application::terminate()
 {
+    stopConversions();
     singleCopy_.release();
     std::fflush(nullptr);
     _exit(0);
