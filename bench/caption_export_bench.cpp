@@ -1,8 +1,12 @@
-// Burning captions into a Full HD clip, set against the ffmpeg program doing
-// the same with its subtitles filter and the same x264 settings, on the same
-// generated clip with the same captions. Each iteration runs both, one
-// after the other, so that both see the same load on the machine; compare
-// the iteration time (ours) with the "ffmpeg_s" counter, or read "ratio".
+// Burning captions into a clip, set against the ffmpeg program doing the
+// same with its subtitles filter, the same x264 settings and the sound
+// copied, on the same generated clip with the same captions, at 720p, 1080p
+// and 2160p. Each export runs in a fresh process, as a user's first export
+// does (this program runs itself with --export-once), and each is measured
+// by the processor time of that whole process; both run one after the
+// other in every iteration, so that both see the same load on the machine.
+// Compare the iteration time (ours) with the "ffmpeg_s" counter, or read
+// "ratio".
 
 #include "captions/caption_style.h"
 #include "captions/captions.h"
@@ -10,8 +14,10 @@
 
 #include "ffmpeg_program.h"
 
-#include <QElapsedTimer>
+#include <QCoreApplication>
 #include <QGuiApplication>
+
+#include <sys/resource.h>
 
 #include <benchmark/benchmark.h>
 
@@ -26,15 +32,15 @@ QString benchFile(const char* name)
     return QDir::tempPath() + QStringLiteral("/kelvo-export-bench-") + QString::fromUtf8(name);
 }
 
-// Ten seconds of 1080p at 30 frames per second with AAC sound.
-const QString& clip()
+// Ten seconds at 30 frames per second with AAC sound, `height` rows high.
+QString clip(const int height)
 {
-    static const QString path = benchClip(
-        QStringLiteral("kelvo-export-bench-1080p.mp4"),
-        {"-v", "error", "-y", "-f", "lavfi", "-i", "testsrc2=size=1920x1080:rate=30", "-f", "lavfi", "-i",
-         "sine=frequency=440", "-t", "10", "-c:v", "libx264", "-preset", "veryfast", "-pix_fmt", "yuv420p", "-c:a",
-         "aac", "-shortest"});
-    return path;
+    const int width = height * 16 / 9;
+    return benchClip(QStringLiteral("kelvo-export-bench-%1p.mp4").arg(height),
+                     {"-v", "error", "-y", "-f", "lavfi", "-i",
+                      QStringLiteral("testsrc2=size=%1x%2:rate=30").arg(width).arg(height), "-f", "lavfi", "-i",
+                      "sine=frequency=440", "-t", "10", "-c:v", "libx264", "-preset", "veryfast", "-pix_fmt", "yuv420p",
+                      "-c:a", "aac", "-shortest"});
 }
 
 // Four captions, each shown whole from its start, as the editor exports them
@@ -97,34 +103,61 @@ const QString& assFile()
     return path;
 }
 
-void exportAgainstFfmpeg(benchmark::State& state)
+void exportOnce(const QString& source, const QString& output)
 {
     CaptionStyle style;
     style.clearAfter = hold;
+    CaptionExporter::exportVideo(source, captions(), style, output);
+}
+
+double childSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+           + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// The processor seconds of a program run to its end, or none when it failed.
+std::optional<double> processorSeconds(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    const double before = childSeconds();
+    process.start(program, arguments);
+    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return std::nullopt;
+    return childSeconds() - before;
+}
+
+void exportAgainstFfmpeg(benchmark::State& state)
+{
+    const QString source = clip(int(state.range(0)));
     const QString ours = benchFile("ours.mp4");
     const QString theirs = benchFile("ffmpeg.mp4");
     double ffmpegSeconds = 0;
     double oursSeconds = 0;
     for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
-        try {
-            CaptionExporter::exportVideo(clip(), captions(), style, ours);
-        } catch (const CaptionExporter::Failure& failure) {
-            state.SkipWithError(failure.what());
+        const std::optional<double> exported =
+            processorSeconds(QCoreApplication::applicationFilePath(), {QStringLiteral("--export-once"), source, ours});
+        if (!exported) {
+            state.SkipWithError("the export failed");
             break;
         }
-        const double elapsed = double(timer.nsecsElapsed()) / 1e9;
-        state.SetIterationTime(elapsed);
-        oursSeconds += elapsed;
+        state.SetIterationTime(*exported);
+        oursSeconds += *exported;
 
-        timer.restart();
-        if (!runFfmpeg({"-v", "error", "-y", "-i", clip(), "-vf", "subtitles=" + assFile(), "-c:v", "libx264", "-preset",
-                  "medium", "-crf", "18", theirs})) {
+        const std::optional<double> ffmpeg =
+            processorSeconds(QStringLiteral("/usr/bin/ffmpeg"),
+                             {"-v", "error", "-y", "-i", source, "-vf", "subtitles=" + assFile(), "-c:v", "libx264",
+                              "-preset", "medium", "-crf", "18", "-c:a", "copy", theirs});
+        if (!ffmpeg) {
             state.SkipWithError("ffmpeg failed");
             break;
         }
-        ffmpegSeconds += double(timer.nsecsElapsed()) / 1e9;
+        ffmpegSeconds += *ffmpeg;
     }
     state.counters["ffmpeg_s"] = benchmark::Counter(ffmpegSeconds, benchmark::Counter::kAvgIterations);
     state.counters["ratio"] = ffmpegSeconds > 0 ? oursSeconds / ffmpegSeconds : 0;
@@ -134,15 +167,24 @@ void exportAgainstFfmpeg(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(exportAgainstFfmpeg)->Unit(benchmark::kSecond)->UseManualTime();
+BENCHMARK(exportAgainstFfmpeg)->ArgName("height")->Arg(720)->Arg(1080)->Arg(2160)->Unit(benchmark::kSecond)->UseManualTime();
 
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);  // fonts
+    if (argc == 4 && QByteArray(argv[1]) == "--export-once") {
+        try {
+            exportOnce(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+        } catch (const CaptionExporter::Failure&) {
+            return 1;
+        }
+        return 0;
+    }
     benchmark::Initialize(&argc, argv);
-    clip();  // made once, before anything is timed
+    for (const int height : {720, 1080, 2160})
+        clip(height);  // made once, before anything is timed
     assFile();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

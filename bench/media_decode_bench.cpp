@@ -2,13 +2,17 @@
 // program doing the same work on the same generated 1080p H.264 clip.
 // Compare the "fps" counters of the decode pair (same thread count) and the
 // times of the exact-frame pair. The thumbnails of a file without a key-frame
-// index should take about as long at every time.
+// index should take about as long at every time. The still pictures of a
+// row click (the quick one, then the exact frame) cost the same processor
+// time on a video of one minute as on one of two hours.
 
 #include "media/bgra_converter.h"
+#include "media/still_frame_reader.h"
 #include "media/video_player.h"
 #include "media/video_track.h"
 
 #include "ffmpeg_program.h"
+#include "process_seconds.h"
 
 #include <QCoreApplication>
 
@@ -95,8 +99,30 @@ void thumbnailWithoutIndex(benchmark::State& state)
     }
 }
 
+// A click on one row, then on the next, two seconds later in the video, and
+// back: each the quick picture and the exact frame, as the editor asks for
+// them through one reader. Processor time of all threads.
+void stillPicturesOfAClick(benchmark::State& state)
+{
+    const QString video = longClip(int(state.range(0)));
+    const double middle = 30.0 * double(state.range(0)) + 0.37;
+    StillFrameReader reader(video);
+    reader.frameImage(middle);
+    int click = 0;
+    for (auto _ : state) {
+        const double time = middle + (click++ % 2 ? 2 : 0);
+        const double before = processSeconds();
+        const std::optional<VideoPlayer::Thumbnail> quick = reader.thumbnail(time, 1280);
+        const QImage exact = quick && !quick->atTime ? reader.frameImage(time) : quick ? quick->picture : QImage();
+        state.SetIterationTime(processSeconds() - before);
+        if (exact.isNull())
+            state.SkipWithError("no picture");
+    }
+}
+
 }  // namespace
 
+BENCHMARK(stillPicturesOfAClick)->ArgName("minutes")->Arg(1)->Arg(120)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(decodeToBgra)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ffmpegDecodeToBgra)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(exactFrame)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -8,12 +8,14 @@
 // withList:0 the caption list is hidden, which leaves what the video area
 // itself costs.
 //
-// playAgainstMpv plays the whole clip in the shown editor and counts the
-// processor time of the whole process per second of video and the share of
-// the clip's frames that were painted, each new picture once however often
-// it was painted; when a display and mpv are at hand, mpv then plays the
-// same clip with the same captions at the same shown size, and the ratio
-// compares the two.
+// playAgainstMpv plays a 30-second clip at 1080p30 and at 2160p30 in the
+// shown editor and measures its steady state, from 5 s into the play to
+// 25 s: the processor time of the whole process per second of video, and
+// the share of the clip's frames that were painted in that span, each new
+// picture once however often it was painted. When a display and mpv are
+// at hand, mpv then plays the same clip with the same captions at the same
+// shown size, measured over the same span of its play (its start-up and
+// exit left out, as ours are), and the ratio compares the two.
 
 #include "screen_bench_main.h"
 #include "editor_screen_support.h"
@@ -30,8 +32,9 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QStandardPaths>
+#include <QThread>
 
-#include <sys/resource.h>
+#include <unistd.h>
 
 #include <benchmark/benchmark.h>
 
@@ -74,25 +77,18 @@ Captions transcript()
     return captions;
 }
 
-double mainThreadSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
-
 // The editor screen on the clip, in Advanced mode, with two-line roll-up captions.
 struct Screen : ShownEditor {
-    Screen()
+    explicit Screen(const QString& clip = playbackClip(), const double seconds = playSeconds)
     {
         CaptionStyle style = styles.style();
         style.lines = 2;
         style.roll = true;
         styles.setStyle(style);
         defaults.setValue(QStringLiteral("editorAdvanced"), true);
-        model.setVideo(playbackClip(), playbackClip());
+        model.setVideo(clip, clip);
         model.document().setCaptions(transcript());
-        model.setDuration(playSeconds);
+        model.setDuration(seconds);
         model.select(0, false);
         show();
     }
@@ -107,7 +103,7 @@ void showOnePlaybackFrame(benchmark::State& state)
     QObject::connect(&model.playback(), &EditorPlayback::frameChanged, [&] { shown = true; });
     model.playback().play(0, std::nullopt, 1);
     for (auto _ : state) {
-        const double start = mainThreadSeconds();
+        const double start = threadSeconds();
         shown = false;
         // Until the next frame is handed over, then until it is painted.
         while (!shown) {
@@ -117,7 +113,7 @@ void showOnePlaybackFrame(benchmark::State& state)
         }
         ReactionPump::shared().flush();
         QApplication::processEvents();
-        state.SetIterationTime(mainThreadSeconds() - start);
+        state.SetIterationTime(threadSeconds() - start);
     }
     model.stop();
 }
@@ -151,12 +147,12 @@ QString srtTime(const double seconds)
 }
 
 // The captions of the clip's length as an .srt file for mpv.
-QString srtFile(const Captions& captions)
+QString srtFile(const Captions& captions, const double seconds)
 {
     QString text;
     int number = 0;
     for (const Captions::Line& line : captions.captionLines(0)) {
-        if (line.start > playSeconds)
+        if (line.start > seconds)
             break;
         text += QStringLiteral("%1\n%2 --> %3\n%4\n\n")
                     .arg(++number)
@@ -169,16 +165,30 @@ QString srtFile(const Captions& captions)
     return path;
 }
 
-double childSeconds()
+// The span of a play measured as its steady state, in seconds of video.
+constexpr double steadyFrom = 5;
+constexpr double steadyTo = 25;
+constexpr double steadyClipSeconds = 30;
+
+// The processor seconds a running process has spent so far, all its threads,
+// as the kernel counts them; none once it is gone.
+std::optional<double> processorSecondsOf(const qint64 pid)
 {
-    rusage usage{};
-    getrusage(RUSAGE_CHILDREN, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
-           + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray line = stat.readAll();
+    // After the command's closing parenthesis come the state (the third
+    // field), then the others: the user and system times are the 14th and 15th.
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return std::nullopt;
+    return (fields[11].toDouble() + fields[12].toDouble()) / double(sysconf(_SC_CLK_TCK));
 }
 
-// mpv's processor seconds for playing the clip at `size`, or none.
-std::optional<double> mpvSeconds(const QString& captions, const QSize size)
+// mpv's processor seconds per second of video over the steady span of
+// playing `clip` at `size`, or none.
+std::optional<double> mpvSteadySeconds(const QString& clip, const QString& captions, const QSize size)
 {
     const QString mpv = QStandardPaths::findExecutable(QStringLiteral("mpv"));
     if (mpv.isEmpty() || qEnvironmentVariableIsEmpty("DISPLAY") || captions.isEmpty())
@@ -186,55 +196,75 @@ std::optional<double> mpvSeconds(const QString& captions, const QSize size)
     QProcess process;
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
-    const double before = childSeconds();
     process.start(mpv, {QStringLiteral("--no-config"), QStringLiteral("--really-quiet"), QStringLiteral("--no-audio"),
                         QStringLiteral("--hwdec=no"), QStringLiteral("--vo=x11"),
                         QStringLiteral("--geometry=%1x%2").arg(size.width()).arg(size.height()),
-                        QStringLiteral("--sub-file=") + captions, playbackClip()});
-    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+                        QStringLiteral("--sub-file=") + captions, clip});
+    if (!process.waitForStarted())
         return std::nullopt;
-    return childSeconds() - before;
+    // mpv shows its first picture well within the first seconds; from then
+    // on its play keeps to the clock, as ours does.
+    QThread::msleep(static_cast<unsigned long>(steadyFrom * 1000));
+    const std::optional<double> from = processorSecondsOf(process.processId());
+    QThread::msleep(static_cast<unsigned long>((steadyTo - steadyFrom) * 1000));
+    const std::optional<double> to = processorSecondsOf(process.processId());
+    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0 || !from
+        || !to)
+        return std::nullopt;
+    return (*to - *from) / (steadyTo - steadyFrom);
 }
 
 void playAgainstMpv(benchmark::State& state)
 {
-    Screen screen;
+    const QString clip = steadyPlaybackClip(int(state.range(0)));
+    Screen screen(clip, steadyClipSeconds);
     EditorModel& model = screen.model;
     VideoPicture* picture = screen.view->videoArea()->picture();
     PaintCounter counter(model);
     picture->installEventFilter(&counter);
     double ours = 0;
     double theirs = 0;
+    double played = 0;
     int painted = 0;
     bool compared = true;
     for (auto _ : state) {
-        counter.paints = 0;
-        counter.last = model.playback().frame().cacheKey();
-        const double before = processSeconds();
+        std::optional<std::pair<double, double>> from;  // playhead and processor seconds
+        std::optional<std::pair<double, double>> to;
+        int paintsFrom = 0;
         model.playback().play(0, std::nullopt, 1);
-        while (model.playback().playing())
+        while (model.playback().playing()) {
             QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        // The paint of the last frame may come after the end of the play.
-        QApplication::processEvents();
-        const double played = processSeconds() - before;
-        ours += played;
-        state.SetIterationTime(played);
-        painted += counter.paints;
-        const std::optional<double> mpv = mpvSeconds(srtFile(model.document().captions()), picture->layout().picture.size().toSize());
+            const double playhead = model.playback().playhead();
+            if (!from && playhead >= steadyFrom) {
+                from = std::pair(playhead, processSeconds());
+                paintsFrom = counter.paints;
+            } else if (from && !to && playhead >= steadyTo) {
+                to = std::pair(playhead, processSeconds());
+                painted += counter.paints - paintsFrom;
+            }
+        }
+        if (!from || !to) {
+            state.SkipWithError("the play never reached its steady span");
+            return;
+        }
+        const double seconds = to->second - from->second;
+        const double span = to->first - from->first;
+        ours += seconds;
+        played += span;
+        state.SetIterationTime(seconds / span);
+        const std::optional<double> mpv = mpvSteadySeconds(clip, srtFile(model.document().captions(), steadyClipSeconds),
+                                                           picture->layout().picture.size().toSize());
         compared = compared && mpv;
-        theirs += mpv.value_or(0);
+        theirs += mpv.value_or(0) * span;
     }
-    const double videoSeconds = playSeconds * double(state.iterations());
-    state.counters["cpu_s_per_video_s"] = ours / videoSeconds;
-    // The clip holds a whole number of frames; the product of its rate and
-    // length may fall a hair either side of it.
-    state.counters["frames_painted"] = double(painted) / std::round(frameRate * videoSeconds);
+    state.counters["cpu_s_per_video_s"] = ours / played;
+    state.counters["frames_painted"] = double(painted) / (frameRate * played);
     if (compared && theirs > 0) {
-        state.counters["mpv_cpu_s_per_video_s"] = theirs / videoSeconds;
+        state.counters["mpv_cpu_s_per_video_s"] = theirs / played;
         state.counters["mpv_ratio"] = ours / theirs;
     }
 }
-BENCHMARK(playAgainstMpv)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(playAgainstMpv)->ArgName("height")->Arg(1080)->Arg(2160)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 

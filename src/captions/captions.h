@@ -228,6 +228,13 @@ public:
     // words a word-by-word text with this hold runs on from. None when the
     // words' times run backwards, where any word may matter.
     std::optional<WordRange> wordsAround(double time, double hold) const;
+    // The same for the lines-at-once form of the document, whose captions
+    // all end where their own words say: whole captions from far enough back
+    // for a full roll-up with its names over the next two, found by display
+    // `time` among `lines`, the document's captionLines(). So a transcript
+    // signed without a pause costs no more than a short one. None when the
+    // lines' starts run backwards.
+    std::optional<WordRange> wordsAroundLines(const std::vector<Line>& lines, double time) const;
     // The words of `range` with the document's settings.
     Captions excerpt(WordRange range) const;
     // The captions holding words [from, to) show whole from their start to

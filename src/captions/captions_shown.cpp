@@ -368,6 +368,27 @@ std::optional<Captions::WordRange> Captions::wordsAround(const double time, cons
     return WordRange{from, to};
 }
 
+std::optional<Captions::WordRange> Captions::wordsAroundLines(const std::vector<Line>& lines, const double time) const
+{
+    if (lines.empty()
+        || std::adjacent_find(lines.begin(), lines.end(), [](const Line& a, const Line& b) { return !(a.start <= b.start); })
+               != lines.end())
+        return std::nullopt;
+    const auto found =
+        std::partition_point(lines.begin(), lines.end(), [&](const Line& line) { return line.start <= time + startTolerance; });
+    const int at = std::max(int(found - lines.begin()) - 1, 0);
+    // A roll-up's entries and the name check of the earliest one, and the
+    // caption whose start ends the one after the current one.
+    constexpr int captionsBefore = maxRollEntries + 2;
+    constexpr int captionsAfter = 2;
+    const int first = std::max(at - captionsBefore, 0);
+    const int end = at + captionsAfter + 1;
+    const int count = wordCount();
+    const int from = std::clamp(lines[std::size_t(first)].seg.id, 0, count);
+    const int to = end < int(lines.size()) ? std::clamp(lines[std::size_t(end)].seg.id, from, count) : count;
+    return WordRange{from, to};
+}
+
 Captions Captions::excerpt(const WordRange range) const
 {
     Captions part{Unplaced{}};

@@ -8,6 +8,7 @@
 #include "transcribe/model_ports.h"
 
 #include "media/frame_source.h"
+#include "media/still_frames.h"
 #include "media/video_player.h"
 #include "platform/main_thread.h"
 
@@ -222,9 +223,15 @@ void EditorPlayback::showStillFrame(const QString& path, const double time)
     ports_.tasks.after(timing_.quickPictureDelay, [model = QPointer(this), task, path, time] {
         if (!model || task.stop_requested())
             return;
+        // The media outlives the still pictures that may read through it.
         const auto media = model->ports_.media;
-        runOffMain(model->ports_.tasks, model, [model, task, path, time, media]() -> ModelTasks::Continuation {
-            const std::optional<VideoPlayer::Thumbnail> quick = media->thumbnail(path, time, pictureWidth);
+        runOffMain(model->ports_.tasks, model,
+                   [model, task, path, time, media, stills = model->stillFramesOf(path)]() -> ModelTasks::Continuation {
+            // A drag's seeks come faster than pictures: one already replaced
+            // is not worth reading.
+            if (task.stop_requested())
+                return [] {};
+            const std::optional<VideoPlayer::Thumbnail> quick = stills->thumbnail(time, pictureWidth);
             return [model, task, path, time, quick] {
                 if (!quick || quick->picture.isNull() || task.stop_requested())
                     return;
@@ -244,14 +251,24 @@ void EditorPlayback::showExactFrame(const std::stop_source& task, const QString&
         if (!model || task.stop_requested())
             return;
         const auto media = model->ports_.media;
-        runOffMain(model->ports_.tasks, model, [model, task, path, time, media]() -> ModelTasks::Continuation {
-            const QImage exact = media->frameImage(path, time, task.get_token());
+        runOffMain(model->ports_.tasks, model,
+                   [model, task, time, media, stills = model->stillFramesOf(path)]() -> ModelTasks::Continuation {
+            const QImage exact = stills->frameImage(time, task.get_token());
             return [model, task, exact] {
                 if (!exact.isNull() && !task.stop_requested())
                     model->setFrame(exact);
             };
         });
     });
+}
+
+std::shared_ptr<StillFrames> EditorPlayback::stillFramesOf(const QString& path)
+{
+    if (!stillFrames_ || path != stillFramesPath_) {
+        stillFrames_ = ports_.media->stillFrames(path);
+        stillFramesPath_ = path;
+    }
+    return stillFrames_;
 }
 
 void EditorPlayback::jumpToKeyframe(const int direction)

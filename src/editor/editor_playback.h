@@ -17,6 +17,7 @@ class EditorModel;
 class EditorVideo;
 class ModelTasks;
 class PlaybackClock;
+class StillFrames;
 class VideoMedia;
 class VideoPlayer;
 
@@ -92,6 +93,9 @@ private:
     void playEnded(quint64 generation, std::optional<double> until, const std::function<void()>& finish);
     void showStillFrame(const QString& path, double time);
     void showExactFrame(const std::stop_source& task, const QString& path, double time);
+    // The still pictures of the video at `path`, kept open from one seek to
+    // the next while the video stays the same.
+    std::shared_ptr<StillFrames> stillFramesOf(const QString& path);
 
     EditorModel& editor_;
     Ports ports_;
@@ -106,6 +110,8 @@ private:
     quint64 playGeneration_ = 0;
     // Cancels the task making the picture at the playhead.
     std::optional<std::stop_source> frameTask_;
+    std::shared_ptr<StillFrames> stillFrames_;
+    QString stillFramesPath_;
     // Shared with the thread of each play.
     std::shared_ptr<ShownSize> shownFrameSize_ = std::make_shared<ShownSize>();
 

@@ -22,7 +22,8 @@ class FrameSource;
 //
 // The static operations block their caller while they read the file; run them
 // on a worker thread. Each opens the file afresh, so they may run at the same
-// time on the same file.
+// time on the same file; a StillFrameReader keeps it open for a series of
+// still pictures.
 class VideoPlayer {
 public:
     using Failure = VideoFailure;
@@ -90,6 +91,9 @@ public:
     // The picture scaled down to at most `largestWidth` pixels wide, never up;
     // null when it can't be scaled.
     static QImage makeImage(const QImage& picture, int largestWidth);
+    // `size` scaled by `scale` when that makes it smaller, at least a pixel
+    // either way.
+    static QSize scaledDown(QSize size, double scale);
 
 private:
     bool readFlag(const bool& flag) const;

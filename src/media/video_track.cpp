@@ -314,3 +314,14 @@ std::optional<double> VideoTrack::keyframeAfter(double time)
     }
     return std::nullopt;
 }
+
+std::optional<double> VideoTrack::indexedKeyframeBefore(const double time) const
+{
+    if (!indexed_)
+        return std::nullopt;
+    const AVIndexEntry* const entry =
+        avformat_index_get_entry_from_timestamp(stream_, timestamp(std::max(time, 0.0)), AVSEEK_FLAG_BACKWARD);
+    if (!entry)
+        return std::nullopt;
+    return seconds(entry->timestamp);
+}

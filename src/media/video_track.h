@@ -54,6 +54,11 @@ public:
     // after 0 for a negative time; nothing without one or without an index.
     // Moves the reading position.
     std::optional<double> keyframeAfter(double time);
+    // The stored time of the last indexed key frame at or before `time`,
+    // looked up without moving the reading position: for MP4 files the
+    // decode time, which may lie a few pictures before the presentation
+    // time. Nothing without an index or such a key frame.
+    std::optional<double> indexedKeyframeBefore(double time) const;
 
     // Places reading so that the next picture is the key frame at or before
     // `time` (the file's first picture for 0 or less). Gives the time of that

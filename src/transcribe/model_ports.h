@@ -1,6 +1,7 @@
 #pragma once
 
 #include "captions/sidecar_files.h"
+#include "media/still_frames.h"
 #include "media/video_player.h"
 #include "service/account_state.h"
 
@@ -113,6 +114,10 @@ public:
     // VideoPlayer::play does at rate 1.
     virtual bool play(VideoPlayer& player, const QString& path, double start, std::optional<double> end,
                       const VideoPlayer::FrameCallback& frame) const = 0;
+    // The still pictures of one video for a series of seeks, which may keep
+    // it open between them; by default each one asks thumbnail() or
+    // frameImage() of this media, which must outlive it.
+    virtual std::shared_ptr<StillFrames> stillFrames(const QString& path) const;
 };
 
 // Panels and alerts, shown modally.

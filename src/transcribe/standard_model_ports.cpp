@@ -1,6 +1,7 @@
 #include "transcribe/standard_model_ports.h"
 
 #include "media/playable_copy.h"
+#include "media/still_frame_reader.h"
 #include "platform/inhibitor.h"
 #include "platform/wake_watcher.h"
 #include "service/account.h"
@@ -106,6 +107,11 @@ bool FFmpegVideoMedia::play(VideoPlayer& player, const QString& path, const doub
                             const std::optional<double> end, const VideoPlayer::FrameCallback& frame) const
 {
     return player.play(path, start, end, 1.0, frame);
+}
+
+std::shared_ptr<StillFrames> FFmpegVideoMedia::stillFrames(const QString& path) const
+{
+    return std::make_shared<StillFrameReader>(path);
 }
 
 InhibitorHold::InhibitorHold(const QString& reason)

@@ -77,6 +77,8 @@ public:
     QImage frameImage(const QString& path, double time, std::stop_token stop) const override;
     bool play(VideoPlayer& player, const QString& path, double start, std::optional<double> end,
               const VideoPlayer::FrameCallback& frame) const override;
+    // Keeps the video open from one seek to the next.
+    std::shared_ptr<StillFrames> stillFrames(const QString& path) const override;
 };
 
 // Keeps the machine and its display awake through D-Bus while it lives.

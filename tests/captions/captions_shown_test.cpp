@@ -284,12 +284,54 @@ TEST(ShownText, TheWordsAroundATimeShowWhatTheWholeDocumentShows)
     }
 }
 
+TEST(ShownText, TheCaptionsAroundATimeShowWhatTheWholeLinesAtOnceDocumentShows)
+{
+    // Transcripts as recognition makes them, signed with few pauses or none:
+    // words without ends of their own, grouped only by sentences and length.
+    std::mt19937 random(5);
+    std::uniform_int_distribution<int> percent(0, 99);
+    std::uniform_int_distribution<int> length(1, 9);
+    for (int round = 0; round < 8; ++round) {
+        std::vector<Word> words;
+        double t = 0.3;
+        for (int i = 0; i < 600; ++i) {
+            Word word{.w = QString(length(random), u'x'), .t = t};
+            if (percent(random) < 12)
+                word.w += u'.';
+            if (round % 2 == 1 && percent(random) < 3)
+                word.e = t + 0.2;
+            if (percent(random) < 10)
+                word.a = LineInfo{.color = percent(random) < 50 ? QStringLiteral("FFCC00") : QStringLiteral("66CCFF"),
+                                  .speaker = percent(random) < 50 ? QStringLiteral("Ana") : QStringLiteral("Ben")};
+            words.push_back(word);
+            t += round % 4 == 2 && percent(random) < 2 ? 3.0 : 0.36;
+        }
+        Captions captions = document(words);
+        const double hold = round % 3 == 0 ? 0 : 2.5;
+        const std::vector<Captions::Line> lines = captions.captionLines(hold);
+        const Captions whole = captions.atOnce(true, hold);
+        for (double time = -1; time < t + 5; time += 0.23) {
+            const std::optional<Captions::WordRange> around = captions.wordsAroundLines(lines, time);
+            ASSERT_TRUE(around);
+            // However long the transcript, a handful of captions.
+            ASSERT_LE(around->to - around->from, 20 * 11) << "round " << round << " at " << time;
+            const Captions part = captions.excerpt(*around).atOnce(true, hold);
+            for (const auto [oneLine, roll] : {std::pair(true, false), std::pair(false, false), std::pair(false, true)}) {
+                ASSERT_EQ(part.shownText(oneLine, roll, time, hold), whole.shownText(oneLine, roll, time, hold))
+                    << "round " << round << " at " << time << " one line " << oneLine << " roll " << roll;
+            }
+            ASSERT_EQ(part.rollState(time, hold), whole.rollState(time, hold)) << "round " << round << " at " << time;
+        }
+    }
+}
+
 TEST(ShownText, NoWordsAroundATimeWhenTimesRunBackwards)
 {
     Captions captions = shortCaptions(4);
     EXPECT_EQ(captions.wordsAround(1.5, 4), (Captions::WordRange{0, 3}));  // up to the run after the current one
     captions.words[2].t = 0.5;
     EXPECT_EQ(captions.wordsAround(1.5, 4), std::nullopt);
+    EXPECT_EQ(captions.wordsAroundLines(captions.captionLines(4), 1.5), std::nullopt);
 }
 
 TEST(ShownText, TheWordsAroundATimeReachBackAsFarAsAWordByWordText)

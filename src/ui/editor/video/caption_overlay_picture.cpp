@@ -3,6 +3,8 @@
 #include <QJsonDocument>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace {
 
 QString styleDescription(const CaptionStyle& style)
@@ -39,11 +41,24 @@ bool typingShows(const CaptionOverlaySource& in)
     return in.typingText && in.selectedLine && !splitWords(*in.typingText).isEmpty();
 }
 
+// The stored words the overlay's document takes.
+std::optional<Captions::WordRange> wordsShown(const CaptionOverlaySource& in)
+{
+    if (!in.lines || !in.linesAtOnce || !in.captions.wordTimed)
+        return in.captions.wordsAround(in.playhead, in.hold);
+    std::optional<Captions::WordRange> words = in.captions.wordsAroundLines(*in.lines, in.playhead);
+    // The typing may group the captions after it anew, up to the playhead:
+    // the excerpt starts with it.
+    if (words && typingShows(in))
+        words->from = std::clamp(in.selectedLine->seg.id, 0, words->from);
+    return words;
+}
+
 }  // namespace
 
 CaptionOverlayReach captionOverlayReach(const CaptionOverlaySource& in)
 {
-    return {.words = in.captions.wordsAround(in.playhead, in.hold),
+    return {.words = wordsShown(in),
             .insideTyping = typingShows(in) && in.selectedLine->start <= in.playhead
                             && in.playhead < in.selectedLine->end};
 }

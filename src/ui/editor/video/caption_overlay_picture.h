@@ -13,6 +13,9 @@
 struct CaptionOverlaySource {
     const Captions& captions;
     const std::optional<QString>& typingText;
+    // The captions' lines, when known: with lines shown at once they tell
+    // which words matter without looking at the others.
+    const std::vector<Captions::Line>* lines = nullptr;
     std::optional<Captions::Line> selectedLine;
     double playhead = 0;
     bool linesAtOnce = true;

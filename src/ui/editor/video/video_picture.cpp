@@ -68,6 +68,7 @@ const Captions& VideoPicture::shownDocument()
 {
     const CaptionOverlaySource source{.captions = editor_.document().captions(),
                                       .typingText = editor_.typingText(),
+                                      .lines = &editor_.document().lines(),
                                       .selectedLine = editor_.selectedLine(),
                                       .playhead = editor_.playback().playhead(),
                                       .linesAtOnce = atOnce_.value(),
