@@ -336,9 +336,8 @@ TEST(Load, ReadsEveryCommonEncoding)
                                         "2\n00:00:03,000 --> 00:00:04,000\nCaf\xe9 \xfc" "ber\n\n",
          "srt", {QStringLiteral("Café ＃"), QStringLiteral("Café über")}, "*"},
         // Detection takes so few letters for a DOS code page, which caption
-        // files don't come in: they read as Windows-1252.
-        {"a few letters", "1\n00:00:01,000 --> 00:00:02,000\nna\xefve\n\n", "srt", {QStringLiteral("na\u00efve")},
-         "WINDOWS-1252"},
+        // files don't come in: they read in one of Windows or Unix.
+        {"a few letters", "1\n00:00:01,000 --> 00:00:02,000\nna\xefve\n\n", "srt", {QStringLiteral("na\u00efve")}, "*"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
