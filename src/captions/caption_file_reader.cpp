@@ -94,7 +94,7 @@ Loaded fromData(const QByteArray& data, QStringView extension)
 
     const QString kind = extension.toString().toLower();
     if (kind == u"srt") {
-        loaded.cues = readSRT(text);
+        loaded.cues = readSRT(text, &loaded.losses);
     } else if (kind == u"ass" || kind == u"ssa") {
         auto [cues, header] = readASS(text, &loaded.losses);
         loaded.cues = std::move(cues);

@@ -33,6 +33,13 @@ QString counted(const int count, const QString& one, const QString& many)
     return QString::number(count) + u' ' + (count == 1 ? one : many);
 }
 
+// "a", "a and b", "a, b and c"
+QString namesText(QStringList names)
+{
+    const QString last = names.takeLast();
+    return names.isEmpty() ? last : names.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+}
+
 // "26 comment lines and the styling tags of 19 captions"
 QString lossesText(const CaptionFile::ScriptLosses& losses)
 {
@@ -47,8 +54,10 @@ QString lossesText(const CaptionFile::ScriptLosses& losses)
     if (losses.styledCaptions > 0)
         parts << QStringLiteral("the styling tags of ")
                      + counted(losses.styledCaptions, QStringLiteral("caption"), QStringLiteral("captions"));
-    const QString last = parts.takeLast();
-    return parts.isEmpty() ? last : parts.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+    if (const qsizetype columns = losses.droppedColumns.size(); columns > 0)
+        parts << QStringLiteral("the ") + namesText(losses.droppedColumns)
+                     + (columns == 1 ? QStringLiteral(" column") : QStringLiteral(" columns"));
+    return namesText(parts);
 }
 
 }  // namespace
