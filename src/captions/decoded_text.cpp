@@ -80,7 +80,8 @@ QString readLines(const QList<QByteArrayView>& lines, const QList<std::optional<
 // each line that is valid UTF-8 as UTF-8, which only a reading of the whole
 // can tell from a legacy line whose bytes happen to form valid UTF-8 (many
 // pairs of Chinese, Japanese and Korean characters do). The readings compete
-// on the lines that hold anything but ASCII, which every encoding reads alike.
+// on the lines that hold anything but ASCII (every encoding reads the others
+// alike), and on a sample of them in a long file.
 DecodedText legacyText(const QByteArray& data)
 {
     const QList<QByteArrayView> lines = linesOf(data);
@@ -88,17 +89,25 @@ DecodedText legacyText(const QByteArray& data)
     QList<std::optional<QString>> tellingUtf8;
     QByteArray tellingBytes;
     QByteArray legacy;
+    qsizetype legacyBytes = 0;
     bool someUtf8 = false;
+    // Enough lines of each kind to tell the encoding, however long the file.
+    constexpr qsizetype sampleBytes = 32 * 1024;
+    qsizetype utf8Bytes = 0;
     for (const QByteArrayView line : lines) {
         if (isAscii(line))
             continue;
+        std::optional<QString> asUtf8 = utf8Text(line);
+        qsizetype& sampled = asUtf8 ? utf8Bytes : legacyBytes;
+        if (sampled >= sampleBytes)
+            continue;
+        sampled += line.size();
         telling.append(line);
         tellingBytes.append(line);
-        tellingUtf8.append(utf8Text(line));
-        if (tellingUtf8.last())
-            someUtf8 = true;
-        else
+        someUtf8 = someUtf8 || asUtf8.has_value();
+        if (!asUtf8)
             legacy.append(line);
+        tellingUtf8.append(std::move(asUtf8));
     }
     std::optional<Reading> best;
     int bestPenalty = 0;
@@ -115,11 +124,13 @@ DecodedText legacyText(const QByteArray& data)
             }
         }
     }
+    const QString encoding = QString::fromLatin1(best->encoding);
+    if (!best->utf8Lines)
+        return {LegacyDecoder(best->encoding).decode(data), encoding};
     QList<std::optional<QString>> utf8;
-    if (best->utf8Lines)
-        for (const QByteArrayView line : lines)
-            utf8.append(utf8Text(line));
-    return {readLines(lines, utf8, *best), QString::fromLatin1(best->encoding)};
+    for (const QByteArrayView line : lines)
+        utf8.append(utf8Text(line));
+    return {readLines(lines, utf8, *best), encoding};
 }
 
 }  // namespace
