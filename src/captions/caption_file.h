@@ -1,6 +1,7 @@
 #pragma once
 
 #include "captions/imported_cue.h"
+#include "platform/file_stamp.h"
 #include "platform/raw_enum.h"
 
 #include <QByteArray>
@@ -71,6 +72,8 @@ struct Loaded {
     // The encoding the file was read in when it was not UTF-8.
     std::optional<QString> encoding;
     ScriptLosses losses;
+    // The file as it was when read; none for contents read from elsewhere.
+    std::optional<FileStamp> stamp;
 };
 
 // Reads the whole file and its cues by the extension, in any letter case:

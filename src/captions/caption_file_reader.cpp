@@ -81,7 +81,9 @@ Loaded load(const QString& path)
     const QByteArray data = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw Failure::cannotRead();
-    return fromData(data, QFileInfo(path).suffix());
+    Loaded loaded = fromData(data, QFileInfo(path).suffix());
+    loaded.stamp = FileStamp::ofOpen(file.handle());
+    return loaded;
 }
 
 Loaded fromData(const QByteArray& data, QStringView extension)

@@ -1,6 +1,10 @@
 #include "editor_files_fixture.h"
 #include "support/legacy_encoded.h"
 
+#include "captions/sidecar_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -111,6 +115,87 @@ TEST_F(EditorSaveSafety, WhatAScriptCantKeepIsAskedAboutAndNeverWrittenInPart)
     const QStringList lines = dialogueLines(QStringLiteral("talk.ass"));
     ASSERT_EQ(lines.size(), 2);
     EXPECT_TRUE(lines[1].endsWith(QStringLiteral(",Bo,0,0,0,,{\\an8}Slanted and upright"))) << lines[1].toStdString();
+}
+
+// Another program rewrote the file, in place or by putting a new file in
+// its place that has the same size and time.
+TEST_F(EditorSaveSafety, AFileChangedByAnotherProgramIsNotOverwrittenUnasked)
+{
+    const QByteArray ours = srtText({{0.5, 1.5, "Hello there"}});
+    const QByteArray theirs = srtText({{0.5, 1.5, "Their words"}, {2, 3, "And more"}});
+    const QByteArray sameSize = srtText({{0.5, 1.5, "Hello thare"}});
+    const auto rewrite = [this](const QByteArray& contents) { placeFile(QStringLiteral("talk.srt"), contents); };
+    const auto replace = [this](const QByteArray& contents) {
+        const QString file = path(QStringLiteral("talk.srt"));
+        struct stat before {};
+        ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &before), 0);
+        const QString other = placeFile(QStringLiteral("other.srt"), contents);
+        const struct timespec times[2] = {before.st_atim, before.st_mtim};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(other).constData(), times, 0), 0);
+        ASSERT_TRUE(::rename(QFile::encodeName(other).constData(), QFile::encodeName(file).constData()) == 0);
+    };
+    const struct {
+        const char* name;
+        std::function<void(const QByteArray&)> change;
+        QByteArray contents;
+    } changes[] = {{"rewritten", rewrite, theirs}, {"replaced", replace, sameSize}};
+    for (const auto& change : changes) {
+        for (const Answer answer : {Answer::keepGoing, Answer::saveAs, Answer::cancel}) {
+            SCOPED_TRACE(testing::Message() << change.name << " " << int(answer));
+            QFile::remove(path(QStringLiteral("talk edited.srt")));
+            openAndEdit(QStringLiteral("talk.srt"), ours);
+            change.change(change.contents);
+            dialogs->choices = {int(answer)};
+            dialogs->saveFiles = {path(QStringLiteral("talk edited.srt"))};
+
+            model.document().save();
+
+            ASSERT_EQ(dialogs->alerts.size(), 1u);
+            EXPECT_EQ(dialogs->alerts[0].message, QStringLiteral("talk.srt was changed by another program since it was opened."));
+            EXPECT_EQ(dialogs->alerts[0].buttons,
+                      (QStringList{QStringLiteral("Save Anyway"), QStringLiteral("Save As…"), QStringLiteral("Cancel")}));
+            EXPECT_EQ(dialogs->alerts[0].defaultButton, 1);
+            const QByteArray kept = readFile(path(QStringLiteral("talk.srt")));
+            EXPECT_EQ(kept == change.contents, answer != Answer::keepGoing);
+            EXPECT_EQ(kept.contains("Hello again"), answer == Answer::keepGoing);
+            EXPECT_EQ(readFile(path(QStringLiteral("talk edited.srt"))).contains("Hello again"), answer == Answer::saveAs);
+            EXPECT_EQ(model.document().dirty(), answer == Answer::cancel);
+
+            // Once written here, the file is as the editor left it: no question.
+            if (answer != Answer::cancel) {
+                model.edits().commitText(0, QStringLiteral("Hello once more"));
+                model.document().save();
+                EXPECT_EQ(dialogs->alerts.size(), 1u);
+                EXPECT_FALSE(model.document().dirty());
+            }
+        }
+    }
+}
+
+// Each save writes the file's word-timing record anew: the one before goes,
+// unless another file's text is the same.
+TEST_F(EditorSaveSafety, WordTimingRecordsDontPileUp)
+{
+    openAndEdit(QStringLiteral("talk.srt"), srtText({{0.5, 1.5, "Hello there"}}));
+    QStringList records;
+    for (const char* text : {"One", "Two", "Three"}) {
+        model.edits().commitText(0, QString::fromUtf8(text));
+        records << CaptionFile::wordTimingURL(model.document().fileText(Format::srt));
+        model.document().save();
+    }
+    EXPECT_EQ(QFile::exists(records[0]), false);
+    EXPECT_EQ(QFile::exists(records[1]), false);
+    EXPECT_EQ(QFile::exists(records[2]), true);
+
+    // A copy of the same text shares the record, which stays while the first file still has that text.
+    dialogs->saveFiles = {path(QStringLiteral("copy.srt"))};
+    model.document().saveAs(Format::srt);
+    model.edits().commitText(0, QStringLiteral("Four"));
+    const QString fourth = CaptionFile::wordTimingURL(model.document().fileText(Format::srt));
+    model.document().save();
+    EXPECT_EQ(model.document().fileURL(), path(QStringLiteral("copy.srt")));
+    EXPECT_TRUE(QFile::exists(records[2]));
+    EXPECT_TRUE(QFile::exists(fourth));
 }
 
 // What was shown of a file in another encoding is what a save writes, in UTF-8.
