@@ -1,10 +1,12 @@
 #pragma once
 
 #include "captions/imported_cue.h"
+#include "platform/file_stamp.h"
 #include "platform/raw_enum.h"
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <exception>
@@ -46,14 +48,18 @@ private:
     std::string utf8_;
 };
 
-// What reading a script left out that a save over it can't write back.
+// What reading a caption file left out that a save over it can't write back.
 struct ScriptLosses {
     int comments = 0;        // Comment lines among the events
-    int unreadLines = 0;     // Dialogue lines that can't be read
+    int unreadLines = 0;     // Dialogue lines that can't be read, drawings among them
     int tooShort = 0;        // events too short to be seen, zero-length ones among them
-    int styledCaptions = 0;  // captions whose styling tags within the text were left out
+    int styledCaptions = 0;  // captions whose styling tags were left out
+    QStringList droppedColumns;  // event columns with values the editor doesn't keep
 
-    bool any() const { return comments > 0 || unreadLines > 0 || tooShort > 0 || styledCaptions > 0; }
+    bool any() const
+    {
+        return comments > 0 || unreadLines > 0 || tooShort > 0 || styledCaptions > 0 || !droppedColumns.isEmpty();
+    }
     friend bool operator==(const ScriptLosses&, const ScriptLosses&) = default;
 };
 
@@ -65,7 +71,9 @@ struct Loaded {
     QString text;
     // The encoding the file was read in when it was not UTF-8.
     std::optional<QString> encoding;
-    ScriptLosses losses;  // .ass and .ssa only
+    ScriptLosses losses;
+    // The file as it was when read; none for contents read from elsewhere.
+    std::optional<FileStamp> stamp;
 };
 
 // Reads the whole file and its cues by the extension, in any letter case:
@@ -84,7 +92,7 @@ Loaded fromData(const QByteArray& data, QStringView extension);
 
 // The cues of a text whose lines end in line feeds alone, without byte-order
 // marks.
-std::vector<Captions::ImportedCue> readSRT(QStringView text);
+std::vector<Captions::ImportedCue> readSRT(QStringView text, ScriptLosses* losses = nullptr);
 std::pair<std::vector<Captions::ImportedCue>, QString> readASS(QStringView text, ScriptLosses* losses = nullptr);
 
 // Seconds from "s", "m:s" or "h:m:s": each piece a decimal number with an

@@ -81,7 +81,9 @@ Loaded load(const QString& path)
     const QByteArray data = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw Failure::cannotRead();
-    return fromData(data, QFileInfo(path).suffix());
+    Loaded loaded = fromData(data, QFileInfo(path).suffix());
+    loaded.stamp = FileStamp::ofOpen(file.handle());
+    return loaded;
 }
 
 Loaded fromData(const QByteArray& data, QStringView extension)
@@ -94,7 +96,7 @@ Loaded fromData(const QByteArray& data, QStringView extension)
 
     const QString kind = extension.toString().toLower();
     if (kind == u"srt") {
-        loaded.cues = readSRT(text);
+        loaded.cues = readSRT(text, &loaded.losses);
     } else if (kind == u"ass" || kind == u"ssa") {
         auto [cues, header] = readASS(text, &loaded.losses);
         loaded.cues = std::move(cues);

@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QVarLengthArray>
 
+#include <algorithm>
 #include <array>
 
 namespace CaptionFile {
@@ -101,6 +102,48 @@ QString withEscapesRead(QStringView text)
     return result;
 }
 
+// Whether an override tag of the text turns drawing on ("\p1", any scale
+// but 0): what follows are the points of a shape, not words.
+bool drawsShapes(QStringView text)
+{
+    if (!text.contains(u"\\p"))
+        return false;
+    static thread_local const QRegularExpression drawing(QStringLiteral("\\{[^}]*\\\\p0*[1-9]"));
+    return drawing.match(text).hasMatch();
+}
+
+// Whether an override tag applies to the whole line wherever it stands
+// (position, alignment, fades, clipping, wrapping); the others style the
+// text from where they stand until another tag changes them.
+bool isLineWide(QStringView tag)
+{
+    static thread_local const QRegularExpression lineWide(
+        QStringLiteral("^(an?[0-9]|pos\\(|move\\(|org\\(|fade?\\(|i?clip\\(|q[0-9])"));
+    return lineWide.match(tag).hasMatch();
+}
+
+// The line-wide tags of a tag text: the rest styled only the part of the
+// text up to a later tag that was left out, and kept alone they would style
+// all of it ("{\i1}Slanted{\i0} and bold" is not a slanted line).
+QString lineWideTags(QStringView tags)
+{
+    QString kept;
+    qsizetype at = tags.indexOf(u'\\');
+    while (at >= 0) {
+        qsizetype end = at + 1;
+        int depth = 0;
+        while (end < tags.size() && (depth > 0 || tags[end] != u'\\')) {
+            depth += tags[end] == u'(' ? 1 : tags[end] == u')' ? -1 : 0;
+            ++end;
+        }
+        const QStringView tag = tags.sliced(at, end - at);
+        if (isLineWide(tag.sliced(1)))
+            kept += tag;
+        at = end < tags.size() ? end : -1;
+    }
+    return kept;
+}
+
 // `styled` tells whether styling tags were left out.
 QString plainCueText(QStringView text, bool& styled)
 {
@@ -115,23 +158,51 @@ QString plainCueText(QStringView text, bool& styled)
 const char16_t* const keptFieldNames[] = {u"Layer", u"Name", u"MarginL", u"MarginR", u"MarginV", u"Effect"};
 constexpr std::size_t keptFieldCount = std::size(keptFieldNames);
 
+// The column of a kept field: older scripts name the speaker's column "Actor".
+qsizetype keptColumn(const QStringList& columns, QStringView name)
+{
+    const qsizetype column = columns.indexOf(name);
+    if (column >= 0 || name != u"Name")
+        return column;
+    return columns.indexOf(QStringLiteral("Actor"));
+}
+
+// The columns whose values no save writes back: all but the kept fields,
+// the times, the style and the text. "Marked" of SubStation Alpha v4 marks
+// nothing any program reads.
+QList<qsizetype> droppedColumns(const QStringList& columns, const std::array<qsizetype, keptFieldCount>& kept)
+{
+    QList<qsizetype> dropped;
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        static const QStringList written{QStringLiteral("Start"), QStringLiteral("End"), QStringLiteral("Style"),
+                                         QStringLiteral("Text"), QStringLiteral("Marked")};
+        if (!written.contains(columns[i]) && !std::ranges::count(kept, i))
+            dropped.append(i);
+    }
+    return dropped;
+}
+
 // Reads the dialogue lines that follow one Format line. Most lines of a file
 // have the same style and the same kept fields: equal values share one copy.
 class DialogueReader {
 public:
     explicit DialogueReader(const QStringList& columns)
-        : columns_(columns.size())
+        : names_(columns)
+        , columns_(columns.size())
         , start_(columns.indexOf(QStringLiteral("Start")))
         , end_(columns.indexOf(QStringLiteral("End")))
         , text_(columns.indexOf(QStringLiteral("Text")))
         , style_(columns.indexOf(QStringLiteral("Style")))
     {
         for (std::size_t i = 0; i < keptFieldCount; ++i)
-            kept_[i] = columns.indexOf(QStringView(keptFieldNames[i]));
+            kept_[i] = keptColumn(columns, QStringView(keptFieldNames[i]));
+        dropped_ = droppedColumns(columns, kept_);
     }
 
-    // `styled` tells whether styling tags within the text were left out.
-    std::optional<Captions::ImportedCue> read(QStringView line, bool& styled)
+    // `styled` tells whether styling tags within the text were left out;
+    // the names of columns whose values were left out join `lostColumns`.
+    // Drawings are not read.
+    std::optional<Captions::ImportedCue> read(QStringView line, bool& styled, QStringList& lostColumns)
     {
         if (columns_ == 0)
             return std::nullopt;
@@ -143,12 +214,18 @@ public:
             return std::nullopt;
         const std::optional<double> start = parseTime(fields[start_]);
         const std::optional<double> end = start ? parseTime(fields[end_]) : std::nullopt;
-        if (!start || !end)
+        if (!start || !end || drawsShapes(fields[text_]))
             return std::nullopt;
+        for (const qsizetype column : dropped_)
+            if (!trimmedSpacesAndTabs(fields[column]).isEmpty() && !lostColumns.contains(names_[column]))
+                lostColumns.append(names_[column]);
 
         auto [tags, text] = leadingTags(fields[text_]);
         LineInfo info;
         info.color = takeColor(tags);
+        QString plain = plainCueText(text, styled);
+        if (styled)
+            tags = lineWideTags(tags);
         if (!tags.isEmpty())
             info.assTags = tags;
         if (style_ >= 0)
@@ -158,7 +235,7 @@ public:
         Captions::ImportedCue cue;
         cue.start = *start;
         cue.end = *end > *start ? *end : *start;
-        cue.text = plainCueText(text, styled);
+        cue.text = std::move(plain);
         cue.info = std::move(info);
         return cue;
     }
@@ -190,12 +267,14 @@ private:
         return *lastFields_;
     }
 
+    QStringList names_;
     qsizetype columns_;
     qsizetype start_;
     qsizetype end_;
     qsizetype text_;
     qsizetype style_;
     std::array<qsizetype, keptFieldCount> kept_{};
+    QList<qsizetype> dropped_;
     QString lastStyle_;
     std::optional<QMap<QString, QString>> lastFields_;
     std::array<QStringView, keptFieldCount> lastFieldValues_;
@@ -214,7 +293,7 @@ std::pair<std::vector<Captions::ImportedCue>, QString> readASS(QStringView text,
         switch (script.take(line)) {
         case AssScript::LineKind::dialogue: {
             bool styled = false;
-            if (std::optional<Captions::ImportedCue> cue = dialogue.read(line, styled)) {
+            if (std::optional<Captions::ImportedCue> cue = dialogue.read(line, styled, lost.droppedColumns)) {
                 cues.push_back(std::move(*cue));
                 lost.styledCaptions += styled ? 1 : 0;
             } else {

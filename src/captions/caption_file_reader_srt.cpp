@@ -50,6 +50,17 @@ QString withoutTags(const QString& text)
     return result;
 }
 
+// Removes the override blocks of SubStation Alpha that tools write into
+// SubRip files ("{\an8}" to place a caption at the top): a "{" with a
+// backslash after it, up to the next "}". Other braces are text.
+QString withoutOverrides(const QString& text)
+{
+    if (!text.contains(u"{\\"))
+        return text;
+    static thread_local const QRegularExpression block(QStringLiteral("\\{\\\\[^}]*\\}"));
+    return QString(text).remove(block);
+}
+
 // The first piece of the text between spaces, or nothing.
 QStringView firstPiece(QStringView text)
 {
@@ -73,8 +84,9 @@ qsizetype arrowIn(QStringView line, qsizetype from = 0)
     return -1;
 }
 
-// The lines of a block are consecutive lines of one text.
-std::optional<Captions::ImportedCue> cueOf(const QList<QStringView>& lines)
+// The lines of a block are consecutive lines of one text. `styled` tells
+// whether tags were left out of the text.
+std::optional<Captions::ImportedCue> cueOf(const QList<QStringView>& lines, bool& styled)
 {
     qsizetype timing = 0;
     while (timing < lines.size() && arrowIn(lines[timing]) < 0)
@@ -105,20 +117,25 @@ std::optional<Captions::ImportedCue> cueOf(const QList<QStringView>& lines)
         info.color = std::move(color);
         cue.info = std::move(info);
     }
-    cue.text = withoutTags(text);
+    cue.text = withoutOverrides(withoutTags(text));
+    styled = cue.text.size() != text.size();
     return cue;
 }
 
 }  // namespace
 
-std::vector<Captions::ImportedCue> readSRT(QStringView text)
+std::vector<Captions::ImportedCue> readSRT(QStringView text, ScriptLosses* losses)
 {
+    int styledCaptions = 0;
     std::vector<Captions::ImportedCue> cues;
     cues.reserve(std::size_t(text.count(u'\n') / 4));
     QList<QStringView> block;
     const auto finishBlock = [&] {
-        if (std::optional<Captions::ImportedCue> cue = cueOf(block))
+        bool styled = false;
+        if (std::optional<Captions::ImportedCue> cue = cueOf(block, styled)) {
             cues.push_back(std::move(*cue));
+            styledCaptions += styled ? 1 : 0;
+        }
         block.clear();
     };
     // A line of nothing but spaces or tabs ends a block like an empty one:
@@ -130,6 +147,10 @@ std::vector<Captions::ImportedCue> readSRT(QStringView text)
             block.append(line);
     }
     finishBlock();
+    if (losses) {
+        *losses = {};
+        losses->styledCaptions = styledCaptions;
+    }
     return cues;
 }
 

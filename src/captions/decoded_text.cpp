@@ -1,15 +1,13 @@
 #include "captions/decoded_text.h"
 
+#include "captions/legacy_encodings.h"
+#include "captions/reading_penalty.h"
+
 #include <QList>
 #include <QStringDecoder>
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
-#include <iconv.h>
-#include <memory>
-#include <type_traits>
-#include <uchardet/uchardet.h>
 
 namespace {
 
@@ -27,122 +25,6 @@ const std::array<ByteOrderMark, 5> marks{{
     {"\xFF\xFE", QStringConverter::Utf16LE, "UTF-16LE"},
     {"\xFE\xFF", QStringConverter::Utf16BE, "UTF-16BE"},
 }};
-
-// The code points of bytes 0x80 to 0x9F in Windows-1252; the five bytes it
-// leaves undefined stand for the control characters of the same number.
-constexpr std::array<char16_t, 32> windows1252High{
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
-QString windows1252(QByteArrayView data)
-{
-    QString text(data.size(), Qt::Uninitialized);
-    for (qsizetype i = 0; i < data.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(data[i]);
-        text[i] = QChar(byte >= 0x80 && byte <= 0x9F ? windows1252High[byte - 0x80] : char16_t(byte));
-    }
-    return text;
-}
-
-// The encoding the detector names for the bytes; nothing when it names none,
-// one that the bytes are known not to be in, or a DOS or Mac code page:
-// caption files are made on Windows and Unix systems, and the detector takes
-// a few accented letters of a Western text for one of those.
-std::optional<QByteArray> detectedEncoding(const QByteArray& data)
-{
-    const std::unique_ptr<std::remove_pointer_t<uchardet_t>, decltype(&uchardet_delete)> detector(uchardet_new(),
-                                                                                                  uchardet_delete);
-    if (!detector || uchardet_handle_data(detector.get(), data.constData(), size_t(data.size())) != 0)
-        return std::nullopt;
-    uchardet_data_end(detector.get());
-    const QByteArray name = QByteArray(uchardet_get_charset(detector.get())).toUpper();
-    if (name.isEmpty() || name == "ASCII" || name.startsWith("UTF-") || name.startsWith("IBM") || name.startsWith("CP")
-        || name.startsWith("MAC"))
-        return std::nullopt;
-    return name;
-}
-
-// The Windows code page a detected ISO encoding stands for when the bytes use
-// 0x80 to 0x9F: those are control characters in the ISO form and letters
-// (š, ž, ť…) only in the Windows one, which the detector often mistakes for
-// the other. Files without such bytes read the same either way but in the
-// places the two differ, so they keep the detected name.
-QByteArray withWindowsLetters(const QByteArray& encoding, QByteArrayView data)
-{
-    static const std::array<std::pair<const char*, const char*>, 4> counterparts{{
-        {"ISO-8859-2", "WINDOWS-1250"},
-        {"ISO-8859-7", "WINDOWS-1253"},
-        {"ISO-8859-9", "WINDOWS-1254"},
-        {"ISO-8859-13", "WINDOWS-1257"},
-    }};
-    const bool high = std::ranges::any_of(data, [](const char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        return byte >= 0x80 && byte <= 0x9F;
-    });
-    if (!high)
-        return encoding;
-    for (const auto& [iso, windows] : counterparts)
-        if (encoding == iso)
-            return windows;
-    return encoding;
-}
-
-// Reads bytes of one legacy encoding: with iconv, or with the table of
-// Windows-1252 for it and for ISO-8859-1, which files labelled so mostly
-// are (their 0x80 to 0x9F are quotes and dashes, never control characters).
-// A byte iconv can't read becomes U+FFFD.
-class LegacyDecoder {
-public:
-    explicit LegacyDecoder(const QByteArray& encoding)
-    {
-        if (encoding != "WINDOWS-1252" && encoding != "ISO-8859-1")
-            converter_ = iconv_open("UTF-8", encoding.constData());
-    }
-    ~LegacyDecoder()
-    {
-        if (converter_ != iconv_t(-1))
-            iconv_close(converter_);
-    }
-    LegacyDecoder(const LegacyDecoder&) = delete;
-    LegacyDecoder& operator=(const LegacyDecoder&) = delete;
-
-    // Whether iconv knows the encoding (the table always serves).
-    bool usable(const QByteArray& encoding) const
-    {
-        return converter_ != iconv_t(-1) || encoding == "WINDOWS-1252" || encoding == "ISO-8859-1";
-    }
-
-    QString decode(QByteArrayView data)
-    {
-        if (converter_ == iconv_t(-1))
-            return windows1252(data);
-        iconv(converter_, nullptr, nullptr, nullptr, nullptr);
-        QByteArray out;
-        out.reserve(data.size() * 2);
-        char* in = const_cast<char*>(data.data());
-        size_t inLeft = size_t(data.size());
-        char buffer[4096];
-        while (inLeft > 0) {
-            char* to = buffer;
-            size_t toLeft = sizeof buffer;
-            const size_t done = iconv(converter_, &in, &inLeft, &to, &toLeft);
-            out.append(buffer, qsizetype(to - buffer));
-            if (done != size_t(-1) || errno == E2BIG)
-                continue;
-            // A byte that is not in the encoding, or a sequence cut off at the end.
-            out.append("\xEF\xBF\xBD");
-            ++in;
-            --inLeft;
-            iconv(converter_, nullptr, nullptr, nullptr, nullptr);
-        }
-        return QString::fromUtf8(out);
-    }
-
-private:
-    iconv_t converter_ = iconv_t(-1);
-};
 
 // The bytes as UTF-8; nothing when they are not valid UTF-8.
 std::optional<QString> utf8Text(QByteArrayView bytes)
@@ -168,6 +50,89 @@ QList<QByteArrayView> linesOf(const QByteArray& data)
     return lines;
 }
 
+bool isAscii(QByteArrayView bytes)
+{
+    return std::ranges::all_of(bytes, [](const char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// A way of reading a file that is not UTF-8: the whole of it in one
+// encoding, or each line that is valid UTF-8 as UTF-8 and the others in the
+// encoding.
+struct Reading {
+    QByteArray encoding;
+    bool utf8Lines = false;
+};
+
+// Reads the lines the way the reading says; `utf8` holds each line as UTF-8,
+// when it is valid UTF-8.
+QString readLines(const QList<QByteArrayView>& lines, const QList<std::optional<QString>>& utf8, const Reading& reading)
+{
+    LegacyDecoder decoder(reading.encoding);
+    QString text;
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        text += reading.utf8Lines && utf8[i] ? *utf8[i] : decoder.decode(lines[i]);
+    return text;
+}
+
+// The whole file is read in the one encoding that explains it best. Files
+// put together by several tools may mix lines of UTF-8 with lines of a
+// legacy encoding (a header from one, the captions from another): those read
+// each line that is valid UTF-8 as UTF-8, which only a reading of the whole
+// can tell from a legacy line whose bytes happen to form valid UTF-8 (many
+// pairs of Chinese, Japanese and Korean characters do). The readings compete
+// on the lines that hold anything but ASCII (every encoding reads the others
+// alike), and on a sample of them in a long file.
+DecodedText legacyText(const QByteArray& data)
+{
+    const QList<QByteArrayView> lines = linesOf(data);
+    QList<QByteArrayView> telling;
+    QList<std::optional<QString>> tellingUtf8;
+    QByteArray tellingBytes;
+    QByteArray legacy;
+    qsizetype legacyBytes = 0;
+    bool someUtf8 = false;
+    // Enough lines of each kind to tell the encoding, however long the file.
+    constexpr qsizetype sampleBytes = 32 * 1024;
+    qsizetype utf8Bytes = 0;
+    for (const QByteArrayView line : lines) {
+        if (isAscii(line))
+            continue;
+        std::optional<QString> asUtf8 = utf8Text(line);
+        qsizetype& sampled = asUtf8 ? utf8Bytes : legacyBytes;
+        if (sampled >= sampleBytes)
+            continue;
+        sampled += line.size();
+        telling.append(line);
+        tellingBytes.append(line);
+        someUtf8 = someUtf8 || asUtf8.has_value();
+        if (!asUtf8)
+            legacy.append(line);
+        tellingUtf8.append(std::move(asUtf8));
+    }
+    std::optional<Reading> best;
+    int bestPenalty = 0;
+    for (const QByteArray& encoding : candidateEncodings(legacy)) {
+        for (const bool utf8Lines : {false, true}) {
+            if (utf8Lines && !someUtf8)
+                continue;
+            const Reading reading{encoding, utf8Lines};
+            const int penalty = readingPenalty(readLines(telling, tellingUtf8, reading))
+                                + uncommonCharacters(utf8Lines ? legacy : tellingBytes, encoding);
+            if (!best || penalty < bestPenalty) {
+                best = reading;
+                bestPenalty = penalty;
+            }
+        }
+    }
+    const QString encoding = QString::fromLatin1(best->encoding);
+    if (!best->utf8Lines)
+        return {LegacyDecoder(best->encoding).decode(data), encoding};
+    QList<std::optional<QString>> utf8;
+    for (const QByteArrayView line : lines)
+        utf8.append(utf8Text(line));
+    return {readLines(lines, utf8, *best), encoding};
+}
+
 }  // namespace
 
 DecodedText decodedText(const QByteArray& data)
@@ -184,27 +149,5 @@ DecodedText decodedText(const QByteArray& data)
     if (std::optional<QString> text = utf8Text(data))
         return {std::move(*text), std::nullopt};
 
-    // Files put together by several tools mix lines of UTF-8 with lines of a
-    // legacy encoding (a header from one, the captions from another): each
-    // line is read in its own, and the encoding is detected from the lines
-    // that are not UTF-8.
-    const QList<QByteArrayView> lines = linesOf(data);
-    QList<std::optional<QString>> utf8;
-    QByteArray legacy;
-    for (const QByteArrayView line : lines) {
-        utf8.append(utf8Text(line));
-        if (!utf8.last())
-            legacy.append(line);
-    }
-    QByteArray encoding = withWindowsLetters(detectedEncoding(legacy).value_or("WINDOWS-1252"), legacy);
-    auto decoder = std::make_unique<LegacyDecoder>(encoding);
-    if (!decoder->usable(encoding)) {
-        encoding = "WINDOWS-1252";
-        decoder = std::make_unique<LegacyDecoder>(encoding);
-    }
-    QString text;
-    text.reserve(data.size());
-    for (qsizetype i = 0; i < lines.size(); ++i)
-        text += utf8[i] ? *utf8[i] : decoder->decode(lines[i]);
-    return {std::move(text), QString::fromLatin1(encoding)};
+    return legacyText(data);
 }

@@ -9,6 +9,7 @@
 #include "editor/merged_changes.h"
 #include "platform/published.h"
 
+#include <QFileInfo>
 #include <QUndoStack>
 
 #include <algorithm>
@@ -89,6 +90,9 @@ void EditorDocument::bindOpened(const std::optional<OpenedFile>& opened,
     bindFile(opened ? std::optional(opened->path) : std::nullopt, format);
     assHeader_ = std::move(assHeader);
     opened_ = opened;
+    fileStamp_ = opened ? opened->stamp : std::nullopt;
+    if (opened)
+        records_.insert(QFileInfo(opened->path).absoluteFilePath(), opened->record);
 }
 
 void EditorDocument::clearUndoHistory()

@@ -4,6 +4,7 @@
 #include "captions/captions.h"
 #include "editor/editor_log.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -30,12 +31,16 @@ class EditorDocument final : public QObject {
 
 public:
     // The opened caption file as it was read: what the first save over it
-    // would leave out, which the user is asked about, and the encoding it was
-    // read in, which the notice of that save names.
+    // would leave out, which the user is asked about, the encoding it was
+    // read in, which the notice of that save names, the file's state then,
+    // against which a save checks that no other program changed it, and its
+    // word-timing record.
     struct OpenedFile {
         QString path;
         CaptionFile::ScriptLosses losses;
         std::optional<QString> encoding;
+        std::optional<FileStamp> stamp;
+        QString record;
     };
 
     // The document of the video `editor` has open, laid out with the style
@@ -98,6 +103,10 @@ public:
     // Whether a save over the opened file may leave out what it can't keep;
     // "Save As…" saves elsewhere instead.
     bool confirmLosses(CaptionFile::Format format);
+    // Whether a save may replace the bound file at `path` although another
+    // program changed it since it was read or written here; "Save As…"
+    // saves elsewhere instead.
+    bool confirmOverwrite(CaptionFile::Format format, const QString& path);
     QString fileText(CaptionFile::Format format) const;
 
 signals:
@@ -112,6 +121,9 @@ private:
 
     void bindFile(const std::optional<QString>& path, std::optional<CaptionFile::Format> format);
     bool hasColoredWord() const;
+    // The caption file's new word-timing record takes the place of its
+    // previous one, which is deleted unless another file's text has it too.
+    void replaceRecord(const QString& path, const QString& record);
     // After the document was replaced by one that differs from it: lays out
     // again only the captions the change reaches when it changed words only.
     void captionsReplaced(const std::optional<WordChange>& change);
@@ -147,6 +159,11 @@ private:
     std::optional<CaptionFile::Format> fileFormat_;
     std::optional<QString> assHeader_;
     std::optional<OpenedFile> opened_;
+    // The bound file as it was last read or written here.
+    std::optional<FileStamp> fileStamp_;
+    // Each caption file's word-timing record as last read or written here,
+    // by the file's absolute path.
+    QHash<QString, QString> records_;
 
     QPointer<QUndoStack> undoStack_;
     // Counts the stacks handed over: a step of an earlier stack was made

@@ -6,6 +6,7 @@
 #include "platform/atomic_file.h"
 #include "platform/same_file.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -33,6 +34,13 @@ QString counted(const int count, const QString& one, const QString& many)
     return QString::number(count) + u' ' + (count == 1 ? one : many);
 }
 
+// "a", "a and b", "a, b and c"
+QString namesText(QStringList names)
+{
+    const QString last = names.takeLast();
+    return names.isEmpty() ? last : names.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+}
+
 // "26 comment lines and the styling tags of 19 captions"
 QString lossesText(const CaptionFile::ScriptLosses& losses)
 {
@@ -47,8 +55,10 @@ QString lossesText(const CaptionFile::ScriptLosses& losses)
     if (losses.styledCaptions > 0)
         parts << QStringLiteral("the styling tags of ")
                      + counted(losses.styledCaptions, QStringLiteral("caption"), QStringLiteral("captions"));
-    const QString last = parts.takeLast();
-    return parts.isEmpty() ? last : parts.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+    if (const qsizetype columns = losses.droppedColumns.size(); columns > 0)
+        parts << QStringLiteral("the ") + namesText(losses.droppedColumns)
+                     + (columns == 1 ? QStringLiteral(" column") : QStringLiteral(" columns"));
+    return namesText(parts);
 }
 
 }  // namespace
@@ -110,6 +120,7 @@ void EditorDocument::saveAsNamed(const Format format, const QString& base)
     if (format != Format::ass)
         assHeader_.reset();
     bindFile(path, format);
+    fileStamp_ = FileStamp::of(*path);
 }
 
 bool EditorDocument::confirmLosses(const Format format)
@@ -127,8 +138,39 @@ bool EditorDocument::confirmLosses(const Format format)
     return answer == 0;
 }
 
+bool EditorDocument::confirmOverwrite(const Format format, const QString& path)
+{
+    const std::optional<FileStamp> now = FileStamp::of(path);
+    // A file that is gone holds nothing a save could lose.
+    if (!fileStamp_ || !now || *now == *fileStamp_)
+        return true;
+    const std::optional<int> answer = dialogs_->choose({
+        .message = QFileInfo(path).fileName() + QStringLiteral(" was changed by another program since it was opened."),
+        .informative = {},
+        .buttons = {QStringLiteral("Save Anyway"), QStringLiteral("Save As…"), QStringLiteral("Cancel")},
+        .defaultButton = 1,
+    });
+    if (answer == 1)
+        saveAsNamed(format, QFileInfo(path).completeBaseName() + QStringLiteral(" edited"));
+    return answer == 0;
+}
+
+void EditorDocument::replaceRecord(const QString& path, const QString& record)
+{
+    const QString file = QFileInfo(path).absoluteFilePath();
+    const QString previous = records_.value(file);
+    records_.insert(file, record);
+    if (!previous.isEmpty() && previous != record && !records_.values().contains(previous))
+        QFile::remove(previous);
+    removeStaleTemporaries(QFileInfo(record).absolutePath());
+}
+
 bool EditorDocument::write(const Format format, const QString& path)
 {
+    // Another program's changes to the bound file are not replaced unasked.
+    const bool overBound = fileURL_ && (*fileURL_ == path || sameFile(*fileURL_, path));
+    if (overBound && !confirmOverwrite(format, path))
+        return false;
     // The file as read holds more than the document: the first save over it asks.
     const bool overOpened = opened_ && (opened_->path == path || sameFile(opened_->path, path));
     if (overOpened && opened_->losses.any() && !confirmLosses(format))
@@ -138,6 +180,8 @@ bool EditorDocument::write(const Format format, const QString& path)
         editor_.setMessage(QStringLiteral("Couldn't save: ") + *failure);
         return false;
     }
+    if (overBound)
+        fileStamp_ = FileStamp::of(path);
     const QFileInfo file(path);
     const bool otherEncoding = overOpened && opened_->encoding;
     QString notice = QStringLiteral("Saved ") + file.fileName() + (otherEncoding ? QStringLiteral(" as UTF-8.") : QStringLiteral("."));
@@ -151,9 +195,13 @@ bool EditorDocument::write(const Format format, const QString& path)
         // Opening the file again gets the word times back from this record;
         // without it the words are built from the captions alone, so the
         // user hears when it could not be kept.
-        if (const std::optional<QByteArray> data = captions_.toJsonData())
-            if (const std::optional<QString> failure = writeFileAtomically(CaptionFile::wordTimingURL(text), *data))
+        if (const std::optional<QByteArray> data = captions_.toJsonData()) {
+            const QString record = CaptionFile::wordTimingURL(text);
+            if (const std::optional<QString> failure = writeFileAtomically(record, *data))
                 notice += QStringLiteral(" Couldn't save the word timing: ") + *failure;
+            else
+                replaceRecord(path, record);
+        }
     }
     editor_.setMessage(notice);
     log(QStringLiteral("Saved ") + file.absoluteFilePath() + QStringLiteral(" (") + QString::number(lines_.size())

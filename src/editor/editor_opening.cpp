@@ -226,7 +226,8 @@ void EditorOpening::finishLoad(const quint64 load, const OpenedVideo& video,
     }
     editor_.setSigning(CaptionFile::readSigning(video.source));
     if (captionFile)
-        editor_.document().bindOpened(EditorDocument::OpenedFile{*captionFile, loaded->losses, loaded->encoding},
+        editor_.document().bindOpened(EditorDocument::OpenedFile{*captionFile, loaded->losses, loaded->encoding,
+                                                                  loaded->stamp, CaptionFile::wordTimingURL(loaded->text)},
                              QFileInfo(*captionFile).suffix().toLower() == u"srt" ? CaptionFile::Format::srt
                                                                                  : CaptionFile::Format::ass,
                              loaded->assHeader);

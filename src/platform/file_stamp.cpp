@@ -4,11 +4,33 @@
 
 #include <sys/stat.h>
 
+namespace {
+
+FileStamp stampOf(const struct stat& attributes)
+{
+    return {
+        .device = quint64(attributes.st_dev),
+        .inode = quint64(attributes.st_ino),
+        .size = qint64(attributes.st_size),
+        .modifiedSeconds = qint64(attributes.st_mtim.tv_sec),
+        .modifiedNanoseconds = qint64(attributes.st_mtim.tv_nsec),
+    };
+}
+
+}  // namespace
+
 std::optional<FileStamp> FileStamp::of(const QString& path)
 {
-    struct stat status {};
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+    struct stat attributes {};
+    if (::stat(QFile::encodeName(path).constData(), &attributes) != 0)
         return std::nullopt;
-    return FileStamp{std::uint64_t(status.st_dev), std::uint64_t(status.st_ino), std::int64_t(status.st_size),
-                     std::int64_t(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec};
+    return stampOf(attributes);
+}
+
+std::optional<FileStamp> FileStamp::ofOpen(const int descriptor)
+{
+    struct stat attributes {};
+    if (::fstat(descriptor, &attributes) != 0)
+        return std::nullopt;
+    return stampOf(attributes);
 }

@@ -1,22 +1,25 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
-#include <cstdint>
 #include <optional>
 
-// What tells one state of a file from another: which file it is (device and
-// file number), its size and when it was last written. Two stamps of a path
-// are equal while nothing has replaced, cut or rewritten the file between
-// them, as far as the file system's clock can tell.
+// What tells one state of a file from another without reading it: its
+// identity (device and file number, which a replacing rename changes), its
+// size and its modification time to the nanosecond.
 struct FileStamp {
-    std::uint64_t device = 0;
-    std::uint64_t number = 0;
-    std::int64_t size = 0;
-    std::int64_t modifiedNanoseconds = 0;
+    quint64 device = 0;
+    quint64 inode = 0;
+    qint64 size = 0;
+    qint64 modifiedSeconds = 0;
+    qint64 modifiedNanoseconds = 0;
 
-    // None when the path can't be looked at (for instance because it is gone).
+    // The file at the path as it is now (a link's target); nothing when it
+    // can't be looked at.
     static std::optional<FileStamp> of(const QString& path);
+    // The same for an open file descriptor.
+    static std::optional<FileStamp> ofOpen(int descriptor);
 
-    bool operator==(const FileStamp&) const = default;
+    friend bool operator==(const FileStamp&, const FileStamp&) = default;
 };

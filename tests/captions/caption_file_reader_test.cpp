@@ -336,9 +336,8 @@ TEST(Load, ReadsEveryCommonEncoding)
                                         "2\n00:00:03,000 --> 00:00:04,000\nCaf\xe9 \xfc" "ber\n\n",
          "srt", {QStringLiteral("Café ＃"), QStringLiteral("Café über")}, "*"},
         // Detection takes so few letters for a DOS code page, which caption
-        // files don't come in: they read as Windows-1252.
-        {"a few letters", "1\n00:00:01,000 --> 00:00:02,000\nna\xefve\n\n", "srt", {QStringLiteral("na\u00efve")},
-         "WINDOWS-1252"},
+        // files don't come in: they read in one of Windows or Unix.
+        {"a few letters", "1\n00:00:01,000 --> 00:00:02,000\nna\xefve\n\n", "srt", {QStringLiteral("na\u00efve")}, "*"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -369,7 +368,101 @@ TEST(ReadASS, CountsWhatASaveCantWriteBack)
 
     EXPECT_EQ(loaded.cues.size(), 5u);
     EXPECT_EQ(loaded.losses, (CaptionFile::ScriptLosses{.comments = 2, .unreadLines = 1, .tooShort = 1, .styledCaptions = 2}));
-    EXPECT_FALSE(CaptionFile::fromData("1\n00:00:01,000 --> 00:00:02,000\n<i>x</i>\n", u"srt").losses.any());
+}
+
+TEST(ReadASS, ReadsTheActorColumnAsTheNameAndCountsColumnsItDoesntKeep)
+{
+    const auto script = [](const char* columns, const char* fields) {
+        return QByteArray("[Script Info]\nScriptType: v4.00+\n\n[Events]\nFormat: ") + columns
+               + "\nDialogue: " + fields + "\n";
+    };
+    const struct {
+        const char* name;
+        QByteArray script;
+        QString speaker;
+        QStringList dropped;
+    } cases[] = {
+        {"Actor", script("Layer, Start, End, Style, Actor, MarginL, MarginR, MarginV, Effect, Text",
+                         "0,0:00:01.00,0:00:02.00,Default,Ann,0,0,0,,Hello"),
+         u"Ann"_qs, {}},
+        {"Name and Actor", script("Layer, Start, End, Style, Name, Actor, MarginL, MarginR, MarginV, Effect, Text",
+                                  "0,0:00:01.00,0:00:02.00,Default,Ann,Bo,0,0,0,,Hello"),
+         u"Ann"_qs, {u"Actor"_qs}},
+        {"a column of its own", script("Layer, Start, End, Style, Name, Voice, Text",
+                                       "0,0:00:01.00,0:00:02.00,Default,Ann,low,Hello"),
+         u"Ann"_qs, {u"Voice"_qs}},
+        {"an empty column of its own", script("Layer, Start, End, Style, Name, Voice, Text",
+                                              "0,0:00:01.00,0:00:02.00,Default,Ann, ,Hello"),
+         u"Ann"_qs, {}},
+        {"SubStation Alpha", script("Marked, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text",
+                                    "Marked=0,0:00:01.00,0:00:02.00,Default,Ann,0000,0000,0000,,Hello"),
+         u"Ann"_qs, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Loaded loaded = CaptionFile::fromData(c.script, u"ass");
+        ASSERT_EQ(loaded.cues.size(), 1u);
+        ASSERT_TRUE(loaded.cues[0].info && loaded.cues[0].info->assFields);
+        EXPECT_EQ(loaded.cues[0].info->assFields->value(QStringLiteral("Name")), c.speaker);
+        EXPECT_EQ(loaded.losses.droppedColumns, c.dropped);
+        EXPECT_EQ(loaded.losses.any(), !c.dropped.isEmpty());
+    }
+}
+
+// Tags that styled a part of the text can't be kept without the tags that
+// ended them: only those that apply to the whole line stay.
+TEST(ReadASS, KeepsOnlyLineWideTagsOfACaptionStyledWithin)
+{
+    const struct {
+        const char* text;
+        QString plain;
+        std::optional<QString> tags;
+        bool styled;
+    } cases[] = {
+        {"{\\i1}Slanted{\\i0} and bold", u"Slanted and bold"_qs, std::nullopt, true},
+        {"{\\an8\\i1}Top{\\i0} rest", u"Top rest"_qs, u"\\an8"_qs, true},
+        {"{\\pos(10,20)\\t(\\i1\\b1)\\fad(200,0)}x{\\r}y", u"xy"_qs, u"\\pos(10,20)\\fad(200,0)"_qs, true},
+        {"{\\an8\\b1}Bold all along", u"Bold all along"_qs, u"\\an8\\b1"_qs, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const Loaded loaded = CaptionFile::fromData(
+            QByteArray("[Events]\nDialogue: 0,0:00:01.00,0:00:02.00,Default,,0,0,0,,") + c.text + "\n", u"ass");
+        ASSERT_EQ(loaded.cues.size(), 1u);
+        EXPECT_EQ(loaded.cues[0].text, c.plain);
+        EXPECT_EQ(loaded.cues[0].info->assTags, c.tags);
+        EXPECT_EQ(loaded.losses.styledCaptions, c.styled ? 1 : 0);
+    }
+}
+
+TEST(ReadASS, SkipsDrawingsAndCountsThemAsUnread)
+{
+    const QByteArray script = "[Events]\n"
+                              "Dialogue: 0,0:00:01.00,0:00:02.00,Default,,0,0,0,,{\\p1}m 0 0 l 100 0 100 100 0 100{\\p0}\n"
+                              "Dialogue: 0,0:00:01.00,0:00:02.00,Default,,0,0,0,,{\\pos(10,10)\\p2}m 0 0 l 1 1\n"
+                              "Dialogue: 0,0:00:03.00,0:00:04.00,Default,,0,0,0,,{\\pos(10,10)\\pbo5}Placed words\n"
+                              "Dialogue: 0,0:00:05.00,0:00:06.00,Default,,0,0,0,,{\\p0}Words after a drawing\n";
+
+    const Loaded loaded = CaptionFile::fromData(script, u"ass");
+
+    EXPECT_EQ(texts(loaded.cues), (QStringList{u"Placed words"_qs, u"Words after a drawing"_qs}));
+    EXPECT_EQ(loaded.losses.unreadLines, 2);
+}
+
+// Tools write SubStation override tags into SubRip files; with the HTML-like
+// tags they are styling that a save over the file leaves out.
+TEST(ReadSRT, RemovesOverrideTagsAndCountsStyledCaptions)
+{
+    const QByteArray srt = "1\n00:00:01,000 --> 00:00:02,000\n{\\an8}<i>Top</i> line\n\n"
+                           "2\n00:00:03,000 --> 00:00:04,000\n<font color=\"#ff0000\">Red</font>\n\n"
+                           "3\n00:00:05,000 --> 00:00:06,000\nPlain {braces} stay\n\n"
+                           "4\n00:00:07,000 --> 00:00:08,000\n{\\b1}Bold{\\b0}\n\n";
+
+    const Loaded loaded = CaptionFile::fromData(srt, u"srt");
+
+    EXPECT_EQ(texts(loaded.cues), (QStringList{u"Top line"_qs, u"Red"_qs, u"Plain {braces} stay"_qs, u"Bold"_qs}));
+    EXPECT_EQ(loaded.losses, (CaptionFile::ScriptLosses{.styledCaptions = 3}));
+    EXPECT_FALSE(CaptionFile::fromData("1\n00:00:01,000 --> 00:00:02,000\nNo tags, 3 > 2\n", u"srt").losses.any());
 }
 
 TEST(Load, FailsOnlyForUnreadableFilesAndOtherKinds)

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -101,6 +103,72 @@ TEST(AtomicFile, AFolderThatCantBeWrittenInIsAFailure)
 
     ASSERT_TRUE(failure);
     EXPECT_EQ(*failure, QString::fromLocal8Bit(std::strerror(ENOTDIR)));
+}
+
+// The temporary name must fit the folder's limit of 255 bytes too, however
+// long the file's own name and whatever its letters.
+TEST(AtomicFile, WritesFilesWithNamesUpToTheLongestAllowed)
+{
+    QTemporaryDir folder;
+    for (const bool wide : {false, true}) {
+        for (const qsizetype bytes : {240, 243, 245, 250, 255}) {
+            SCOPED_TRACE(testing::Message() << bytes << (wide ? " bytes of Chinese" : " bytes of ASCII"));
+            QString name = wide ? QString(qsizetype(bytes - 4) / 3, QChar(u'字')) : QString();
+            name += QString(bytes - 4 - name.toUtf8().size(), u'a') + QStringLiteral(".srt");
+            ASSERT_EQ(name.toUtf8().size(), bytes);
+            const QString target = folder.filePath(name);
+
+            EXPECT_EQ(writeFileAtomically(target, "first"), std::nullopt);
+            EXPECT_EQ(writeFileAtomically(target, "second"), std::nullopt);
+
+            EXPECT_EQ(contents(target), "second");
+            EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+            QFile::remove(target);
+        }
+    }
+}
+
+// A process killed in the middle of a write leaves its temporary file
+// behind, unlocked; one that still writes holds its file locked.
+TEST(AtomicFile, RemovesTheTemporaryFilesThatKilledWritesLeft)
+{
+    QTemporaryDir folder;
+    const auto place = [&folder](const QString& name, const bool old) {
+        const QString file = folder.filePath(name);
+        QFile out(file);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly) && out.write("half") == 4);
+        out.close();
+        if (old) {
+            const struct timespec hourAgo{::time(nullptr) - 3600, 0};
+            const struct timespec times[2] = {hourAgo, hourAgo};
+            EXPECT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(file).constData(), times, 0), 0);
+        }
+        return file;
+    };
+    place(QStringLiteral(".talk.srt.k3x9q1.tmp"), true);
+    const QString writing = place(QStringLiteral(".talk.srt.abc.tmp"), true);
+    place(QStringLiteral(".talk.srt.zzz.tmp"), false);
+    place(QStringLiteral(".talk.srt.swp"), true);
+    place(QStringLiteral(".other.srt.k3x9q1.tmp"), true);
+    const int locked = ::open(QFile::encodeName(writing).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(locked, 0);
+    ASSERT_EQ(::flock(locked, LOCK_EX), 0);
+    const auto entries = [&folder] { return QDir(folder.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name); };
+
+    ASSERT_EQ(writeFileAtomically(folder.filePath(QStringLiteral("talk.srt")), "whole"), std::nullopt);
+
+    EXPECT_EQ(entries(), (QStringList{QStringLiteral(".other.srt.k3x9q1.tmp"), QStringLiteral(".talk.srt.abc.tmp"),
+                                      QStringLiteral(".talk.srt.swp"), QStringLiteral(".talk.srt.zzz.tmp"),
+                                      QStringLiteral("talk.srt")}))
+        << "only the target's own leftovers of a process that is gone";
+
+    removeStaleTemporaries(folder.path());
+    EXPECT_EQ(entries(), (QStringList{QStringLiteral(".talk.srt.abc.tmp"), QStringLiteral(".talk.srt.swp"),
+                                      QStringLiteral(".talk.srt.zzz.tmp"), QStringLiteral("talk.srt")}))
+        << "in a folder of its own, every name's";
+    ::close(locked);
+    removeStaleTemporaries(folder.path());
+    EXPECT_FALSE(entries().contains(QStringLiteral(".talk.srt.abc.tmp")));
 }
 
 }  // namespace

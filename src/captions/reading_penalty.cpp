@@ -1,0 +1,172 @@
+#include "captions/reading_penalty.h"
+
+#include "platform/code_points.h"
+
+#include <QChar>
+#include <QHash>
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+namespace {
+
+// What each kind of sign costs: a character that can't be text is surer
+// proof than letters that merely look odd together.
+constexpr int notText = 4;
+constexpr int oddPlacement = 2;
+constexpr int rareSymbol = 1;
+
+// The letters beyond ASCII that the languages written in Latin letters use,
+// in lower case. A text in one language uses letters of one alphabet; the
+// same bytes read in another encoding of that script mix letters of several
+// (Polish ę and Czech ů in a French sentence).
+constexpr std::array<const char16_t*, 24> alphabets{
+    u"àâæçéèêëîïôœùûüÿ",              // French
+    u"äöüß",                           // German
+    u"áéíñóúü",                        // Spanish
+    u"áâãàçéêíóôõú",                   // Portuguese
+    u"àèéìíîòóùú",                     // Italian
+    u"àçèéíïòóúü",                     // Catalan
+    u"áéíóúàèëïöü",                    // Dutch
+    u"åäöæøéü",                        // Nordic
+    u"áðéíóúýþæö",                     // Icelandic
+    u"áčďéěíňóřšťúůýž",                // Czech
+    u"áäčďéíĺľňóôŕšťúýž",              // Slovak
+    u"ąćęłńóśźż",                      // Polish
+    u"áéíóöőúüű",                      // Hungarian
+    u"ăâîșțşţ",                        // Romanian
+    u"čćđšž",                          // Croatian, Slovene, Bosnian
+    u"çğıöşüâîû",                      // Turkish
+    u"ąčęėįšųūž",                      // Lithuanian
+    u"āčēģīķļņšūž",                    // Latvian
+    u"äöõüšž",                         // Estonian
+    u"çë",                             // Albanian
+    u"àáâãèéêìíòóôõùúýăđĩũơư"         // Vietnamese, composed letters and bases
+    u"ạảấầẩẫậắằẳẵặẹẻẽếềểễệỉịọỏốồổỗộớờởỡợụủứừửữựỳỵỷỹ",
+    u"ŵŷâêîôûáéíóúẃýàèìòùẁỳäëïöüẅÿ",  // Welsh
+    u"áéíóú",                          // Irish
+    u"ĉĝĥĵŝŭ",                         // Esperanto
+};
+
+// Symbols that caption text hardly ever holds and that stand where the
+// encodings of one family keep letters (¤ for €, ½ for œ, © for Š).
+constexpr std::u16string_view rareSymbols = u"¤¦¨©®¬¯±µ¶§¸¹²³¼½¾ªºƒ†‡‰‹›ˇ˘˛˝˙¢¥";
+
+bool isRareSymbol(char32_t c)
+{
+    // Box drawing and block elements: what Cyrillic code pages put where
+    // others have letters.
+    if (c >= 0x2500 && c <= 0x259F)
+        return true;
+    return c <= 0xFFFF && rareSymbols.find(char16_t(c)) != std::u16string_view::npos;
+}
+
+bool isLetter(char32_t c)
+{
+    return c != 0 && QChar::isLetter(c);
+}
+
+bool cannotBeText(char32_t c)
+{
+    if (c == 0xFFFD)
+        return true;
+    switch (QChar::category(c)) {
+    case QChar::Other_Control:
+        return c != u'\t' && c != u'\n' && c != u'\r';
+    case QChar::Other_NotAssigned:
+    case QChar::Other_PrivateUse:
+    case QChar::Other_Surrogate:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Scripts that one word may mix: Japanese writes kanji and kana together.
+int scriptGroup(char32_t c)
+{
+    const QChar::Script script = QChar::script(c);
+    switch (script) {
+    case QChar::Script_Hiragana:
+    case QChar::Script_Katakana:
+    case QChar::Script_Bopomofo:
+        return QChar::Script_Han;
+    default:
+        return script;
+    }
+}
+
+bool scriptless(char32_t c)
+{
+    const QChar::Script script = QChar::script(c);
+    return script == QChar::Script_Common || script == QChar::Script_Inherited || script == QChar::Script_Unknown;
+}
+
+// Apostrophes typed with the accent keys sit between letters as a matter of course.
+bool isApostropheLike(char32_t c)
+{
+    return c == 0x00B4 || c == 0x2019 || c == 0x2018 || c == 0x02BC || c == 0x00B7;
+}
+
+int penaltyAt(char32_t before, char32_t c, char32_t after)
+{
+    if (c < 0x80)
+        return 0;
+    if (cannotBeText(c))
+        return notText;
+    if (c >= 0xFF61 && c <= 0xFF9F)  // half-width katakana, which captions don't use
+        return oddPlacement;
+    int penalty = 0;
+    if (isRareSymbol(c) && !QChar::isDigit(before) && !QChar::isDigit(after))
+        penalty += rareSymbol;
+    if (isLetter(c) && !isRareSymbol(c)) {
+        if ((QChar::isUpper(c) || QChar::isTitleCase(c)) && QChar::isLower(before))
+            penalty += oddPlacement;
+        if (isLetter(before) && !scriptless(before) && !scriptless(c) && scriptGroup(before) != scriptGroup(c))
+            penalty += oddPlacement;
+    } else if (QChar::category(c) != QChar::Mark_NonSpacing && isLetter(before) && isLetter(after)
+               && !isApostropheLike(c)) {
+        penalty += oddPlacement;
+    }
+    return penalty;
+}
+
+// Latin letters that no single alphabet holds together with the others.
+int mixedAlphabetPenalty(const QHash<char32_t, int>& letters)
+{
+    if (letters.isEmpty())
+        return 0;
+    int total = 0;
+    for (const int count : letters)
+        total += count;
+    int bestCovered = 0;
+    for (const char16_t* alphabet : alphabets) {
+        const std::u16string_view known(alphabet);
+        int covered = 0;
+        for (auto it = letters.constBegin(); it != letters.constEnd(); ++it)
+            if (it.key() <= 0xFFFF && known.find(char16_t(it.key())) != std::u16string_view::npos)
+                covered += it.value();
+        bestCovered = std::max(bestCovered, covered);
+    }
+    return oddPlacement * (total - bestCovered);
+}
+
+}  // namespace
+
+int readingPenalty(QStringView text)
+{
+    std::vector<char32_t> points;
+    points.reserve(std::size_t(text.size()));
+    forEachCodePoint(text, [&points](char32_t c, qsizetype, qsizetype) { points.push_back(c); });
+
+    int penalty = 0;
+    QHash<char32_t, int> latinLetters;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const char32_t c = points[i];
+        penalty += penaltyAt(i > 0 ? points[i - 1] : 0, c, i + 1 < points.size() ? points[i + 1] : 0);
+        if (c >= 0x80 && isLetter(c) && !isRareSymbol(c) && QChar::script(c) == QChar::Script_Latin)
+            ++latinLetters[QChar::toLower(c)];
+    }
+    return penalty + mixedAlphabetPenalty(latinLetters);
+}

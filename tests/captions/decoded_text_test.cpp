@@ -1,0 +1,102 @@
+#include "captions/caption_file.h"
+#include "support/legacy_encoded.h"
+
+#include <QStringDecoder>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+bool isUtf8(const QByteArray& bytes)
+{
+    QStringDecoder utf8(QStringConverter::Utf8);
+    const QString text = utf8.decode(bytes);
+    return !utf8.hasError();
+}
+
+QString srtOf(const QStringList& texts)
+{
+    QString srt;
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        srt += QStringLiteral("%1\n00:00:%2,000 --> 00:00:%3,500\n%4\n\n").arg(i + 1).arg(i, 2, 10, QChar(u'0')).arg(i, 2, 10, QChar(u'0')).arg(texts[i]);
+    return srt;
+}
+
+QStringList textsOf(const CaptionFile::Loaded& loaded)
+{
+    QStringList texts;
+    for (const Captions::ImportedCue& cue : loaded.cues)
+        texts << cue.text;
+    return texts;
+}
+
+// Real sentences in the encodings caption files come in. Short lines of
+// Chinese, Japanese and Korean whose bytes happen to form valid UTF-8
+// (什么, 谢谢, 多分, 체크) stand among the others, and the families whose
+// members share most letters (ISO-8859-2 and Windows-1250, ISO-8859-1 and
+// -15, the Cyrillic code pages) are all there.
+TEST(DecodedText, ReadsRealSentencesInEveryCommonEncoding)
+{
+    const struct {
+        const char* encoding;
+        QStringList sentences;
+    } cases[] = {
+        {"GB18030", {u"你在说什么？谢谢你。"_qs, u"什么"_qs, u"谢谢"_qs, u"我不知道他去哪里了。"_qs}},
+        {"BIG5", {u"謝謝你，這是什麼？"_qs, u"我不知道他去哪裡了。"_qs, u"今天天氣很好。"_qs}},
+        {"SHIFT_JIS", {u"多分、ありがとうございます。"_qs, u"どこへ行くの？"_qs, u"今日はいい天気ですね。"_qs}},
+        {"EUC-JP", {u"今日はいい天気ですね。"_qs, u"多分"_qs, u"どこへ行くの？"_qs}},
+        {"EUC-KR", {u"오늘 날씨가 정말 좋네요."_qs, u"체크"_qs, u"어디 가세요?"_qs}},
+        {"ISO-8859-2", {u"Příliš žluťoučký kůň úpěl ďábelské ódy."_qs, u"Šťastný nový rok!"_qs}},
+        {"WINDOWS-1250", {u"Dziękuję"_qs, u"Dziękuję bardzo za pomoc."_qs, u"Zażółć gęślą jaźń."_qs}},
+        {"ISO-8859-15", {u"Le cœur a ses raisons."_qs, u"Ça coûte 10 €."_qs, u"Schöne Grüße aus München."_qs}},
+        {"WINDOWS-1252", {u"Où est la fenêtre ?"_qs, u"Don´t worry."_qs, u"¿Qué pasó?"_qs}},
+        {"WINDOWS-1251", {u"Доброе утро!"_qs, u"Всё хорошо, спасибо."_qs}},
+        {"KOI8-R", {u"Съешь же ещё этих мягких французских булок."_qs, u"Всё хорошо."_qs}},
+        {"WINDOWS-1253", {u"Καλημέρα, τι κάνεις;"_qs, u"Ευχαριστώ πολύ."_qs}},
+        {"WINDOWS-1254", {u"Teşekkür ederim, iyiyim."_qs, u"Günaydın!"_qs}},
+        {"WINDOWS-1255", {u"תודה רבה."_qs, u"שלום, מה שלומך?"_qs}},
+        {"WINDOWS-1256", {u"شكرا جزيلا."_qs, u"مرحبا، كيف حالك؟"_qs}},
+        {"WINDOWS-1257", {u"Ačiū labai, iki pasimatymo."_qs, u"Paldies, uz redzēšanos."_qs}},
+        {"WINDOWS-1258", {u"Xin chào, cảm ơn bạn rất nhiều."_qs, u"Tôi không biết."_qs}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.encoding);
+        const QByteArray whole = legacyEncoded(srtOf(c.sentences), c.encoding);
+        ASSERT_FALSE(isUtf8(whole));
+        EXPECT_EQ(textsOf(CaptionFile::fromData(whole, u"srt")), c.sentences);
+        // Each sentence alone, unless its bytes are valid UTF-8: such a file
+        // is UTF-8 as far as anyone can tell.
+        for (const QString& sentence : c.sentences) {
+            const QByteArray alone = legacyEncoded(srtOf({sentence}), c.encoding);
+            if (!isUtf8(alone)) {
+                EXPECT_EQ(textsOf(CaptionFile::fromData(alone, u"srt")), QStringList{sentence});
+            }
+        }
+    }
+}
+
+// Put together by two tools: lines of UTF-8 and lines of Latin-1 each read in
+// their own encoding, where no one encoding reads the whole file as words.
+TEST(DecodedText, ReadsLinesOfUtf8AmongLatin1LinesEachInItsOwn)
+{
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QStringList texts;
+    } cases[] = {
+        {"accents", "1\n00:00:01,000 --> 00:00:02,000\nCaf\xc3\xa9 \xc3\xbc" "ber alles\n\n"
+                    "2\n00:00:03,000 --> 00:00:04,000\nCaf\xe9 cr\xe8me\n\n",
+         {u"Café über alles"_qs, u"Café crème"_qs}},
+        {"a header of UTF-8", "1\n00:00:01,000 --> 00:00:02,000\n\xe2\x80\x9cQuoted\xe2\x80\x9d \xe2\x80\x94 said\n\n"
+                              "2\n00:00:03,000 --> 00:00:04,000\nNa\xefve fa\xe7" "ade\n\n",
+         {u"“Quoted” — said"_qs, u"Naïve façade"_qs}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CaptionFile::Loaded loaded = CaptionFile::fromData(c.bytes, u"srt");
+        EXPECT_EQ(textsOf(loaded), c.texts);
+        EXPECT_NE(loaded.encoding, std::nullopt);
+    }
+}
+
+}  // namespace
