@@ -81,7 +81,9 @@ protected:
                              .defaults = defaults,
                              .notifications = notifications});
         quit = std::make_unique<QuitFlow>(*model,
-                                          QuitFlow::Ports{.captionChanges =
+                                          QuitFlow::Ports{.finishEditing =
+                                                              [this] { editor->wordTiming().finishTapAlong(); },
+                                                          .captionChanges =
                                                               [this] { return view->editorView()->hasUnsavedChanges(); },
                                                           .ask =
                                                               [this](const QString& message, const QString&) {

@@ -67,7 +67,8 @@ Application::Application(SingleCopy& singleCopy, UserDefaults& defaults)
                                .defaults = defaults,
                                .notifications = notifications_});
     quit_ = std::make_unique<QuitFlow>(
-        *model_, QuitFlow::Ports{.captionChanges = [view] { return view->editorView()->hasUnsavedChanges(); },
+        *model_, QuitFlow::Ports{.finishEditing = [this] { editor_->wordTiming().finishTapAlong(); },
+                                 .captionChanges = [view] { return view->editorView()->hasUnsavedChanges(); },
                                  .ask =
                                      [this](const QString& message, const QString& informative) {
                                          window_->raise();
