@@ -7,7 +7,7 @@
 #include "media/export_sound.h"
 #include "media/frame_channel.h"
 #include "media/mp4_writer.h"
-#include "media/part_file.h"
+#include "platform/part_file.h"
 #include "media/source_pictures.h"
 #include "media/video_failure.h"
 #include "platform/file_stamp.h"

@@ -2,11 +2,11 @@
 
 #include "media/conversion_failure.h"
 #include "media/converter_write_failure.h"
-#include "media/part_file.h"
 #include "media/running_conversions.h"
 #include "media/video_player.h"
 #include "platform/child_process.h"
 #include "platform/folders.h"
+#include "platform/part_file.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,12 +1,10 @@
 #include "service/installer_download.h"
 
+#include "platform/part_file.h"
 #include "service/service_client.h"
 
 #include <QDir>
-#include <QRandomGenerator>
 #include <QRegularExpression>
-
-#include <cstdio>
 
 namespace {
 
@@ -39,30 +37,36 @@ InstallerDownload::~InstallerDownload()
     discard();
 }
 
-// The partial file is made new (a name that is already taken, by a link
-// or anything else, fails the open), so the body can only land in the
-// Downloads folder itself.
+// The part is made new, so the body can only land in the Downloads folder
+// itself; making it also clears away the parts of downloads whose program
+// was killed before it could remove them.
 bool InstallerDownload::open()
 {
     const std::optional<QString> name = fileName(release_.version);
     if (!name || !QDir().mkpath(folder_))
         return false;
     destination_ = QDir(folder_).filePath(*name);
-    partial_.setFileName(QDir(folder_).filePath(
-        QStringLiteral(".%1.%2.part").arg(*name).arg(QRandomGenerator::system()->generate64(), 0, 36)));
-    if (partial_.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return true;
-    partial_.setFileName(QString());  // not ours to remove
+    part_ = std::make_unique<PartFile>(destination_);
+    if (part_->error().isEmpty()) {
+        partial_.setFileName(part_->path());
+        if (partial_.open(QIODevice::WriteOnly | QIODevice::ExistingOnly))
+            return true;
+    }
+    part_.reset();
     return false;
 }
 
 bool InstallerDownload::write(QByteArrayView piece)
 {
-    if (partial_.write(piece.data(), piece.size()) != piece.size())
+    if (!partial_.isOpen() || partial_.write(piece.data(), piece.size()) != piece.size())
         writeFailed_ = true;
+    written_ += piece.size();
     return !writeFailed_;
 }
 
+// A body of another length than the offer gave is not the installer on
+// offer, however whole the reply looked: a short reply without a length
+// ends like a complete one.
 UpdateState InstallerDownload::finish(const ServiceReply& reply)
 {
     if (writeFailed_)
@@ -71,7 +75,8 @@ UpdateState InstallerDownload::finish(const ServiceReply& reply)
         discard();
         return UpdateState::failed(release_, unreachable);
     }
-    if (*reply.status != 200) {
+    const bool offeredLength = release_.size <= 0 || written_ == release_.size;
+    if (*reply.status != 200 || !offeredLength) {
         discard();
         return UpdateState::failed(release_, didNotWork(*reply.status));
     }
@@ -80,17 +85,12 @@ UpdateState InstallerDownload::finish(const ServiceReply& reply)
     return UpdateState::downloaded(release_, destination_);
 }
 
-// rename() replaces the name itself: a link there goes, and its target is
-// left alone.
 bool InstallerDownload::putInPlace()
 {
     partial_.close();
-    if (partial_.error() != QFileDevice::NoError)
+    if (partial_.error() != QFileDevice::NoError || !part_->replaceDestination().isEmpty())
         return false;
-    if (std::rename(QFile::encodeName(partial_.fileName()).constData(), QFile::encodeName(destination_).constData())
-        != 0)
-        return false;
-    partial_.setFileName(QString());
+    part_.reset();
     return true;
 }
 
@@ -100,12 +100,16 @@ UpdateState InstallerDownload::cannotSave()
     return UpdateState::failed(release_, notSaved);
 }
 
-// Removes the partial file now rather than when the last holder of the
-// download lets go of it.
+void InstallerDownload::abandon()
+{
+    writeFailed_ = true;
+    discard();
+}
+
+// Removes the part now rather than when the last holder of the download
+// lets go of it.
 void InstallerDownload::discard()
 {
-    if (partial_.fileName().isEmpty())
-        return;
-    partial_.remove();
-    partial_.setFileName(QString());
+    partial_.close();
+    part_.reset();
 }

@@ -6,16 +6,19 @@
 #include <QFile>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
+class PartFile;
 struct ServiceReply;
 
 // The installer of one release on its way into the Downloads folder. The
-// body goes into a file of its own beside the destination, which takes the
-// destination's place only once all of it has arrived: an older installer
-// of that name stays until then, and a failed download leaves nothing.
-// Whatever has the destination's name (a link included) is replaced, never
-// written through, so nothing outside the Downloads folder is touched.
+// body goes into a part file of its own beside the destination, which takes
+// the destination's place only once all of it has arrived: an older
+// installer of that name stays until then, and a failed or abandoned
+// download leaves nothing. Whatever has the destination's name (a link
+// included) is replaced, never written through, so nothing outside the
+// Downloads folder is touched.
 class InstallerDownload {
 public:
     InstallerDownload(UpdateRelease release, const QString& folder);
@@ -40,6 +43,8 @@ public:
     UpdateState finish(const ServiceReply& reply);
     // Nothing is downloaded: the file could not be made.
     UpdateState cannotSave();
+    // The program ends: what has arrived goes now, and no more is written.
+    void abandon();
 
 private:
     bool putInPlace();
@@ -48,6 +53,8 @@ private:
     const UpdateRelease release_;
     const QString folder_;
     QString destination_;
+    std::unique_ptr<PartFile> part_;
     QFile partial_;
+    qint64 written_ = 0;
     bool writeFailed_ = false;
 };

@@ -11,9 +11,12 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 class Account;
+class InstallerDownload;
 class UserDefaults;
 struct ServiceReply;
 
@@ -69,6 +72,9 @@ public:
     // Downloads the offered release's installer; does nothing without an
     // account, a token or an offer.
     void startDownload();
+    // The program ends: downloads still running stop, and leave nothing of
+    // themselves in the Downloads folder.
+    void abandonDownloads();
 
 signals:
     void stateChanged(const UpdateState& state);
@@ -94,4 +100,6 @@ private:
     std::optional<QDateTime> lastChecked_;
     QString later_;
     bool windowOpen_ = false;
+    // Each runs until it finishes, also when a newer one has started.
+    std::vector<std::weak_ptr<InstallerDownload>> downloads_;
 };

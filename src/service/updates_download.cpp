@@ -9,6 +9,7 @@
 #include "service/service_client.h"
 
 #include <memory>
+#include <utility>
 
 void Updates::startDownload()
 {
@@ -22,6 +23,8 @@ void Updates::startDownload()
         setState(download->cannotSave());
         return;
     }
+    std::erase_if(downloads_, [](const std::weak_ptr<InstallerDownload>& running) { return running.expired(); });
+    downloads_.push_back(download);
     QUrlQuery query;
     query.addQueryItem(QStringLiteral("app"), applicationIdentifier);
     // The download holds the checker weakly: it goes on into its file when
@@ -42,6 +45,14 @@ void Updates::startDownload()
             if (self)
                 self->finishDownload(outcome);
         });
+}
+
+void Updates::abandonDownloads()
+{
+    for (const std::weak_ptr<InstallerDownload>& running : std::exchange(downloads_, {})) {
+        if (const std::shared_ptr<InstallerDownload> download = running.lock())
+            download->abandon();
+    }
 }
 
 // Progress belongs to the download of the release on show; after a newer

@@ -209,6 +209,9 @@ void AppModel::quit(std::function<void()> reply)
     setStatus(QStringLiteral("Closing…"));
     if (player_)
         player_->setCancelled(true);
+    // The process ends without unwinding: a half-downloaded installer would
+    // stay in the user's Downloads folder.
+    ports_.updates->abandonDownloads();
     // Behind the run's worker, last text included.
     work_.async([this, reply = std::move(reply)] { finishQuit(reply); });
 }

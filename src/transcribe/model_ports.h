@@ -92,6 +92,9 @@ public:
     virtual void check(std::function<void()> done) = 0;
     // Checks now and then regularly, for the account's user.
     virtual void start() = 0;
+    // The program ends: a running installer download stops and leaves no
+    // part of itself behind.
+    virtual void abandonDownloads() = 0;
     // The update checker itself, whose offers the screens show; none when a
     // stand-in takes its place.
     virtual Updates* updates() const { return nullptr; }

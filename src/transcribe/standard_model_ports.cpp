@@ -82,6 +82,7 @@ UpdatesAccess::UpdatesAccess(std::unique_ptr<Updates> updates, Account& account)
 UpdatesAccess::~UpdatesAccess() = default;
 void UpdatesAccess::check(std::function<void()> done) { updates_->check(std::move(done)); }
 void UpdatesAccess::start() { updates_->start(account_); }
+void UpdatesAccess::abandonDownloads() { updates_->abandonDownloads(); }
 
 VideoPlayer::Probe FFmpegVideoMedia::probe(const QString& path) const { return VideoPlayer::probe(path); }
 

@@ -61,6 +61,7 @@ public:
     ~UpdatesAccess() override;
     void check(std::function<void()> done) override;
     void start() override;
+    void abandonDownloads() override;
     Updates* updates() const override { return updates_.get(); }
 
 private:

@@ -1,4 +1,4 @@
-#include "media/part_file.h"
+#include "platform/part_file.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,6 +2,7 @@
 
 #include "updates_fixture.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 
 namespace {
@@ -11,6 +12,7 @@ using State = UpdateState;
 
 const QString unreachable = QStringLiteral("Couldn't reach the server.");
 const QString notSaved = QStringLiteral("Couldn't save the download.");
+const QString didNotWork200 = QStringLiteral("The download didn't work (200).");
 
 Installer installerOf(const QByteArray& body)
 {
@@ -57,18 +59,29 @@ TEST_F(UpdatesDownloadTest, SavesTheInstallerInDownloadsAndShowsIt)
 
 TEST_F(UpdatesDownloadTest, FailuresKeepTheOlderFileAndLeaveNothingBehind)
 {
+    const QByteArray body(1000, 'k');
     const struct {
         const char* name;
         std::optional<Installer> installer;
         ScriptedReply scripted;  // status 0: none
         QString message;
+        std::optional<qsizetype> offeredSize{};  // none: the installer's own
     } cases[] = {
         {"not found", std::nullopt, {.status = 0}, QStringLiteral("The download didn't work (404).")},
         {"server error", installerOf("x"), {.status = 503, .body = "{}"},
          QStringLiteral("The download didn't work (503).")},
-        {"connection lost part-way", Installer{.body = QByteArray(1000, 'k'), .dropAfter = 400, .pieceSize = 100},
-         {.status = 0}, unreachable},
+        {"connection lost part-way", Installer{.body = body, .dropAfter = 400, .pieceSize = 100}, {.status = 0},
+         unreachable},
         {"no connection", installerOf("x"), closedOnEveryTry, unreachable},
+        // A body of another length than the one announced is not the installer on offer.
+        {"a whole reply far shorter than the offer", installerOf("x"),
+         {.body = "12345", .contentType = "application/octet-stream"}, didNotWork200, 8'388'608},
+        {"cut short with no length given", Installer{.body = body, .announceSize = false, .dropAfter = 400,
+                                                     .pieceSize = 100},
+         {.status = 0}, didNotWork200},
+        {"longer than its Content-Length", Installer{.body = body, .announcedSize = 600, .pieceSize = 100},
+         {.status = 0}, didNotWork200},
+        {"longer than the offer", installerOf(body), {.status = 0}, didNotWork200, 600},
     };
     makeUpdates();
     QDir().mkpath(Folders::downloads());
@@ -80,7 +93,7 @@ TEST_F(UpdatesDownloadTest, FailuresKeepTheOlderFileAndLeaveNothingBehind)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         api->reset();
-        offerInstaller(QStringLiteral("1.4"), c.installer.value_or(Installer{}));
+        offerInstaller(QStringLiteral("1.4"), c.installer.value_or(Installer{}), c.offeredSize);
         if (!c.installer)
             updateApi->setInstaller(std::nullopt);
         if (c.scripted.status != 0 || c.scripted.close)
@@ -240,7 +253,7 @@ TEST_F(UpdatesDownloadTest, RedirectElsewhereGoesWithoutTheToken)
     elsewhereApi->script(QStringLiteral("download"),
                          {.body = "installer from elsewhere", .contentType = "application/octet-stream"});
     makeUpdates();
-    offerInstaller(QStringLiteral("1.4"), installerOf("installer here"));
+    offerInstaller(QStringLiteral("1.4"), installerOf("installer from this host"));
     const QUrl away = elsewhere.baseUrl().resolved(QUrl(QStringLiteral("api/app/download?signed=1")));
     api->script(QStringLiteral("download"), {.status = 302, .body = "{}", .headers = {{"Location", away.toEncoded()}}});
     updates->startDownload();
@@ -271,6 +284,55 @@ TEST_F(UpdatesDownloadTest, DownloadOutlivesTheChecker)
     const QString file = downloaded(QStringLiteral("Kelvo-1.4.AppImage"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return contentsOf(file).size() == 1000; }));
     EXPECT_TRUE(shown.isEmpty());
+}
+
+// The program ends without unwinding, so it abandons its downloads first:
+// their parts go at once and the rest of their bodies lands nowhere.
+TEST_F(UpdatesDownloadTest, AbandonedDownloadsLeaveNothingBehind)
+{
+    makeUpdates();
+    QDir().mkpath(Folders::downloads());
+    const QString file = downloaded(QStringLiteral("Kelvo-1.4.AppImage"));
+    QFile older(file);
+    ASSERT_TRUE(older.open(QIODevice::WriteOnly));
+    older.write("an older download");
+    older.close();
+    offerInstaller(QStringLiteral("1.4"), heldAfter(QByteArray(1000, 'k'), 400));
+    updates->startDownload();
+    waitFor([](const State& state) { return state.fraction > 0; });
+    // A newer offer's download runs beside the first.
+    offerInstaller(QStringLiteral("1.5"), heldAfter(QByteArray(1000, 'k'), 400));
+    updates->startDownload();
+    waitFor([](const State& state) { return state.release.version == u"1.5" && state.fraction > 0; });
+    ASSERT_EQ(downloadsFolder().size(), 3) << "the older file and a part of each download";
+
+    updates->abandonDownloads();
+    EXPECT_EQ(downloadsFolder(), QStringList{QStringLiteral("Kelvo-1.4.AppImage")});
+    updateApi->release();
+    waitUntilOver();
+    EXPECT_EQ(downloadsFolder(), QStringList{QStringLiteral("Kelvo-1.4.AppImage")});
+    EXPECT_EQ(contentsOf(file), "an older download");
+    EXPECT_TRUE(shown.isEmpty());
+}
+
+// A download whose program was killed leaves its part behind; the next
+// download clears such parts away, and nothing else.
+TEST_F(UpdatesDownloadTest, TheNextDownloadRemovesThePartsOfKilledDownloads)
+{
+    makeUpdates();
+    QDir().mkpath(Folders::downloads());
+    const QStringList kept{QStringLiteral(".notes.part"), QStringLiteral("Kelvo-1.3.AppImage")};
+    for (const QString& name : kept + QStringList{QStringLiteral(".Kelvo-1.3.AppImage.kelvo-a1B2c3D4.part")}) {
+        QFile file(downloaded(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("left over");
+        file.flush();
+        file.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime);
+    }
+    offerInstaller(QStringLiteral("1.4"), installerOf("installer"));
+    updates->startDownload();
+    waitUntilOver();
+    EXPECT_EQ(downloadsFolder(), kept + QStringList{QStringLiteral("Kelvo-1.4.AppImage")});
 }
 
 }  // namespace

@@ -67,11 +67,18 @@ protected:
 
     static Updates::Release releaseOf(const QString& version) { return {.version = version}; }
 
-    // Offers the version with an installer of these bytes.
-    void offerInstaller(const QString& version, const Installer& installer)
+    // Offers the version with an installer of these bytes, said to be of
+    // their size unless the offer says another.
+    void offerInstaller(const QString& version, const Installer& installer,
+                        std::optional<qsizetype> offeredSize = std::nullopt)
     {
         updateApi->setInstaller(installer);
         updateApi->offerVersion(version);
+        if (offeredSize) {
+            updateApi->offer({{QStringLiteral("app"), QStringLiteral("kelvo")},
+                              {QStringLiteral("version"), version},
+                              {QStringLiteral("size"), *offeredSize}});
+        }
         check();
     }
 

@@ -137,6 +137,7 @@ TEST(AppModelEngineEvents, AnExitWhileQuittingOnlyClearsTheFlags)
     EXPECT_FALSE(f.model->modelReady());
     EXPECT_EQ(f.model->status(), QStringLiteral("Closing…"));
     EXPECT_TRUE(f.tasks->timers.empty());
+    EXPECT_EQ(f.updates->abandoned, 1) << "no installer download outlives the program";
     ASSERT_TRUE(QTest::qWaitFor([&] { return replied; }, 10'000));
     EXPECT_EQ(f.engine->calls().last(), QStringLiteral("stop waiting"));
     f.model->warmUp();

@@ -118,12 +118,14 @@ struct FakeUpdates final : ModelUpdates {
     std::function<void()> pendingCheck;
     int starts = 0;
     int checks = 0;
+    int abandoned = 0;
     void check(std::function<void()> done) override
     {
         ++checks;
         pendingCheck = std::move(done);
     }
     void start() override { ++starts; }
+    void abandonDownloads() override { ++abandoned; }
 };
 
 // Videos by path: their probe, whether they need converting and the

@@ -82,7 +82,8 @@ protected:
                              .notifications = notifications});
         quit = std::make_unique<QuitFlow>(
             *model, editor->videoExport(),
-            QuitFlow::Ports{.captionChanges = [this] { return view->editorView()->hasUnsavedChanges(); },
+            QuitFlow::Ports{.finishEditing = [this] { editor->wordTiming().finishTapAlong(); },
+                            .captionChanges = [this] { return view->editorView()->hasUnsavedChanges(); },
                             .ask =
                                 [this](const QString& message, const QString&, QuitFlow::Ports::Default preferred) {
                                     asked << message;

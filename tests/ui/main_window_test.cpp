@@ -6,6 +6,7 @@
 #include "ui/main/mode_switch.h"
 #include "ui/editor/caption_box/caption_text_edit.h"
 #include "ui/shared/start_card.h"
+#include "ui/transcribe/transcribe_view.h"
 #include "ui/kit/capsule_button.h"
 
 #include <QDir>
@@ -18,6 +19,7 @@
 namespace {
 
 using ScreenHarness::dropFiles;
+using ScreenHarness::dropFilesOffering;
 using ScreenHarness::saveScreen;
 using ScreenHarness::settle;
 
@@ -99,6 +101,38 @@ TEST_F(MainWindowTest, DropsOnTheWindowAreRouted)
 
     signIn();
     EXPECT_EQ(view->pendingEdit(), std::nullopt) << "handed to the editor once signed in";
+}
+
+// A source that is told its files were moved deletes them: every drop
+// target of the window takes files as copies, also when the source asks for
+// a move, and refuses a source that can only move them.
+TEST_F(MainWindowTest, FilesAreDroppedAsCopiesOnly)
+{
+    const struct {
+        const char* name;
+        AppMode mode;
+        std::function<QWidget*()> target;
+    } targets[] = {
+        {"the window", AppMode::edit, [&] { return view; }},
+        {"the start screen's card", AppMode::home, [&] { return view->homeView()->editCard(); }},
+        {"the transcription screen's card", AppMode::transcribe,
+         [&] { return view->findChild<TranscribeView*>()->startCard(); }},
+        {"the editor's card", AppMode::edit, [&] { return view->editorView()->emptyFace()->findChild<StartCard*>(); }},
+    };
+    const QStringList files{QStringLiteral("/v/a.mp4"), QStringLiteral("/v/a.srt")};
+    for (const auto& t : targets) {
+        SCOPED_TRACE(t.name);
+        model->setMode(t.mode);
+        settle();
+        const ScreenHarness::DropTaken moveOnly = dropFilesOffering(t.target(), files, Qt::MoveAction);
+        EXPECT_EQ(moveOnly.whileOver, Qt::IgnoreAction);
+        EXPECT_EQ(moveOnly.dropped, Qt::IgnoreAction);
+        EXPECT_EQ(model->mode(), t.mode) << "a refused drop opens nothing";
+        const ScreenHarness::DropTaken copyOrMove =
+            dropFilesOffering(t.target(), files, Qt::CopyAction | Qt::MoveAction);
+        EXPECT_EQ(copyOrMove.whileOver, Qt::CopyAction);
+        EXPECT_EQ(copyOrMove.dropped, Qt::CopyAction);
+    }
 }
 
 TEST_F(MainWindowTest, EditCaptionsOpensTheEditorsChooserOnlyWhenSignedIn)
@@ -371,6 +405,47 @@ TEST_F(MainWindowOnVideo, QuittingWhileAVideoIsSavedAsksAndLeavesNoPartFile)
     EXPECT_FALSE(editor->videoExport().exportProgress());
     EXPECT_EQ(inFolder(), QStringList{});
     EXPECT_TRUE(QTest::qWaitFor([&] { return terminations == 1; }, 30'000));
+}
+
+// A tap-along keeps its taps apart from the document until it ends, and a
+// quit ends it first, as a save does: the taps are unsaved work, so quitting
+// asks, and after Cancel they are a step of their own.
+TEST_F(MainWindowOnVideo, QuittingDuringATapAlongAsksAboutItsTaps)
+{
+    UserDefaults::standard().setValue(QStringLiteral("linesAtOnce"), false);
+    const auto restoreSetting =
+        qScopeGuard([] { UserDefaults::standard().remove(QStringLiteral("linesAtOnce")); });
+    const QString clip = QStringLiteral(KELVO_TEST_VIDEOS "/keyframes.mp4");
+    editor->setVideo(clip, clip);
+    editor->setDuration(10);
+    model->setMode(AppMode::edit);
+    Captions captions = tapAlongCaptions();
+    captions.words.back().e.reset();
+    captions.words.push_back(Word{.w = QStringLiteral("c"), .t = 6.5, .e = 7});
+    editor->document().setCaptions(captions);
+    editor->select(1, false);
+    settle();
+    editor->playback().seek(5.5);
+    window->setFocus();
+    settle();
+    ASSERT_FALSE(view->editorView()->hasUnsavedChanges());
+    editor->wordTiming().startTapAlong();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->playback().playing(); }, 10'000));
+    editor->wordTiming().tapWord();
+    editor->wordTiming().tapWord();
+    ASSERT_TRUE(editor->tapAlong());
+    ASSERT_EQ(editor->tapAlong()->next, 2);
+
+    answer = false;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Q, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(asked, QStringList{QStringLiteral("Quit without saving your caption changes?")});
+    EXPECT_EQ(terminations, 0);
+    EXPECT_FALSE(editor->tapAlong());
+    EXPECT_FALSE(editor->playback().playing());
+    EXPECT_EQ(window->undoStack().count(), 1);
+    EXPECT_EQ(window->undoStack().undoText(), QStringLiteral("Time Words"));
+    EXPECT_LT(editor->document().captions().words.at(2).t, 6) << "the second tap came before the word's old time";
 }
 
 struct QuitCase {

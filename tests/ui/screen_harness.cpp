@@ -67,18 +67,28 @@ Backdrop::Backdrop(QWidget* panel, int margin)
 
 bool dropFiles(QWidget* target, const QStringList& paths)
 {
+    return dropFilesOffering(target, paths, Qt::CopyAction).dropped == Qt::CopyAction;
+}
+
+DropTaken dropFilesOffering(QWidget* target, const QStringList& paths, const Qt::DropActions offered)
+{
     QMimeData data;
     QList<QUrl> urls;
     for (const QString& path : paths)
         urls << QUrl::fromLocalFile(path);
     data.setUrls(urls);
     const QPoint centre = target->rect().center();
-    QDragEnterEvent enter(centre, Qt::CopyAction, &data, Qt::LeftButton, {});
+    DropTaken taken;
+    QDragEnterEvent enter(centre, offered, &data, Qt::LeftButton, Qt::ShiftModifier);
     QApplication::sendEvent(target, &enter);
-    QDropEvent drop(QPointF(centre), Qt::CopyAction, &data, Qt::LeftButton, {});
+    if (enter.isAccepted())
+        taken.whileOver = enter.dropAction();
+    QDropEvent drop(QPointF(centre), offered, &data, Qt::LeftButton, Qt::ShiftModifier);
     QApplication::sendEvent(target, &drop);
     settle();
-    return drop.isAccepted();
+    if (drop.isAccepted())
+        taken.dropped = drop.dropAction();
+    return taken;
 }
 
 void saveScreen(QWidget& widget, const QString& screen, const QString& state)

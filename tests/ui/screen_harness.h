@@ -24,6 +24,17 @@ public:
 // would; whether the drop was taken.
 bool dropFiles(QWidget* target, const QStringList& paths);
 
+// What a drag source learns from the target: the action it took the drag
+// with while over it, and the drop with; IgnoreAction where it refused.
+struct DropTaken {
+    Qt::DropAction whileOver = Qt::IgnoreAction;
+    Qt::DropAction dropped = Qt::IgnoreAction;
+};
+// Drags the files over the widget and drops them there from a source that
+// offers these actions, with Shift held, which asks for a move where one is
+// offered, as a file manager's drag does.
+DropTaken dropFilesOffering(QWidget* target, const QStringList& paths, Qt::DropActions offered);
+
 // Grabs the widget's window as the user sees it.
 void saveScreen(QWidget& widget, const QString& screen, const QString& state);
 // The same with a popup window drawn where it stands over the window.

@@ -58,7 +58,7 @@ protected:
 
     void offer(const QString& version, const QJsonArray& changes = {}, const QString& notes = {})
     {
-        updateApi->offer({{"app", "kelvo"}, {"version", version}, {"notes", notes}, {"size", 3}}, changes);
+        updateApi->offer({{"app", "kelvo"}, {"version", version}, {"notes", notes}}, changes);
         checkNow();
     }
 

@@ -12,7 +12,9 @@ InstallerStream::InstallerStream(QTcpSocket* socket, const Installer& installer,
     connect(socket, &QObject::destroyed, this, &QObject::deleteLater);
     QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\n";
     if (installer_.announceSize)
-        head += "Content-Length: " + QByteArray::number(installer_.body.size()) + "\r\n";
+        head += "Content-Length: "
+            + QByteArray::number(installer_.announcedSize >= 0 ? installer_.announcedSize : installer_.body.size())
+            + "\r\n";
     socket->write(head + "Connection: close\r\n\r\n");
     writeMore();
 }

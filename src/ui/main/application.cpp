@@ -70,6 +70,7 @@ Application::Application(SingleCopy& singleCopy, UserDefaults& defaults)
     quit_ = std::make_unique<QuitFlow>(
         *model_, editor_->videoExport(),
         QuitFlow::Ports{
+            .finishEditing = [this] { editor_->wordTiming().finishTapAlong(); },
             .captionChanges = [view] { return view->editorView()->hasUnsavedChanges(); },
             .ask =
                 [this](const QString& message, const QString& informative, QuitFlow::Ports::Default preferred) {

@@ -10,6 +10,7 @@
 #include "ui/account/change_password_sheet.h"
 #include "ui/editor/editor_view.h"
 #include "ui/kit/crossfade.h"
+#include "ui/kit/file_drops.h"
 #include "ui/kit/reaction_pump.h"
 #include "ui/kit/theme.h"
 #include "ui/main/app_icon.h"
@@ -346,9 +347,9 @@ bool MainView::handleDrop(const QStringList& paths)
 
 void MainView::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (!event->mimeData()->hasUrls())
+    if (!event->mimeData()->hasUrls() || !FileDrops::copyable(*event))
         return;
-    event->acceptProposedAction();
+    FileDrops::takeAsCopy(*event);
     setDropTargeted(true);
 }
 
@@ -361,8 +362,8 @@ void MainView::dragLeaveEvent(QDragLeaveEvent* event)
 void MainView::dropEvent(QDropEvent* event)
 {
     setDropTargeted(false);
-    if (handleDrop(localPaths(event->mimeData()->urls())))
-        event->acceptProposedAction();
+    if (FileDrops::copyable(*event) && handleDrop(localPaths(event->mimeData()->urls())))
+        FileDrops::takeAsCopy(*event);
     else
         event->ignore();
 }

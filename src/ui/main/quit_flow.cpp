@@ -43,6 +43,8 @@ void QuitFlow::request()
     // A question under way answers the peers when it ends.
     if (asking_)
         return;
+    if (ports_.finishEditing)
+        ports_.finishEditing();
     const bool quitting = confirm();
     answerPeers(quitting);
     if (!quitting)

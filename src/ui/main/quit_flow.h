@@ -21,6 +21,10 @@ class QuitFlow : public QObject {
 
 public:
     struct Ports {
+        // Ends editing under way that a save would keep, so that it counts as
+        // unsaved work: a running tap-along becomes its undo step. None:
+        // nothing to end.
+        std::function<void()> finishEditing;
         // The caption editor holds unsaved changes (typing included).
         std::function<bool()> captionChanges;
         // A question with "Quit" and "Cancel", the one named the default;

@@ -1,6 +1,7 @@
 #include "ui/shared/start_card.h"
 
 #include "ui/kit/capsule_button.h"
+#include "ui/kit/file_drops.h"
 #include "ui/kit/fonts.h"
 #include "ui/kit/symbols.h"
 #include "ui/kit/text_label.h"
@@ -99,10 +100,10 @@ void StartCard::setTargeted(bool targeted)
 
 void StartCard::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (!event->mimeData()->hasUrls())
+    if (!event->mimeData()->hasUrls() || !FileDrops::copyable(*event))
         return event->ignore();
     setTargeted(true);
-    event->acceptProposedAction();
+    FileDrops::takeAsCopy(*event);
 }
 
 void StartCard::dragLeaveEvent(QDragLeaveEvent* event)
@@ -116,8 +117,8 @@ void StartCard::dropEvent(QDropEvent* event)
     setTargeted(false);
     QList<QUrl> urls = event->mimeData()->urls();
     urls.removeIf([](const QUrl& url) { return !url.isValid() || url.isEmpty(); });
-    if (urls.isEmpty())
+    if (urls.isEmpty() || !FileDrops::copyable(*event))
         return event->ignore();
-    event->acceptProposedAction();
+    FileDrops::takeAsCopy(*event);
     onDrop_(urls);
 }
