@@ -21,12 +21,38 @@ bool decodesWithin(VideoTrack& track, double from)
     return false;
 }
 
+// A raw stream (an .h264 file) states no length: its frames, at its frame
+// rate, give it. Without a stated number of frames its packets are counted,
+// read from the file without decoding them.
+double lengthFromFrames(const QString& path, const VideoTrack& track)
+{
+    const std::optional<double> rate = track.frameRate();
+    if (!rate)
+        return 0;
+    const FormatContextHandle format = openMediaFile(path);
+    const int stream = track.streamIndex();
+    if (stream >= int(format->nb_streams))
+        return 0;
+    int64_t frames = format->streams[stream]->nb_frames;
+    if (frames <= 0) {
+        frames = 0;
+        const PacketHandle packet = makePacket();
+        while (av_read_frame(format.get(), packet.get()) >= 0) {
+            if (packet->stream_index == stream)
+                ++frames;
+            av_packet_unref(packet.get());
+        }
+    }
+    return double(frames) / *rate;
+}
+
 }  // namespace
 
 VideoPlayer::Probe VideoPlayer::probe(const QString& path)
 {
     const VideoTrack track = VideoTrack::open(path);
-    return {track.duration(), QSizeF(track.size()), track.frameRate()};
+    const double duration = track.duration();
+    return {duration > 0 ? duration : lengthFromFrames(path, track), QSizeF(track.size()), track.frameRate()};
 }
 
 bool VideoPlayer::canDecodeStart(const QString& path)

@@ -44,6 +44,8 @@ public:
     QSize size() const { return orientation_.upright(storedSize()); }
     const VideoOrientation& orientation() const { return orientation_; }
     const AVCodecParameters& parameters() const { return *stream_->codecpar; }
+    // The stream's place among the file's streams.
+    int streamIndex() const { return stream_->index; }
     std::optional<double> frameRate() const;
 
     // Presentation time of the key frame at or before `time` (never later than

@@ -16,6 +16,7 @@ Account::Account(const ServiceConfig& config, std::unique_ptr<TokenStore> tokens
 {
     pollTimer_.setSingleShot(true);
     connect(&pollTimer_, &QTimer::timeout, this, [this] { pollStep(poll_); });
+    connect(tokens_.get(), &TokenStore::keychainFailedChanged, this, &Account::signInKeptChanged);
 }
 
 Account::~Account() = default;
@@ -45,6 +46,11 @@ QUrl Account::termsUrl() const
 std::optional<QString> Account::storedToken() const
 {
     return tokens_->token();
+}
+
+bool Account::signInKept() const
+{
+    return !tokens_->keychainFailed();
 }
 
 // The minutes belong to the account of the token: a new token, or none,

@@ -30,6 +30,7 @@ class Account : public QObject {
     Q_PROPERTY(AccountState state READ state NOTIFY stateChanged)
     Q_PROPERTY(std::optional<double> minutesLimit READ minutesLimit NOTIFY minutesLimitChanged)
     Q_PROPERTY(double minutesUsed READ minutesUsed NOTIFY minutesUsedChanged)
+    Q_PROPERTY(bool signInKept READ signInKept NOTIFY signInKeptChanged)
 
 public:
     using State = AccountState;
@@ -77,6 +78,9 @@ public:
 
     std::optional<QString> storedToken() const;
     void saveToken(const QString& token);
+    // False once the keyring turned out to be unusable: a sign-in then
+    // lasts until the program ends.
+    bool signInKept() const;
 
     // Runs once when the approval poll sees the account signed in.
     std::function<void()> onApproved;
@@ -107,6 +111,7 @@ signals:
     void stateChanged(const AccountState& state);
     void minutesLimitChanged(std::optional<double> limit);
     void minutesUsedChanged(double used);
+    void signInKeptChanged();
 
 private:
     // The JSON POST of most operations; a transport failure fails it with the

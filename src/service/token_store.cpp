@@ -121,4 +121,5 @@ void TokenStore::keepInMemoryOnly(const QString& why)
     qWarning("The sign-in token is kept for this session only: the Secret Service can't be used (%s).",
              qUtf8Printable(why));
     memoryOnly_ = true;
+    emit keychainFailedChanged();
 }

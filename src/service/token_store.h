@@ -30,6 +30,9 @@ public:
     // No writes are waiting for the Secret Service.
     bool isSettled() const { return writing_ == 0; }
     bool keepsInKeychain() const { return !keychainService_.isEmpty() && !memoryOnly_; }
+    // The Secret Service was tried and can't be used: the token goes with
+    // this process.
+    bool keychainFailed() const { return memoryOnly_; }
 
     std::optional<QString> token() const { return token_; }
     void save(const QString& token);
@@ -38,6 +41,7 @@ public:
 signals:
     void loaded();
     void settled();
+    void keychainFailedChanged();
 
 private:
     explicit TokenStore(QString keychainService);

@@ -77,6 +77,11 @@ void AppModel::setLoadingVideo(std::optional<QString> text)
     assign(loadingVideo_, std::move(text), &AppModel::loadingVideoChanged);
 }
 
+void AppModel::setOpeningFailure(const QString& failure)
+{
+    assign(openingFailure_, failure, &AppModel::openingFailureChanged);
+}
+
 void AppModel::setFrame(const QImage& frame)
 {
     // Comparing pictures pixel by pixel costs more than a needless repaint.

@@ -83,6 +83,9 @@ public:
     bool busy() const { return busy_; }
     const std::optional<VideoItem>& video() const { return video_; }
     const std::optional<QString>& loadingVideo() const { return loadingVideo_; }
+    // Why the last opening failed, until the next opening begins; empty
+    // otherwise. The status says it too, until something else takes its place.
+    const QString& openingFailure() const { return openingFailure_; }
     // Null when there is none; at most 1280 pixels wide.
     const QImage& frame() const { return frame_; }
     double playhead() const { return playhead_; }
@@ -200,6 +203,7 @@ signals:
     void busyChanged();
     void videoChanged();
     void loadingVideoChanged();
+    void openingFailureChanged();
     void frameChanged();
     void playheadChanged();
     void trimStartChanged();
@@ -220,6 +224,7 @@ private:
     void assign(T& field, T value, void (AppModel::*changed)());
     void setVideo(std::optional<VideoItem> video);
     void setLoadingVideo(std::optional<QString> text);
+    void setOpeningFailure(const QString& failure);
     void setFrame(const QImage& frame);
     void setPlayhead(double seconds);
     void setLines(std::vector<TranscriptLine> lines);
@@ -323,7 +328,6 @@ private:
     // gets the engine ready: neither that warm-up nor the engine's readiness
     // replaces it.
     std::optional<QString> keptStatus_;
-    // Why the last opening failed, while nothing else has been opened.
     QString openingFailure_;
     // The text of engines that ended during the active run: a new engine's
     // link starts from nothing, and its text comes after this.

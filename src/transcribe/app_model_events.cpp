@@ -184,12 +184,18 @@ void AppModel::refreshAccount(std::function<void()> done)
 
 // An account that can't be used any more (blocked, or signed out by the
 // service, say after a password change elsewhere) transcribes nothing: the
-// run stops, the engine with it, and the status asks for a sign-in.
+// run stops, the engine with it, and the status asks for a sign-in. One that
+// can be used again (a denial that a later check no longer gives) gets sign
+// recognition back, as a sign-in does.
 void AppModel::accountChanged()
 {
     const AccountState::Kind kind = ports_.account->state().kind;
-    if (kind == AccountState::Kind::signedIn || kind == AccountState::Kind::checking || quitting_)
+    if (kind == AccountState::Kind::checking || quitting_)
         return;
+    if (kind == AccountState::Kind::signedIn) {
+        warmUp();
+        return;
+    }
     if (isActive(run_))
         stop();
     stopEngine();

@@ -61,7 +61,7 @@ void AppModel::openVideo(const QString& path)
         setStatus(ports_.account->state().kind == AccountState::Kind::signedOut ? QStringLiteral("Sign in to start.")
                                                                                 : QString());
     }
-    openingFailure_.clear();
+    setOpeningFailure(QString());
     setLoadingVideo(QStringLiteral("Opening ") + fileName(path) + QStringLiteral("…"));
     loadVideo(path);
 }
@@ -160,7 +160,7 @@ void AppModel::loadFailed(const std::uint64_t load, const QString& error)
     if (!loadIsCurrent(load))
         return;
     setLoadingVideo(std::nullopt);
-    openingFailure_ = error;
+    setOpeningFailure(error);
     setStatus(error);
 }
 

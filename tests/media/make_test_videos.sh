@@ -46,3 +46,5 @@ for gap in 2 10; do
   encode -f lavfi -i "testsrc2=size=160x120:rate=25" -t 30 "${h264[@]}" -g $((gap * 25)) -keyint_min $((gap * 25)) \
     -sc_threshold 0 -f mpegts "keyframes-${gap}s.ts"
 done
+# A raw H.264 stream: no container states its length.
+encode -f lavfi -i "testsrc2=size=160x120:rate=25" -t 4 "${h264[@]}" -f h264 raw.h264

@@ -22,6 +22,7 @@ TEST(ProbeTest, GivesDurationUprightSizeAndFrameRate)
         {"rotated.mp4", 2, {240, 320}},   // a quarter turn swaps the sides
         {"mirrored.mp4", 2, {320, 240}},  // a mirror image keeps them positive
         {"truncated.mp4", 6, {320, 240}},
+        {"raw.h264", 4, {160, 120}},      // its frames at its rate
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.video);

@@ -201,6 +201,57 @@ TEST_F(AccountScreenTest, ReturnPressedTwiceSignsInOnce)
     EXPECT_EQ(form->errorLine()->text(), QStringLiteral("Slow no."));
 }
 
+// Without a keyring the sign-in can't outlive the program: the form says
+// so, once, under itself, and signing in works all the same.
+class AccountScreenWithoutKeyring : public AccountScreenTest {
+protected:
+    std::unique_ptr<TokenStore> tokenStore() override
+    {
+        // No Secret Service answers on a bus that is not there.
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/kelvo-test-bus");
+        return TokenStore::inKeychain(QStringLiteral("example.kelvo.test.nobus"));
+    }
+    void TearDown() override
+    {
+        AccountScreenTest::TearDown();
+        if (bus.isNull())
+            qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+        else
+            qputenv("DBUS_SESSION_BUS_ADDRESS", bus);
+    }
+    const QByteArray bus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+};
+
+TEST_F(AccountScreenWithoutKeyring, TheSignInFormSaysTheSignInCantBeKept)
+{
+    const QString cantKeep = QStringLiteral("Your sign-in can't be kept: no keyring is running.");
+    addUser(QStringLiteral("ana"));
+    showGate();
+    auto* form = screen<SignInForm>();
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(waitFor([&] { return form->keyringNote()->isVisible(); }));
+    EXPECT_EQ(form->keyringNote()->text(), cantKeep);
+    int told = 0;
+    for (const QLabel* label : gate->findChildren<QLabel*>())
+        told += label->isVisible() && label->text() == cantKeep;
+    EXPECT_EQ(told, 1);
+    EXPECT_GT(form->keyringNote()->geometry().top(), form->signInButton()->geometry().bottom()) << "under the form";
+    ScreenHarness::saveScreen(*window, QStringLiteral("account"), QStringLiteral("sign-in-without-keyring"));
+
+    type(form->usernameField(), QStringLiteral("ana"));
+    type(form->passwordField(), password);
+    pressReturn(form->passwordField());
+    EXPECT_TRUE(waitFor([&] { return account->state().kind == AccountState::Kind::signedIn; }));
+}
+
+TEST_F(AccountScreenTest, WithAKeyringTheSignInFormSaysNothingOfIt)
+{
+    showGate();
+    auto* form = screen<SignInForm>();
+    ASSERT_NE(form, nullptr);
+    EXPECT_FALSE(form->keyringNote()->isVisible());
+}
+
 // Which input lets the create button go, and what is sent.
 struct SignUpCase {
     const char* name;

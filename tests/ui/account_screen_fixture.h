@@ -30,8 +30,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(service.listen());
-        auto realAccount = std::make_unique<Account>(ServiceConfig{.baseUrl = service.baseUrl()},
-                                                     TokenStore::inMemory(std::nullopt), defaults);
+        auto realAccount =
+            std::make_unique<Account>(ServiceConfig{.baseUrl = service.baseUrl()}, tokenStore(), defaults);
         account = realAccount.get();
         auto e = std::make_unique<FakeEngine>();
         auto u = std::make_unique<FakeUpdates>();
@@ -53,6 +53,9 @@ protected:
         delete window;
         ScreenHarness::settle();
     }
+
+    // Where the account keeps its token: here, in memory, as a keyring that works would.
+    virtual std::unique_ptr<TokenStore> tokenStore() { return TokenStore::inMemory(std::nullopt); }
 
     // A user of the stand-in service.
     void addUser(const QString& userName, StandInAccount::Approval approval = StandInAccount::Approval::approved,

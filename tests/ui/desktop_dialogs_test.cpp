@@ -104,6 +104,29 @@ TEST(DesktopDialogs, AnAlertAnswersWithTheIndexOfTheChosenButton)
     EXPECT_EQ(dialogs.choose(alert), 2);
 }
 
+// The video panel shows every kind of video the program plays, and nothing else.
+TEST(DesktopDialogs, TheVideoPanelOffersEveryKindOfVideoThatPlays)
+{
+    QTemporaryDir folder;
+    const QStringList videos = {QStringLiteral("talk.avi"), QStringLiteral("talk.mkv"), QStringLiteral("talk.mov"),
+                                QStringLiteral("talk.mp4"), QStringLiteral("talk.ogv"), QStringLiteral("talk.webm")};
+    for (const QString& name : videos + QStringList{QStringLiteral("talk.srt"), QStringLiteral("notes.txt")}) {
+        QFile file(QDir(folder.path()).filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    DesktopDialogs dialogs;
+    QStringList filters;
+    whenShown([&](QWidget& panel) {
+        filters = static_cast<QFileDialog&>(panel).nameFilters();
+        QTest::keyClick(&panel, Qt::Key_Escape);
+    });
+    EXPECT_EQ(dialogs.chooseVideo(QStringLiteral("Choose a video of someone signing."), QStringLiteral("Open")),
+              std::nullopt);
+    ASSERT_EQ(filters.size(), 1);
+    const QStringList patterns = filters.first().section(u'(', 1).chopped(1).split(u' ');
+    EXPECT_EQ(QDir(folder.path()).entryList(patterns, QDir::Files, QDir::Name), videos);
+}
+
 TEST(DesktopDialogs, TheOpenPanelGivesSeveralChosenFilesOfItsKinds)
 {
     QTemporaryDir folder;

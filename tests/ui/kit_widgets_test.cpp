@@ -18,6 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <functional>
+
 namespace {
 
 using ScreenHarness::settle;
@@ -177,6 +180,37 @@ TEST_F(PopoverTest, OnlyAPressOnTheToggleIsKeptFromTheWidgetsUnderThePopover)
     };
     EXPECT_TRUE(pressOn(toggle));
     EXPECT_FALSE(pressOn(other));
+}
+
+// The window manager moves or resizes the window under an open popover (by
+// its keys, or maximising it): the popover goes with its button.
+TEST_F(PopoverTest, GoesWithItsButtonWhenTheWindowMovesOrGrows)
+{
+    window.move(40, 40);
+    settle();
+    popover.open(toggle);
+    settle();
+    const auto underTheButton = [&] {
+        const QPoint bottom = toggle->mapToGlobal(QPoint(toggle->width() / 2, toggle->height()));
+        const QRect frame = popover.geometry();
+        return std::abs(frame.center().x() - bottom.x()) <= 1 && frame.top() > bottom.y()
+               && frame.top() - bottom.y() < 12;
+    };
+    ASSERT_TRUE(underTheButton());
+    const struct {
+        const char* name;
+        std::function<void()> change;
+    } changes[] = {
+        {"moved", [&] { window.move(180, 120); }},
+        {"grown, the button moving in it", [&] { window.resize(window.width() + 200, window.height()); }},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        settle();
+        EXPECT_TRUE(popover.isVisible());
+        EXPECT_TRUE(underTheButton()) << popover.geometry().x() << "," << popover.geometry().y();
+    }
 }
 
 TEST_F(PopoverTest, StaysOnTheScreenWhenItsAnchorIsAtTheBottom)

@@ -460,6 +460,48 @@ protected:
     SignedInWindow() : MainWindowTest(true, QStringLiteral("token")) {}
 };
 
+// Return keeps an edit and goes on to the next caption, the text box keeping
+// the keyboard with nothing typed in it: Ctrl+Z and Ctrl+Shift+Z then undo
+// and redo the edit, as they do from the find fields.
+TEST_F(SignedInWindow, UndoKeysInATextBoxWithNothingToUndoReachTheDocument)
+{
+    editor->setVideo(QStringLiteral("/v/a.mp4"), QStringLiteral("/v/a.mp4"));
+    editor->setDuration(10);
+    model->setMode(AppMode::edit);
+    editor->document().setCaptions(tapAlongCaptions());
+    editor->select(0, false);
+    settle();
+    auto* box = view->editorView()->findChild<CaptionTextEdit*>();
+    QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::keyClick(box, Qt::Key_End);
+    QTest::keyClicks(box, QStringLiteral("s"));
+    QTest::keyClick(box, Qt::Key_Return);
+    settle();
+    QUndoStack& stack = window->undoStack();
+    ASSERT_EQ(editor->document().lines().at(0).text, QStringLiteral("zeros"));
+    ASSERT_EQ(stack.index(), 1);
+    ASSERT_TRUE(box->hasFocus());
+    ASSERT_FALSE(box->document()->isUndoAvailable());
+
+    const struct {
+        const char* name;
+        Qt::KeyboardModifiers keys;
+        int index;
+        const char* firstText;
+    } cases[] = {
+        {"Ctrl+Z undoes the edit", Qt::ControlModifier, 0, "zero"},
+        {"Ctrl+Shift+Z redoes it", Qt::ControlModifier | Qt::ShiftModifier, 1, "zeros"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, c.keys);
+        settle();
+        EXPECT_EQ(stack.index(), c.index);
+        EXPECT_EQ(editor->document().lines().at(0).text, QString::fromUtf8(c.firstText));
+        EXPECT_EQ(QApplication::focusWidget(), box);
+    }
+}
+
 // The panel is a part of the window, so no window manager can put it
 // behind the window it blocks.
 TEST_F(SignedInWindow, TheAboutPanelOpensInFrontOfTheWindowAndEveryWayOutClosesIt)

@@ -37,7 +37,9 @@ protected:
     }
 
     // `readErrors`: the copy's error output is kept for the test to read.
-    QProcess* start(const QStringList& files = {}, const bool readErrors = false)
+    // `wait`: how long the copy waits for the running copy's answers.
+    QProcess* start(const QStringList& files = {}, const bool readErrors = false,
+                    const std::chrono::milliseconds wait = answerTime)
     {
         auto* copy = new QProcess;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -45,7 +47,7 @@ protected:
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         environment.insert(QStringLiteral("KELVO_BASE_URL"), QStringLiteral("http://127.0.0.1:1/"));
         environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
-        environment.insert(QStringLiteral("KELVO_COPY_WAIT_MS"), QString::number(answerTime.count()));
+        environment.insert(QStringLiteral("KELVO_COPY_WAIT_MS"), QString::number(wait.count()));
         copy->setProcessEnvironment(environment);
         copy->setProcessChannelMode(readErrors ? QProcess::SeparateChannels : QProcess::ForwardedErrorChannel);
         copy->start(program, files);
@@ -67,6 +69,9 @@ protected:
 
     // How long a new copy waits for the running copy to answer it.
     static constexpr std::chrono::milliseconds answerTime{400};
+    // A copy just started answers once its window is up, which takes a busy
+    // machine longer than the answer time; copies that ask it wait this long.
+    static constexpr std::chrono::milliseconds startingTime{15'000};
 
     QTemporaryDir runtime;
     QTemporaryDir programFolder;
@@ -79,7 +84,7 @@ TEST_F(RunningCopyTest, ASecondCopyHandsItsFilesOverAndAChangedOneTakesOver)
     QProcess* first = start();
     ASSERT_TRUE(listening());
 
-    QProcess* second = start({QStringLiteral("/v/a.SRT"), QStringLiteral("/v/b.mp4")});
+    QProcess* second = start({QStringLiteral("/v/a.SRT"), QStringLiteral("/v/b.mp4")}, false, startingTime);
     ASSERT_TRUE(ended(second));
     EXPECT_EQ(second->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second->exitCode(), 0);
@@ -94,7 +99,7 @@ TEST_F(RunningCopyTest, ASecondCopyHandsItsFilesOverAndAChangedOneTakesOver)
     ASSERT_TRUE(listening());
     EXPECT_EQ(changed->state(), QProcess::Running);
 
-    QProcess* another = start();
+    QProcess* another = start({}, false, startingTime);
     ASSERT_TRUE(ended(another));
     EXPECT_EQ(another->exitCode(), 0);
     EXPECT_EQ(changed->state(), QProcess::Running);
@@ -127,15 +132,24 @@ TEST_F(RunningCopyTest, AStoppedCopySurvivesASecondStart)
     ASSERT_EQ(::kill(pid_t(first->processId()), SIGSTOP), 0);
 
     QProcess* second = start({QStringLiteral("/v/a.srt")}, true);
-    const bool secondEnded = ended(second);
-    const QByteArray said = second->readAllStandardError();
+    QByteArray said;
+    const bool told = QTest::qWaitFor(
+        [&] {
+            said += second->readAllStandardError();
+            return said.contains("isn't answering");
+        },
+        30'000);
     ::kill(pid_t(first->processId()), SIGCONT);
 
-    ASSERT_TRUE(secondEnded);
-    EXPECT_TRUE(said.contains("isn't answering")) << said.toStdString();
+    ASSERT_TRUE(told) << said.toStdString();
     EXPECT_FALSE(said.contains("ending it")) << said.toStdString();
+    // A window of its own tells the user, and the copy ends once it is closed.
+    QTest::qWait(300);
+    EXPECT_EQ(second->state(), QProcess::Running);
+    second->terminate();
+    ASSERT_TRUE(ended(second));
     EXPECT_EQ(first->state(), QProcess::Running) << "its unsaved work would be lost";
-    QProcess* third = start();
+    QProcess* third = start({}, false, startingTime);
     ASSERT_TRUE(ended(third));
     EXPECT_EQ(third->exitCode(), 0);
     EXPECT_EQ(first->state(), QProcess::Running) << "once going again, it answers as before";
@@ -170,6 +184,30 @@ TEST_F(NewCopyTest, TheSameProgramHandsOverAbsolutePaths)
     const QString workingFolder = QDir::currentPath();
     EXPECT_EQ(handed, (QStringList{QStringLiteral("/v/a.mp4"), QDir::cleanPath(workingFolder + QStringLiteral("/../b.srt"))}));
     EXPECT_EQ(quits, 0);
+}
+
+// The running copy is this test, whose thread is busy in the new copy's
+// claim and can't answer it, as a copy stopped in a debugger or busy for
+// long. The new copy has its user told, naming the files not passed on.
+TEST_F(NewCopyTest, ACopyThatDoesNotAnswerIsToldOfWithTheFilesNotPassedOn)
+{
+    const auto here = runningHere(QDateTime::currentMSecsSinceEpoch());
+    const struct {
+        QStringList files;
+        QString told;  // in the informative text
+    } cases[] = {
+        {{QStringLiteral("/v/talk.mp4"), QStringLiteral("/v/notes.srt")},
+         QStringLiteral("“talk.mp4”, “notes.srt” couldn't be passed on to it.")},
+        {{}, QStringLiteral("It may be busy: try again in a moment.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.files.join(u' ').toStdString());
+        SingleCopy copy(runtime.path(), QDateTime::currentMSecsSinceEpoch(), {.wait = answerTime});
+        EXPECT_FALSE(copy.claim(0, c.files));
+        ASSERT_TRUE(copy.failure());
+        EXPECT_EQ(copy.failure()->message, QStringLiteral("Kelvo is already open, but it isn't answering."));
+        EXPECT_TRUE(copy.failure()->informative.startsWith(c.told)) << copy.failure()->informative.toStdString();
+    }
 }
 
 // The old copy's user takes longer than the answer time to reply to its
@@ -244,8 +282,8 @@ TEST_F(NewCopyTest, OfTwoNewerCopiesWaitingOneStartsAndTheOtherHandsOver)
     auto here = runningHere(0);
     std::vector<std::function<void(bool)>> asked;
     here->onQuit = [&](std::function<void(bool)> answer) { asked.push_back(std::move(answer)); };
-    QProcess* first = start({QStringLiteral("/v/a.srt")});
-    QProcess* second = start({QStringLiteral("/v/b.srt")});
+    QProcess* first = start({QStringLiteral("/v/a.srt")}, false, startingTime);
+    QProcess* second = start({QStringLiteral("/v/b.srt")}, false, startingTime);
     ASSERT_TRUE(QTest::qWaitFor([&] { return asked.size() == 2; }, 30'000));
 
     for (const auto& answer : asked)

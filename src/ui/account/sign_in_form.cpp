@@ -8,6 +8,7 @@
 #include "ui/account/working_button.h"
 #include "ui/kit/capsule_button.h"
 #include "ui/kit/fonts.h"
+#include "ui/kit/reaction_pump.h"
 #include "ui/kit/symbol_icon.h"
 #include "ui/kit/text_label.h"
 #include "ui/kit/theme.h"
@@ -77,6 +78,15 @@ SignInForm::SignInForm(const AccountContext& context, const std::optional<QStrin
     create->addWidget(createButton);
     create->addStretch(1);
     layout->addLayout(create);
+
+    // Without a keyring the token can't outlive the program: the user would
+    // otherwise find the sign-in gone at every start, and not know why.
+    keyringNote_ = FormParts::note(QStringLiteral("Your sign-in can't be kept: no keyring is running."), this, 12,
+                                   Theme::orange);
+    layout->addWidget(keyringNote_);
+    ReactionPump::shared().attach(&context.account, &Account::signInKeptChanged, this,
+                                  [this] { keyringNote_->setVisible(!context_.account.signInKept()); });
+    keyringNote_->setVisible(!context.account.signInKept());
 
     connect(username_, &QLineEdit::textChanged, this, [this] { refresh(); });
     connect(password_, &QLineEdit::textChanged, this, [this] { refresh(); });

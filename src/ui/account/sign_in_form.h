@@ -39,6 +39,7 @@ public:
     WorkingButton* signInButton() const { return button_; }
     MessageLine* errorLine() const { return error_; }
     QLabel* reasonBanner() const { return reason_; }
+    QLabel* keyringNote() const { return keyringNote_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -54,5 +55,6 @@ private:
     QLineEdit* password_;
     MessageLine* error_;
     WorkingButton* button_;
+    QLabel* keyringNote_;
     bool working_ = false;
 };

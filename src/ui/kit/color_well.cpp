@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <memory>
+
 namespace {
 
 constexpr int swatchWidth = 28;
@@ -59,9 +61,17 @@ void ColorWell::openChooser()
     chooser_->setAttribute(Qt::WA_DeleteOnClose);
     // Every colour the user tries shows at once, as the chooser of the
     // platform the screens follow does, also once the well is gone.
-    connect(chooser_, &QColorDialog::currentColorChanged, chooser_, [pick = pick_](const QColor& color) {
-        if (color.isValid())
-            pick(color);
+    const auto tried = std::make_shared<bool>(false);
+    connect(chooser_, &QColorDialog::currentColorChanged, chooser_, [pick = pick_, tried](const QColor& color) {
+        if (!color.isValid())
+            return;
+        *tried = true;
+        pick(color);
+    });
+    // Cancel takes back every colour tried.
+    connect(chooser_, &QDialog::rejected, chooser_, [pick = pick_, tried, before = color_] {
+        if (*tried && before.isValid())
+            pick(before);
     });
     chooser_->open();
 }

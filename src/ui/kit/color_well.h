@@ -9,7 +9,8 @@
 #include <functional>
 
 // A titled swatch of a colour; pressing it opens a colour chooser (without
-// opacity) that hands every colour tried to `pick`. Takes no keyboard focus.
+// opacity) that hands every colour tried to `pick`, and on Cancel the colour
+// from before it opened. Takes no keyboard focus.
 // The chooser is a window of its own and may outlast the well (a popover
 // drops its content as it closes), so `pick` must not depend on the well.
 class ColorWell : public QAbstractButton {

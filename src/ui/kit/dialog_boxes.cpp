@@ -36,7 +36,7 @@ std::optional<int> choose(QWidget* window, const QString& message, const QString
 QString videoFilter()
 {
     return QStringLiteral(
-        "Videos (*.mp4 *.m4v *.mov *.qt *.avi *.mkv *.webm *.mpg *.mpeg *.m2ts *.mts *.ts *.3gp *.wmv *.flv)");
+        "Videos (*.mp4 *.m4v *.mov *.qt *.avi *.mkv *.webm *.ogv *.mpg *.mpeg *.m2ts *.mts *.ts *.3gp *.wmv *.flv)");
 }
 
 QString captionFilter()

@@ -35,9 +35,42 @@ void Popover::open(QWidget* anchor)
     layout()->activate();
     adjustSize();
     place(anchor);
+    anchorWindow_ = anchor->window();
+    anchorWindow_->installEventFilter(this);
     setAttribute(Qt::WA_NoMouseReplay, false);
     show();
     focusFirstField();
+}
+
+// A popup stays where it was put: a window moved or maximised by the window
+// manager (by its keys, say) would leave it off the window, or over another
+// part of it.
+bool Popover::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == anchorWindow_ && isVisible()) {
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::WindowStateChange:
+            // Once the window has laid out its new size.
+            QMetaObject::invokeMethod(this, &Popover::followAnchor, Qt::QueuedConnection);
+            break;
+        default:
+            break;
+        }
+    }
+    return QFrame::eventFilter(watched, event);
+}
+
+void Popover::followAnchor()
+{
+    if (!isVisible())
+        return;
+    if (!anchor_ || !anchor_->isVisible()) {
+        close();
+        return;
+    }
+    place(anchor_);
 }
 
 void Popover::focusFirstField()
@@ -93,6 +126,9 @@ void Popover::mousePressEvent(QMouseEvent* event)
 void Popover::hideEvent(QHideEvent* event)
 {
     QFrame::hideEvent(event);
+    if (anchorWindow_)
+        anchorWindow_->removeEventFilter(this);
+    anchorWindow_ = nullptr;
     if (content_) {
         content_->hide();
         content_->deleteLater();

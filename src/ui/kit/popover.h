@@ -19,7 +19,8 @@ public:
     explicit Popover(Content content, QWidget* parent = nullptr);
 
     // Opens under the anchor (above it when there is no room below), kept on
-    // the anchor's screen; nothing when already open.
+    // the anchor's screen, and goes with it when the window manager moves or
+    // resizes the window; nothing when already open.
     void open(QWidget* anchor);
     // Opens, or closes when open: the action of a button that shows the
     // popover. The click on that button that closes the popover (the popup
@@ -32,15 +33,18 @@ signals:
     void closed();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
     void place(QWidget* anchor);
+    void followAnchor();
     void focusFirstField();
 
     Content make_;
     QPointer<QWidget> content_;
     QPointer<QWidget> anchor_;
+    QPointer<QWidget> anchorWindow_;  // watched while open
 };

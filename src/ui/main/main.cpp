@@ -2,6 +2,7 @@
 
 #include "platform/user_defaults.h"
 #include "ui/kit/app_look.h"
+#include "ui/kit/dialog_boxes.h"
 #include "ui/main/app_icon.h"
 #include "ui/main/app_name.h"
 #include "ui/main/application.h"
@@ -28,10 +29,14 @@ int main(int argc, char** argv)
 
     const LaunchArguments launch = parseLaunchArguments(QApplication::arguments(), QDir::currentPath());
     SingleCopy singleCopy(SingleCopy::runtimeFolder(), launched, SingleCopyTiming::standard());
-    if (!singleCopy.claim(SingleCopy::executableDate(), launch.files))
-        return 0;
-
+    const bool goOn = singleCopy.claim(SingleCopy::executableDate(), launch.files);
     AppLook::apply(application);
+    if (!goOn) {
+        if (const std::optional<SingleCopy::Failure>& failure = singleCopy.failure())
+            DialogBoxes::choose(nullptr, failure->message, failure->informative, {QStringLiteral("OK")});
+        return 0;
+    }
+
     // The installed icon, for desktops that show the window's own.
     QApplication::setWindowIcon(QIcon(appIcon(256)));
     Application kelvo(singleCopy, UserDefaults::standard());

@@ -1,10 +1,12 @@
 #include "ui/main/single_copy.h"
 
+#include "ui/main/app_name.h"
 #include "ui/main/copy_messages.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
@@ -47,6 +49,19 @@ bool send(QLocalSocket& socket, const QByteArray& line)
 {
     socket.write(line);
     return socket.waitForBytesWritten(2000);
+}
+
+// A start from a file manager shows nothing else: the user learns why the
+// program didn't come up, and which files it didn't open.
+SingleCopy::Failure failureNaming(const QString& message, const QStringList& files)
+{
+    const QString later = QStringLiteral("It may be busy: try again in a moment.");
+    if (files.isEmpty())
+        return {message, later};
+    QStringList names;
+    for (const QString& file : files)
+        names << QStringLiteral("“") + QFileInfo(file).fileName() + QStringLiteral("”");
+    return {message, names.join(QStringLiteral(", ")) + QStringLiteral(" couldn't be passed on to it. ") + later};
 }
 
 }  // namespace
@@ -131,6 +146,7 @@ bool SingleCopy::claim(const qint64 executableDate, const QStringList& files)
                      "kelvo: the running copy (process %lld) isn't answering; it may be busy. "
                      "Not starting another copy.\n",
                      static_cast<long long>(peer->pid));
+        failure_ = failureNaming(appName() + QStringLiteral(" is already open, but it isn't answering."), files);
         return false;
     }
     if (executableDate > *launched)
@@ -165,6 +181,9 @@ bool SingleCopy::makeWay(QLocalSocket& running, const qint64 pid, const qint64 e
         break;
     }
     std::fprintf(stderr, "kelvo: the running copy didn't quit; not starting another copy.\n");
+    failure_ = failureNaming(QStringLiteral("The open ") + appName()
+                                 + QStringLiteral(" didn't quit when asked, so this one can't start."),
+                             files);
     return false;
 }
 

@@ -48,9 +48,19 @@ public:
     SingleCopy(const QString& folder, qint64 launched, Timing timing = {});
     ~SingleCopy() override;
 
-    // Whether this copy goes on starting; false: it has handed over and
-    // should end with status 0 without showing a window.
+    // Whether this copy goes on starting; false: it has handed over, or
+    // failed to (see failure()), and should end with status 0 without
+    // showing its main window.
     bool claim(qint64 executableDate, const QStringList& files);
+
+    // What the user is told when this copy ends without having handed its
+    // files over: the running copy isn't answering, or didn't quit when
+    // asked. It names the files that weren't passed on.
+    struct Failure {
+        QString message;
+        QString informative;
+    };
+    const std::optional<Failure>& failure() const { return failure_; }
 
     // Settles the running copy's "quit": calls `answer` (now or later) with
     // true when it quits, false when its user keeps it. Set before the event
@@ -77,4 +87,5 @@ private:
     const Timing timing_;
     QLockFile lock_;
     QLocalServer* server_ = nullptr;
+    std::optional<Failure> failure_;
 };

@@ -31,8 +31,10 @@ QScrollArea* scrolling(QWidget* page)
 
 }  // namespace
 
+// A dialog window, transient for the main window: window managers keep it
+// over the main window and centre it there.
 SettingsView::SettingsView(AppModel& model, UserDefaults& defaults, QWidget* parent)
-    : QWidget(parent, Qt::Window)
+    : QWidget(parent, Qt::Dialog)
     , model_(model)
 {
     setObjectName(QStringLiteral("settingsWindow"));

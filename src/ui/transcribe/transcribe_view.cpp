@@ -39,15 +39,11 @@ TranscribeView::TranscribeView(AppModel& model, EditorModel& editor, UserDefault
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(faces_);
 
-    // Every change, not only the last of a turn: an opening may begin and
-    // fail before the screen's reactions run.
-    connect(&model_, &AppModel::loadingVideoChanged, this, &TranscribeView::followOpening);
     auto& pump = ReactionPump::shared();
-    for (auto changed : {&AppModel::videoChanged, &AppModel::loadingVideoChanged, &AppModel::statusChanged,
-                         &AppModel::busyChanged, &AppModel::runChanged, &AppModel::signersChanged,
-                         &AppModel::linesChanged, &AppModel::inProgressChanged})
+    for (auto changed : {&AppModel::videoChanged, &AppModel::loadingVideoChanged, &AppModel::openingFailureChanged,
+                         &AppModel::statusChanged, &AppModel::busyChanged, &AppModel::runChanged,
+                         &AppModel::signersChanged, &AppModel::linesChanged, &AppModel::inProgressChanged})
         pump.attach(&model_, changed, this, [this] { refresh(); });
-    opening_ = model_.loadingVideo().has_value();
     refresh();
 }
 
@@ -149,32 +145,15 @@ void TranscribeView::dropOnCard(const QStringList& paths)
         model_.openVideo(paths.first());
 }
 
-// An opening that ends without a video has failed; the status the model
-// sets once the operation is over says why.
-void TranscribeView::followOpening()
-{
-    const bool opening = model_.loadingVideo().has_value();
-    if (opening) {
-        openingFailure_.clear();
-        openingFailed_ = false;
-    } else if (opening_ && !model_.video()) {
-        openingFailed_ = true;
-    }
-    opening_ = opening;
-}
-
 void TranscribeView::refresh()
 {
     const bool empty = !model_.video() && !model_.loadingVideo();
     faces_->setCurrentWidget(empty ? emptyFace_ : workingFace_);
-    if (openingFailed_) {
-        openingFailure_ = model_.status();
-        openingFailed_ = false;
-    }
-    if (model_.video())
-        openingFailure_.clear();
-    failureLine_->setText(openingFailure_);
-    failureLine_->setVisible(!openingFailure_.isEmpty());
+    // The card keeps saying why the last opening failed, also once the
+    // status has moved on (to the sign-in it asks for, say): the status line
+    // that told it is part of the working face, which such a failure leaves.
+    failureLine_->setText(model_.openingFailure());
+    failureLine_->setVisible(!model_.openingFailure().isEmpty());
 
     const bool underWay = isActive(model_.run());
     timeline_->setVisible(model_.video().has_value());

@@ -50,16 +50,9 @@ private:
     QWidget* makeWorkingFace(EditorModel& editor, UserDefaults& defaults);
     QWidget* makeControlBar();
     void dropOnCard(const QStringList& paths);
-    void followOpening();
     void refresh();
 
     AppModel& model_;
-    // Why the last opening failed, which the card keeps saying until the next
-    // opening: the status line that told it is part of the working face,
-    // which such a failure leaves.
-    QString openingFailure_;
-    bool opening_ = false;
-    bool openingFailed_ = false;
 
     QStackedWidget* faces_;
     QWidget* emptyFace_;

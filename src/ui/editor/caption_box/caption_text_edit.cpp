@@ -20,6 +20,23 @@ CaptionTextEdit::CaptionTextEdit(QWidget* parent)
     document()->setDocumentMargin(4);
 }
 
+bool CaptionTextEdit::event(QEvent* event)
+{
+    // The box claims Ctrl+Z and Ctrl+Shift+Z even with nothing of its own to
+    // undo or redo, as after Return kept an edit; then the keys go on to the
+    // window's undo of the document.
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool passUndo = key->matches(QKeySequence::Undo) && !document()->isUndoAvailable();
+        const bool passRedo = key->matches(QKeySequence::Redo) && !document()->isRedoAvailable();
+        if (passUndo || passRedo) {
+            event->ignore();
+            return true;
+        }
+    }
+    return QPlainTextEdit::event(event);
+}
+
 void CaptionTextEdit::keyPressEvent(QKeyEvent* event)
 {
     const bool shift = event->modifiers() & Qt::ShiftModifier;

@@ -22,6 +22,8 @@ constexpr int speedWidth = 36;
 constexpr int nameWidth = 70;
 constexpr int dotSize = 8;
 constexpr int typoSize = 11;
+// Room beside a reading speed's figure inside its capsule.
+constexpr int capsulePadding = 4;
 // The row backgrounds stand this far inside the list's edges.
 constexpr int backgroundInset = 6;
 
@@ -102,8 +104,21 @@ void CaptionRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     if (look_.advanced) {
         painter->drawText(cell(timeWidth), Qt::AlignLeft | Qt::AlignVCenter, precisionTimeText(line.end));
         const ReadingSpeed speed = ReadingSpeed::of(line.text, line.start, line.end);
-        painter->setPen(selected && speed.level == ReadingSpeed::Level::easy ? secondary : readingSpeedColor(speed.level, secondary));
-        painter->drawText(cell(speedWidth), Qt::AlignRight | Qt::AlignVCenter, speed.text());
+        const ReadingSpeedLook speedLook = readingSpeedLook(speed.level, selected, secondary);
+        const QRect speedCell = cell(speedWidth);
+        const QString figure = speed.text();
+        if (speedLook.capsule) {
+            const QFontMetrics metrics(mono_);
+            const int capsuleWidth = metrics.horizontalAdvance(figure) + 2 * capsulePadding;
+            const int capsuleHeight = metrics.height() + 2;
+            const QRectF capsule(speedCell.right() + 1 + capsulePadding - capsuleWidth,
+                                 speedCell.center().y() + 1 - capsuleHeight / 2.0, capsuleWidth, capsuleHeight);
+            QPainterPath shape;
+            shape.addRoundedRect(capsule, capsuleHeight / 2.0, capsuleHeight / 2.0);
+            painter->fillPath(shape, *speedLook.capsule);
+        }
+        painter->setPen(speedLook.text);
+        painter->drawText(speedCell, Qt::AlignRight | Qt::AlignVCenter, figure);
     }
 
     if (line.info) {

@@ -14,3 +14,11 @@ QColor readingSpeedColor(const ReadingSpeed::Level level, const QColor& plain)
     }
     return plain;
 }
+
+ReadingSpeedLook readingSpeedLook(const ReadingSpeed::Level level, const bool selected, const QColor& plain)
+{
+    const QColor color = readingSpeedColor(level, plain);
+    if (!selected || level == ReadingSpeed::Level::easy)
+        return {color, std::nullopt};
+    return {Theme::window, color};
+}

@@ -10,6 +10,8 @@
 #include <QPaintEvent>
 #include <QSignalSpy>
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 
 namespace {
@@ -26,6 +28,40 @@ TEST(ReadingSpeedColor, OrangeWhenFastRedWhenTooFast)
     };
     for (const auto& [level, color] : cases)
         EXPECT_EQ(readingSpeedColor(level, plain), color) << int(level);
+}
+
+// The contrast of two colours as people read it (relative luminance in sRGB).
+double contrast(const QColor& a, const QColor& b)
+{
+    const auto luminance = [](const QColor& color) {
+        const auto linear = [](double value) {
+            return value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF()) + 0.0722 * linear(color.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// On the selected row's accent the figure reads at least as well as the
+// row's own white texts, and a fast or too fast one still shows its colour.
+TEST(ReadingSpeedLook, TheSelectedRowsFigureReadsAndKeepsItsWarning)
+{
+    const double rowTexts = contrast(Theme::accentText, Theme::accent);
+    for (const ReadingSpeed::Level level :
+         {ReadingSpeed::Level::easy, ReadingSpeed::Level::fast, ReadingSpeed::Level::tooFast}) {
+        SCOPED_TRACE(int(level));
+        const ReadingSpeedLook selected = readingSpeedLook(level, true, Theme::accentText);
+        EXPECT_GE(contrast(selected.text, selected.capsule.value_or(Theme::accent)), rowTexts);
+        if (level != ReadingSpeed::Level::easy) {
+            const QColor warning = readingSpeedColor(level, {});
+            EXPECT_TRUE(selected.text == warning || selected.capsule == warning);
+        }
+        const ReadingSpeedLook plain = readingSpeedLook(level, false, Theme::secondaryText);
+        EXPECT_EQ(plain.text, readingSpeedColor(level, Theme::secondaryText));
+        EXPECT_FALSE(plain.capsule);
+    }
 }
 
 TEST(ClockText, MinutesAndTenths)

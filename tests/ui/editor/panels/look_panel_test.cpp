@@ -1,3 +1,4 @@
+#include "captions/color_from_hex.h"
 #include "captions/style_store.h"
 #include "platform/user_defaults.h"
 #include "ui/editor/panels/look_panel.h"
@@ -12,8 +13,12 @@
 #include "fake_panel_editor.h"
 #include "screen_harness.h"
 
+#include <QColorDialog>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QLabel>
+#include <QPointer>
+#include <QPushButton>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
@@ -165,6 +170,35 @@ TEST_F(LookPanelTest, AColourPickedByHandUnmarksTheLook)
     settle();
     EXPECT_EQ(marked(), QStringList{QStringLiteral("Yellow")});
     panel->textWell()->chooser()->close();
+}
+
+// Every colour tried shows at once; Cancel takes them all back, stored and
+// shown, and OK keeps the last one.
+TEST_F(LookPanelTest, CancelInTheColourChooserPutsBackTheColourFromBefore)
+{
+    open();
+    const QString before = store.style().textColor;
+    ASSERT_NE(before, QStringLiteral("3380FF"));
+    const std::pair<QDialogButtonBox::StandardButton, QString> cases[] = {
+        {QDialogButtonBox::Cancel, before},
+        {QDialogButtonBox::Ok, QStringLiteral("3380FF")},
+    };
+    for (const auto& [button, kept] : cases) {
+        SCOPED_TRACE(button == QDialogButtonBox::Ok ? "OK" : "Cancel");
+        QTest::mouseClick(panel->textWell(), Qt::LeftButton);
+        settle();
+        const QPointer<QColorDialog> chooser = panel->textWell()->chooser();
+        ASSERT_TRUE(chooser);
+        chooser->setCurrentColor(QColor(0x33, 0x80, 0xFF));
+        settle();
+        ASSERT_EQ(store.style().textColor, QStringLiteral("3380FF"));
+        QTest::mouseClick(chooser->findChild<QDialogButtonBox*>()->button(button), Qt::LeftButton);
+        settle();
+        EXPECT_FALSE(chooser && chooser->isVisible());
+        EXPECT_EQ(store.style().textColor, kept);
+        EXPECT_EQ(StyleStore::load(defaults).textColor, kept);
+        EXPECT_EQ(panel->textWell()->color(), colorFromHex(kept));
+    }
 }
 
 TEST_F(LookPanelTest, TheBoxColourIsOnlyForBarsAndBoxes)

@@ -1,0 +1,113 @@
+#!/usr/bin/env bash
+# Starts the built program under a real window manager (openbox) on a
+# virtual X display against the stand-in service, signs in by keys, opens
+# Settings with Ctrl+, and checks that the window manager put the Settings
+# window over the main window, centred on it, rather than in a corner of the
+# screen. Exits with 77 (skipped) when openbox is missing.
+# Usage: settings_on_openbox.sh <kelvo> <kelvo-service> <picture.png>
+set -euo pipefail
+program=$1
+service=$2
+picture=$3
+
+if ! command -v openbox >/dev/null 2>&1; then
+  echo "Skipped: openbox is missing; scripts/setup installs it."
+  exit 77
+fi
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+mkdir -p "$work"/{home,runtime,config,data,cache,state} "$(dirname "$picture")"
+chmod 700 "$work/runtime"
+export HOME=$work/home XDG_RUNTIME_DIR=$work/runtime XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data \
+       XDG_CACHE_HOME=$work/cache XDG_STATE_HOME=$work/state
+unset DBUS_SESSION_BUS_ADDRESS QT_QPA_PLATFORM
+
+"$service" --account demo:kelvo-demo >"$work/service.out" &
+pids+=($!)
+for _ in $(seq 100); do [ -s "$work/service.out" ] && break; sleep 0.1; done
+base=$(head -1 "$work/service.out")
+[ -n "$base" ] || { echo "the stand-in service did not start"; exit 1; }
+
+Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" &
+pids+=($!)
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=:$(head -1 "$work/display")
+
+openbox --sm-disable >"$work/openbox.out" 2>&1 &
+pids+=($!)
+# The window manager is up once it has claimed the screen.
+for _ in $(seq 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.1
+done
+
+KELVO_BASE_URL=$base "$program" &
+pids+=($!)
+kelvo=$!
+
+window=""
+for _ in $(seq 200); do
+  window=$(xdotool search --onlyvisible --name '^Kelvo' 2>/dev/null | head -1 || true)
+  [ -n "$window" ] && break
+  kill -0 "$kelvo" || { echo "kelvo ended early"; exit 1; }
+  sleep 0.1
+done
+[ -n "$window" ] || { echo "no Kelvo window appeared"; exit 1; }
+sleep 1
+xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
+sleep 0.5
+xdotool key Return  # the welcome card's Continue
+sleep 1
+xdotool type --delay 40 demo
+xdotool key Return  # on to the password
+xdotool type --delay 40 kelvo-demo
+xdotool key Return  # sign in
+for _ in $(seq 200); do
+  pgrep -P "$kelvo" -f SignEngine >/dev/null && break
+  kill -0 "$kelvo" || { echo "kelvo ended before signing in"; exit 1; }
+  sleep 0.1
+done
+pgrep -P "$kelvo" -f SignEngine >/dev/null || { echo "the sign-in did not work"; exit 1; }
+sleep 1
+
+xdotool key ctrl+comma  # File › Settings…
+settings=""
+for _ in $(seq 100); do
+  settings=$(xdotool search --onlyvisible --name '^Settings$' 2>/dev/null | head -1 || true)
+  [ -n "$settings" ] && break
+  sleep 0.1
+done
+[ -n "$settings" ] || { echo "no Settings window appeared"; exit 1; }
+sleep 1
+import -window root "$picture"
+echo "screenshot: $picture"
+
+# Centre of a window on the screen, from xdotool's geometry.
+centre() {
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  echo "$((X + WIDTH / 2)) $((Y + HEIGHT / 2))"
+}
+read -r mx my < <(centre "$window")
+read -r sx sy < <(centre "$settings")
+echo "main window centred at $mx,$my; Settings at $sx,$sy"
+# Title bars and frames move the centres a little; a corner of the screen is hundreds of pixels off.
+dx=$((sx - mx)); dy=$((sy - my))
+if [ "${dx#-}" -gt 40 ] || [ "${dy#-}" -gt 40 ]; then
+  echo "the Settings window is not centred over the main window"
+  exit 1
+fi
+transient=$(xprop -id "$settings" WM_TRANSIENT_FOR 2>/dev/null || true)
+echo "$transient"
+case $transient in
+  *"window id"*) ;;
+  *) echo "the Settings window is not a transient of the main window"; exit 1 ;;
+esac
+echo "Settings opens centred over the main window"
