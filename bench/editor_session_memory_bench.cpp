@@ -14,6 +14,7 @@
 #include "ffmpeg_program.h"
 
 #include "editor/editor_opening.h"
+#include "platform/malloc_arenas.h"
 #include "ui/editor/caption_box/caption_text_edit.h"
 #include "ui/editor/timeline/timeline_lanes.h"
 
@@ -263,4 +264,9 @@ BENCHMARK_CAPTURE(session, long, 150, 300)->Iterations(1)->Repetitions(2)->Unit(
 
 }  // namespace
 
-int main(int argc, char** argv) { return runScreenBenchmarksAtHome(argc, argv); }
+int main(int argc, char** argv)
+{
+    // As the application does.
+    boundMallocArenas();
+    return runScreenBenchmarksAtHome(argc, argv);
+}
