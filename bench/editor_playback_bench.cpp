@@ -87,14 +87,17 @@ double thumbnailTime(const int slot)
     return (slot + 0.5) * hourSeconds / thumbnailCount;
 }
 
+// Slots half a stretch apart: slot 2k + 1 stands for thumbnailTime(k).
+constexpr double halfSlot = hourSeconds / thumbnailCount / 2;
+
 void timelineThumbnails(benchmark::State& state)
 {
     Editor editor(hourClip(), hourSeconds);
     for (auto _ : state) {
         editor.model.thumbnails().resetThumbs();
         for (int slot = 0; slot < thumbnailCount; ++slot)
-            editor.model.thumbnails().thumbnail(QString::number(slot), thumbnailTime(slot));
-        editor.waitFor(&editor.model.thumbnails(), &EditorThumbnails::thumbsChanged, [&] { return editor.model.thumbnails().thumbs().size() == thumbnailCount; });
+            editor.model.thumbnails().thumbnail(halfSlot, 2 * slot + 1);
+        editor.waitFor(&editor.model.thumbnails(), &EditorThumbnails::thumbsChanged, [&] { return editor.model.thumbnails().thumbCount() == thumbnailCount; });
     }
 }
 

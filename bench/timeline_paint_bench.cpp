@@ -85,7 +85,7 @@ struct Timeline {
 void paintLanes(benchmark::State& state, const double viewStart, const double span)
 {
     Timeline timeline(viewStart, span);
-    if (timeline.model.thumbnails().thumbs().isEmpty())
+    if (timeline.model.thumbnails().thumbCount() == 0)
         state.SkipWithError("no thumbnails were made");
     for (auto _ : state)
         timeline.paint();

@@ -4,6 +4,8 @@
 #include "editor/editor_video.h"
 #include "editor/off_main.h"
 
+#include <algorithm>
+
 namespace {
 
 // Timeline pictures fit inside this size and may be taken this far from the
@@ -20,17 +22,50 @@ EditorThumbnails::EditorThumbnails(const EditorModel& editor, std::shared_ptr<Ed
 {
 }
 
-QImage EditorThumbnails::thumbnail(const QString& key, const double time)
+QImage EditorThumbnails::thumbnail(const double step, const long long index)
 {
-    if (const auto found = thumbs_.constFind(key); found != thumbs_.cend())
-        return *found;
-    if (thumbAsked_.contains(key))
+    if (step != level_)
+        enterLevel(step);
+    if (const auto found = thumbs_.find(index); found != thumbs_.end()) {
+        found->used = ++uses_;
+        return found->picture;
+    }
+    if (thumbAsked_.contains(index))
         return {};
-    thumbAsked_.insert(key);
-    thumbQueue_.push_back({key, time});
+    thumbAsked_.insert(index);
+    thumbQueue_.push_back({step, index});
+    if (thumbQueue_.size() > mostWaiting) {
+        thumbAsked_.remove(thumbQueue_.front().index);
+        thumbQueue_.pop_front();
+    }
     if (!thumbWorker_)
         startThumbWorker();
     return {};
+}
+
+void EditorThumbnails::enterLevel(const double step)
+{
+    // No notice: the timeline that asks shows the new level already, and
+    // nothing else shows these pictures. A picture of the old level under
+    // way is dropped when it comes.
+    level_ = step;
+    thumbs_.clear();
+    bytes_ = 0;
+    thumbQueue_.clear();
+    thumbAsked_.clear();
+}
+
+void EditorThumbnails::keep(const long long index, const QImage& picture)
+{
+    thumbs_.insert(index, {picture, ++uses_});
+    bytes_ += picture.sizeInBytes();
+    while (bytes_ > mostBytes && thumbs_.size() > 1) {
+        const auto oldest = std::min_element(thumbs_.begin(), thumbs_.end(),
+                                             [](const Kept& a, const Kept& b) { return a.used < b.used; });
+        bytes_ -= oldest->picture.sizeInBytes();
+        thumbAsked_.remove(oldest.key());
+        thumbs_.erase(oldest);
+    }
 }
 
 void EditorThumbnails::startThumbWorker()
@@ -58,19 +93,22 @@ void EditorThumbnails::makeNextThumb(const std::stop_source& worker, const QStri
              video = video_]() mutable -> ModelTasks::Continuation {
         if (!maker)
             maker = video->thumbnails(path, thumbnailSize, thumbnailTolerance);
-        const QImage picture = maker ? maker->picture(request.time) : QImage();
+        const QImage picture = maker ? maker->picture(double(request.index) * request.step) : QImage();
         return [model, worker, path, request, maker, picture] {
             // Forgotten by resetThumbs: a newer worker may run already.
             if (worker.stop_requested())
                 return;
+            // A picture of a level no longer shown was forgotten with it.
+            const bool shownLevel = request.step == model->level_;
             if (model->editor_.videoURL() != path) {
                 // A picture of the previous video; the slot is asked for again.
-                model->thumbAsked_.remove(request.key);
+                if (shownLevel)
+                    model->thumbAsked_.remove(request.index);
                 model->endThumbWorker(worker);
                 return;
             }
-            if (!picture.isNull()) {
-                model->thumbs_.insert(request.key, picture);
+            if (!picture.isNull() && shownLevel) {
+                model->keep(request.index, picture);
                 emit model->thumbsChanged();
             }
             model->makeNextThumb(worker, path, maker);
@@ -99,5 +137,6 @@ void EditorThumbnails::resetThumbs()
     if (thumbs_.isEmpty())
         return;
     thumbs_.clear();
+    bytes_ = 0;
     emit thumbsChanged();
 }

@@ -54,12 +54,12 @@ TEST_F(EditorVideoRealTest, KeyframeJumpsLandOnTheNeighbouringKeyFrames)
 
 TEST_F(EditorVideoRealTest, ThumbnailsFitTheTimelineSlot)
 {
-    for (const double time : {0.0, 3.0, 9.9}) {
-        model.thumbnails().thumbnail(QString::number(time), time);
+    for (const long long tenths : {0, 30, 99}) {
+        model.thumbnails().thumbnail(0.1, tenths);
         tasks->settle();
-        const QImage picture = model.thumbnails().thumbs().value(QString::number(time));
-        ASSERT_FALSE(picture.isNull()) << time;
-        EXPECT_EQ(picture.size(), QSize(144, 108)) << time;
+        const QImage picture = model.thumbnails().thumbnail(0.1, tenths);
+        ASSERT_FALSE(picture.isNull()) << tenths;
+        EXPECT_EQ(picture.size(), QSize(144, 108)) << tenths;
     }
 }
 

@@ -43,10 +43,11 @@ struct FakeStillMedia final : VideoMedia {
 };
 
 // Plays give the scripted frames; key frames lie every second; thumbnails
-// are as wide as the whole seconds of their time plus one, and every one
-// made is logged.
+// are as wide as the whole seconds of their time plus one (or all of
+// `thumbnailSize` when one is set), and every one made is logged.
 struct FakeEditorVideo final : EditorVideo {
     FakeFrameSource source = evenFrames(25, 20);
+    QSize thumbnailSize;
     mutable QStringList thumbnailsMade;
 
     std::unique_ptr<FrameSource> frames(const QString&, int) const override
@@ -70,6 +71,8 @@ struct FakeEditorVideo final : EditorVideo {
             QImage picture(const double time) override
             {
                 video.thumbnailsMade << QStringLiteral("%1 %2").arg(path).arg(time);
+                if (!video.thumbnailSize.isEmpty())
+                    return QImage(video.thumbnailSize, QImage::Format_ARGB32_Premultiplied);
                 return pictureOfWidth(int(time) + 1);
             }
         };

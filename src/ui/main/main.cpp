@@ -1,5 +1,6 @@
 // kelvo: the application.
 
+#include "platform/malloc_arenas.h"
 #include "platform/user_defaults.h"
 #include "ui/kit/app_look.h"
 #include "ui/kit/dialog_boxes.h"
@@ -19,6 +20,7 @@
 int main(int argc, char** argv)
 {
     const qint64 launched = QDateTime::currentMSecsSinceEpoch();
+    boundMallocArenas();
     // A closed pipe (the engine's input) is an error to handle, not an end.
     std::signal(SIGPIPE, SIG_IGN);
     QApplication application(argc, argv);

@@ -4,14 +4,6 @@
 
 #include <cmath>
 
-namespace {
-
-// Drags that change one block's width add a text per step: past this many
-// the texts are laid out afresh.
-constexpr qsizetype mostTexts = 4096;
-
-}  // namespace
-
 bool blockTextWraps(const QString& text, const double width, const QFontMetricsF& metrics)
 {
     return metrics.horizontalAdvance(text.section(u' ', 0, 0)) <= width;

@@ -25,6 +25,11 @@ public:
     // A new zoom level: no block keeps its width.
     void clear() { texts_.clear(); }
 
+    // Drags that change one block's width add a text per step: past this
+    // many the texts are all laid out afresh.
+    static constexpr qsizetype mostTexts = 4096;
+    qsizetype count() const { return texts_.size(); }
+
 private:
     QFont font_;
     QFontMetricsF metrics_;

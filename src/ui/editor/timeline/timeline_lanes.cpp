@@ -397,24 +397,26 @@ void TimelineLanes::paintThumbs(QPainter& painter)
     const TimelineScale::Slots slotRange =
         TimelineScale::thumbSlots(editor_.timeline().viewStart(), editor_.timeline().span(), pointsPerSecond);
     const QSize slotSize(int(std::ceil(slotRange.step * pointsPerSecond)), int(thumbHeight));
-    if (slotSize != fittedSize_) {
+    if (slotSize != fittedSize_ || slotRange.step != fittedStep_) {
         fitted_.clear();
         fittedSize_ = slotSize;
+        fittedStep_ = slotRange.step;
     }
     for (long long k = slotRange.first; k <= slotRange.last; ++k) {
         const double time = double(k) * slotRange.step;
         if (time > editor_.duration())
             break;
-        const QString key = TimelineScale::thumbKey(slotRange.step, k);
-        auto fitted = fitted_.constFind(key);
+        auto fitted = fitted_.constFind(k);
         if (fitted == fitted_.cend()) {
-            const QImage picture = editor_.thumbnails().thumbnail(key, time);
+            const QImage picture = editor_.thumbnails().thumbnail(slotRange.step, k);
             if (picture.isNull())
                 continue;
-            fitted = fitted_.insert(key, fittedPicture(picture, slotSize));
+            fitted = fitted_.insert(k, fittedPicture(picture, slotSize));
         }
         painter.drawImage(QPointF(std::round(xForTime(time)), thumbTop), *fitted);
     }
+    // Slots scrolled out of the window are fitted again if they come back.
+    fitted_.removeIf([&](const auto& slot) { return slot.key() < slotRange.first || slot.key() > slotRange.last; });
     painter.restore();
 }
 

@@ -66,6 +66,9 @@ public:
     void playheadMoved();
     const std::optional<WordDrag>& wordDrag() const { return wordDrag_; }
 
+    // The thumbnails fitted to their slots, for tests.
+    qsizetype fittedThumbCount() const { return fitted_.size(); }
+
     // Points per second and the place of a time, for the current window.
     double pointsPerSecond() const;
     double xForTime(double time) const;
@@ -162,10 +165,12 @@ private:
     mutable std::optional<WordBasis> basis_;
     // The longest line's length, measured whenever the lines change.
     double longestLine_ = 0;
-    // The thumbnails cut and scaled to their slots' size, made once per
-    // zoom: scaling them on every paint costs more than the rest of it.
-    QHash<QString, QImage> fitted_;
+    // The thumbnails of the slots in the window, by slot, cut and scaled to
+    // their size once per zoom: scaling them on every paint costs more than
+    // the rest of it. Only the window's slots of one level are kept.
+    QHash<long long, QImage> fitted_;
     QSize fittedSize_;
+    double fittedStep_ = 0;
     mutable BlockTexts blockTexts_;
     // The zoom the block texts were laid out for.
     double textsPointsPerSecond_ = 0;

@@ -69,18 +69,4 @@ Slots thumbSlots(const double viewStart, const double span, const double pointsP
     return {step, std::max(0LL, first), std::max(0LL, last)};
 }
 
-QString thumbKey(const double step, const long long slot)
-{
-    // The fewest decimals that read back as the same number, at least one.
-    QString number = QString::number(step, 'f', 17);
-    for (int decimals = 1; decimals < 17; ++decimals) {
-        const QString shorter = QString::number(step, 'f', decimals);
-        if (shorter.toDouble() == step) {
-            number = shorter;
-            break;
-        }
-    }
-    return number + u':' + QString::number(slot);
-}
-
 }  // namespace TimelineScale

@@ -32,8 +32,5 @@ struct Slots {
     long long last = 0;
 };
 Slots thumbSlots(double viewStart, double span, double pointsPerSecond);
-// The key a slot's picture is asked for by: the step in its shortest
-// decimal form with a fraction part, a colon and the slot ("2.0:37").
-QString thumbKey(double step, long long slot);
 
 }  // namespace TimelineScale

@@ -10,8 +10,6 @@ namespace {
 
 // Edges are placed to this fraction of a pixel.
 constexpr int eighths = 8;
-// Past this many pictures (blocks of many narrow widths) they are drawn afresh.
-constexpr qsizetype mostPictures = 1024;
 
 enum Kind : quint64 { wholeBlock, leftEnd, middleColumn, rightEnd, playheadLine };
 

@@ -34,6 +34,11 @@ public:
     // The playhead centred on `x`, from the top of the lanes.
     void playhead(QPainter& painter, double x);
 
+    // Past this many pictures (blocks of many narrow widths) they are all
+    // drawn afresh; they are never kept for another screen scale either.
+    static constexpr qsizetype mostPictures = 1024;
+    qsizetype pictureCount() const { return pictures_.size(); }
+
 private:
     // Copies the picture `key` onto `target`, in device pixels, stretching
     // it across when it has fewer `columns`; the first time it is drawn

@@ -51,7 +51,7 @@ TEST(TimelineScaleTest, LabelsAndSpanTexts)
         EXPECT_EQ(TimelineScale::spanLabel(c.span), QString::fromUtf8(c.text)) << c.span;
 }
 
-TEST(TimelineScaleTest, ThumbnailSlotsAndKeys)
+TEST(TimelineScaleTest, ThumbnailSlots)
 {
     // 64 points per second: a 16:9 picture 46 points high covers 1.28 s.
     const TimelineScale::Slots thirty = TimelineScale::thumbSlots(0, 30, 64);
@@ -61,14 +61,6 @@ TEST(TimelineScaleTest, ThumbnailSlotsAndKeys)
     const TimelineScale::Slots whole = TimelineScale::thumbSlots(0, 7200, 1920.0 / 7200);
     EXPECT_DOUBLE_EQ(whole.step, 600);
     EXPECT_EQ(whole.last, 12);
-
-    const struct {
-        double step;
-        long long slot;
-        const char* key;
-    } keys[] = {{2, 37, "2.0:37"}, {0.5, 3, "0.5:3"}, {0.1, 1, "0.1:1"}, {1200, 0, "1200.0:0"}, {15, 4, "15.0:4"}};
-    for (const auto& c : keys)
-        EXPECT_EQ(TimelineScale::thumbKey(c.step, c.slot), QString::fromUtf8(c.key));
 }
 
 TEST(TimelineWindowTest, ClampKeepsTheWindowInsideTheVideo)
@@ -232,6 +224,20 @@ TEST(TimelineDragsTest, CoincidingUnitStartsAreSpread)
             EXPECT_EQ(drawn[i].spread, c.drawn[i].spread) << c.name << " unit " << i;
         }
     }
+}
+
+TEST(BlockTextsTest, KeepsAtMostItsTexts)
+{
+    QFont font;
+    font.setPixelSize(12);
+    BlockTexts texts(font);
+    // A drag that changes a block's width a little at each step.
+    for (int step = 0; step < BlockTexts::mostTexts + 100; ++step)
+        texts.laidOut(QStringLiteral("one caption"), 40 + step / 8.0);
+    EXPECT_GT(texts.count(), 0);
+    EXPECT_LE(texts.count(), BlockTexts::mostTexts);
+    texts.clear();
+    EXPECT_EQ(texts.count(), 0);
 }
 
 TEST(BlockTextsTest, ABlockNarrowerThanItsFirstWordShowsItCutAtTheEdgeNotShortened)

@@ -116,4 +116,25 @@ TEST(TimelineStampsTest, BlocksAndThePlayheadLookAsDrawnDirectly)
     }
 }
 
+TEST(TimelineStampsTest, KeepsAtMostItsPicturesAndNoneForAnotherScreenScale)
+{
+    TimelineStamps stamps(look, playheadWidth, playheadHeight, red);
+    QImage onto = canvas(1);
+    {
+        QPainter painter(&onto);
+        // Narrow blocks are kept whole, one picture per width and place
+        // within a pixel: more of them than are kept.
+        for (int eighths = 8; eighths < 160; ++eighths)
+            for (int place = 0; place < 8; ++place)
+                stamps.block(painter, QRectF(10 + place / 8.0, 5, eighths / 8.0, look.height));
+    }
+    EXPECT_GT(stamps.pictureCount(), 0);
+    EXPECT_LE(stamps.pictureCount(), TimelineStamps::mostPictures);
+
+    QImage sharper = canvas(2);
+    QPainter painter(&sharper);
+    stamps.block(painter, QRectF(10, 5, 4, look.height));
+    EXPECT_EQ(stamps.pictureCount(), 1);
+}
+
 }  // namespace

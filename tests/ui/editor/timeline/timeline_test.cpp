@@ -10,6 +10,7 @@
 #include "support/manual_tasks.h"
 #include "ui/editor/timeline/editor_timeline.h"
 #include "ui/editor/timeline/timeline_lanes.h"
+#include "ui/editor/timeline/timeline_scale.h"
 #include "ui/editor/timing/word_timing_bar.h"
 #include "ui/kit/capsule_button.h"
 
@@ -91,6 +92,32 @@ protected:
 
 // Inside a block, above its word chips.
 constexpr double blockMiddle = 110;
+
+TEST_F(TimelineTest, KeepsPicturesOnlyForTheSlotsOfTheWindowAndItsZoomLevel)
+{
+    openTwo();
+    const auto slotsShown = [&] {
+        const TimelineScale::Slots shown = TimelineScale::thumbSlots(
+            model.timeline().viewStart(), model.timeline().span(), lanes()->pointsPerSecond());
+        return shown.last - shown.first + 1;
+    };
+    makeThumbnails();
+    ASSERT_GT(lanes()->fittedThumbCount(), 0);
+    // Panned across the whole video, a window at a time.
+    for (double start = 0; start <= model.duration(); start += model.timeline().span() / 2) {
+        model.timeline().setViewStart(start);
+        ScreenHarness::settle();
+        makeThumbnails();
+        EXPECT_LE(lanes()->fittedThumbCount(), slotsShown()) << start;
+    }
+    // Zoomed in: the pictures of the wider level are gone, on screen and in the model.
+    model.timeline().setSpan(5);
+    ScreenHarness::settle();
+    makeThumbnails();
+    EXPECT_GT(lanes()->fittedThumbCount(), 0);
+    EXPECT_LE(lanes()->fittedThumbCount(), slotsShown());
+    EXPECT_LE(model.thumbnails().thumbCount(), slotsShown());
+}
 
 TEST_F(TimelineTest, GripAndBodyDragsAreOneNamedStepEach)
 {
@@ -317,7 +344,7 @@ TEST_F(TimelineTest, LooksRightAtThirtySecondsAndAtTheWholeVideo)
     model.setPickedWords({1});
     ScreenHarness::settle();
     makeThumbnails();
-    ASSERT_FALSE(model.thumbnails().thumbs().isEmpty());
+    ASSERT_GT(model.thumbnails().thumbCount(), 0);
     ScreenHarness::saveScreen(*view, QStringLiteral("editor-timeline"), QStringLiteral("30s"));
 
     model.setPickedWords({});

@@ -75,7 +75,7 @@ TEST_F(TimelineVideoTest, DragsOnARealVideoClampToItAndNameTheirSteps)
     EXPECT_EQ(model.duration(), 10);
     EXPECT_EQ(model.timeline().span(), 10);
     EXPECT_EQ(model.timeline().viewStart(), 0);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return model.thumbnails().thumbs().size() >= 5; }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return model.thumbnails().thumbCount() >= 5; }, 20000));
     ScreenHarness::settle();
     ScreenHarness::saveScreen(*view, QStringLiteral("editor-timeline"), QStringLiteral("real-video"));
     const double far = 20 * lanes()->pointsPerSecond();
