@@ -268,7 +268,9 @@ TEST_F(SettingsKeyboard, TabReachesTheSettingsAndEscapeOrCtrlWClosesThem)
         QApplication::setActiveWindow(settings);
         settle();
         ASSERT_TRUE(settings->isVisible());
-        expectInOrder(tabRound(), {QStringLiteral("Transcript"), QStringLiteral("Account"), QStringLiteral("Updates")});
+        // The tabs are one stop (the arrows choose among them), then the page.
+        expectInOrder(tabRound(), {QStringLiteral("Transcript"), QStringLiteral("Show times beside the sentences"),
+                                   QStringLiteral("Show each line all at once"), QStringLiteral("Earlier by less")});
         key(closing.key(), closing.keyboardModifiers());
         EXPECT_FALSE(settings->isVisible());
     }
