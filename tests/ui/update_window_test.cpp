@@ -1,6 +1,7 @@
 #include "update_screens_fixture.h"
 
 #include "ui/kit/capsule_button.h"
+#include "ui/main/card_cover.h"
 #include "ui/settings/settings_button.h"
 #include "ui/update/update_progress.h"
 #include "ui/update/update_prompt.h"
@@ -339,26 +340,40 @@ TEST_F(UpdatePromptTest, ClicksAroundTheWindowDoNothingAndLaterKeepsItClosed)
     EXPECT_FALSE(checker->windowOpen()) << "the same offer, put off";
 }
 
+// Laid over the window as a card, the update window keeps Tab and the keys
+// among its own buttons; nothing beneath is pressed from the keyboard.
 TEST_F(UpdatePromptTest, TabKeepsTheKeysInTheUpdateWindow)
 {
     auto* beneath = new QPushButton(QStringLiteral("Beneath"), &host);
     beneath->show();
     bool pressed = false;
     QObject::connect(beneath, &QPushButton::clicked, [&] { pressed = true; });
+    CardCover cover({beneath}, {prompt});
     prompt->raise();
     QApplication::setActiveWindow(&host);
     prompt->setPresent(true);
     offer(QStringLiteral("1.4"));
     ASSERT_TRUE(showing());
     ASSERT_EQ(QApplication::focusWidget(), prompt->window());
-    for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
-        QTest::keyClick(QApplication::focusWidget(), key);
+    EXPECT_FALSE(beneath->isEnabled());
+    QStringList reached;
+    for (int step = 0; step < 4; ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         ScreenHarness::settle();
-        EXPECT_EQ(QApplication::focusWidget(), prompt->window()) << key;
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-        ScreenHarness::settle();
+        const auto* button = qobject_cast<CapsuleButton*>(QApplication::focusWidget());
+        reached << (button ? button->label() : QStringLiteral("window"));
     }
+    EXPECT_EQ(reached, (QStringList{QStringLiteral("Skip this version"), QStringLiteral("Later"),
+                                    QStringLiteral("Update"), QStringLiteral("window")}));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    ScreenHarness::settle();
+    ASSERT_EQ(QApplication::focusWidget(), prompt->window()->button(QStringLiteral("Update")));
+    // Escape puts the offer off from any of its buttons.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    ScreenHarness::settle();
+    EXPECT_FALSE(checker->windowOpen());
     EXPECT_FALSE(pressed) << "a button under the backdrop was pressed from the keyboard";
+    EXPECT_TRUE(beneath->isEnabled());
 }
 
 struct ButtonCase {

@@ -19,12 +19,11 @@ constexpr int gap = 5;
 }  // namespace
 
 AccountBadge::AccountBadge(Account& account, std::function<void()> signOut, QWidget* parent)
-    : QAbstractButton(parent)
+    : KeyboardButton(parent)
     , account_(account)
     , signOut_(std::move(signOut))
 {
     setFont(Fonts::rounded(12, QFont::Medium));
-    setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto& pump = ReactionPump::shared();
@@ -87,4 +86,5 @@ void AccountBadge::paintEvent(QPaintEvent*)
     painter.setFont(font());
     painter.drawText(QRectF(symbolSize + gap, 0, width() - symbolSize - gap, height()),
                      Qt::AlignVCenter | Qt::AlignLeft, text());
+    paintFocusMark(painter, QRectF(rect()), Theme::fieldRadius);
 }

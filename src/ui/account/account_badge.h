@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QAbstractButton>
+#include "ui/kit/keyboard_button.h"
 
 #include <functional>
 
@@ -10,7 +10,7 @@ class QMenu;
 // The header's account control while signed in: the user name and the
 // captioning time left; its menu shows the time left of the limit and
 // signs out with `signOut`. Empty in every other account state.
-class AccountBadge : public QAbstractButton {
+class AccountBadge : public KeyboardButton {
     Q_OBJECT
 public:
     AccountBadge(Account& account, std::function<void()> signOut, QWidget* parent = nullptr);

@@ -86,7 +86,8 @@ QLabel* markdown(const QString& text, const int size, const AccountContext& cont
     label->setWordWrap(true);
     label->setOpenExternalLinks(false);
     label->setTextInteractionFlags(Qt::TextBrowserInteraction);
-    label->setFocusPolicy(Qt::NoFocus);
+    // Tab stops at a text only for its links, which Return then follows.
+    label->setFocusPolicy(label->text().contains(QStringLiteral("<a ")) ? Qt::TabFocus : Qt::NoFocus);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, Theme::primaryText);
     label->setPalette(palette);
@@ -160,12 +161,11 @@ void MessageLine::refresh()
 }
 
 TextButton::TextButton(const QString& text, const int size, const QColor& color, QWidget* parent)
-    : QAbstractButton(parent)
+    : KeyboardButton(parent)
     , color_(color)
 {
     setText(text);
     setFont(Fonts::rounded(size));
-    setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
@@ -187,6 +187,7 @@ void TextButton::paintEvent(QPaintEvent*)
     painter.setPen(colour);
     painter.setFont(font());
     painter.drawText(rect(), Qt::AlignCenter, text());
+    paintFocusMark(painter, QRectF(rect()), Theme::fieldRadius);
 }
 
 void TextButton::enterEvent(QEnterEvent* event)

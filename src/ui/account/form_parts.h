@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QAbstractButton>
+#include "ui/kit/keyboard_button.h"
 #include <QColor>
 #include <QLabel>
 #include <QString>
@@ -56,9 +56,9 @@ private:
     std::optional<QString> note_;
 };
 
-// A button drawn as its text alone, in a colour; like the kit's buttons it
-// takes no keyboard focus.
-class TextButton : public QAbstractButton {
+// A button drawn as its text alone, in a colour; like the kit's buttons, Tab
+// reaches it and a click leaves the focus where it was.
+class TextButton : public KeyboardButton {
     Q_OBJECT
 public:
     TextButton(const QString& text, int size, const QColor& color, QWidget* parent = nullptr);

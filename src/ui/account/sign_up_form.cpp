@@ -53,7 +53,7 @@ SignUpForm::SignUpForm(const AccountContext& context, std::function<void()> onBa
     auto* terms = new QHBoxLayout;
     terms->setSpacing(6);
     auto* box = new QCheckBox(this);
-    box->setFocusPolicy(Qt::NoFocus);
+    box->setFocusPolicy(Qt::TabFocus);
     agreed_ = box;
     terms->addWidget(box, 0, Qt::AlignTop);
     // The address is a setting; a bracket in it must not end the link early.

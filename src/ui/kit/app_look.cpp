@@ -69,6 +69,7 @@ QString styleSheet()
     const QString accent = rgba(Theme::accent);
     const QString popover = rgba(Theme::popover);
     const QString glass = rgba(Theme::glassButton);
+    const QString focus = rgba(Theme::focusRing);
     return QStringLiteral(
                "QLineEdit { background: %1; border: 1px solid %2; border-radius: %7px; padding: 3px 6px;"
                " color: %3; selection-background-color: %5; }"
@@ -80,13 +81,17 @@ QString styleSheet()
                "QComboBox::down-arrow { image: none; width: 0; }"
                "QComboBox QAbstractItemView { background: %6; border: 1px solid %2; color: %3;"
                " selection-background-color: %5; outline: none; padding: 4px; }"
+               // The focus ring two pixels wide, the padding one less to keep the size.
+               "QComboBox:focus { border: 2px solid %9; padding: 2px 23px 2px 9px; }"
                "QSlider::groove:horizontal { height: 4px; background: %2; border-radius: 2px; }"
                "QSlider::sub-page:horizontal { background: %5; border-radius: 2px; }"
                "QSlider::handle:horizontal { background: #f2f2f5; width: 16px; height: 16px; margin: -6px 0;"
                " border-radius: 8px; }"
                "QSlider::handle:horizontal:disabled { background: %4; }"
+               "QSlider::handle:horizontal:focus { border: 2px solid %9; width: 12px; height: 12px; }"
+               "QCheckBox:focus { border: 2px solid %9; border-radius: 4px; }"
                "QToolTip { background: %6; color: %3; border: 1px solid %2; padding: 4px; }")
-        .arg(field, border, text, disabled, accent, popover, QString::number(Theme::fieldRadius), glass);
+        .arg(field, border, text, disabled, accent, popover, QString::number(Theme::fieldRadius), glass, focus);
 }
 
 }  // namespace

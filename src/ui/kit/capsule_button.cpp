@@ -15,12 +15,11 @@ constexpr int symbolGap = 5;
 }  // namespace
 
 CapsuleButton::CapsuleButton(const QString& label, QWidget* parent)
-    : QAbstractButton(parent)
+    : KeyboardButton(parent)
     , label_(label)
     , font_(Fonts::rounded(Theme::bodySize, QFont::Medium))
     , padding_(Theme::buttonPadding)
 {
-    setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::ArrowCursor);
     setAccessibleName(label);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -90,14 +89,14 @@ void CapsuleButton::enterEvent(QEnterEvent* event)
 {
     hovered_ = true;
     update();
-    QAbstractButton::enterEvent(event);
+    KeyboardButton::enterEvent(event);
 }
 
 void CapsuleButton::leaveEvent(QEvent* event)
 {
     hovered_ = false;
     update();
-    QAbstractButton::leaveEvent(event);
+    KeyboardButton::leaveEvent(event);
 }
 
 void CapsuleButton::paintEvent(QPaintEvent*)
@@ -148,4 +147,6 @@ void CapsuleButton::paintEvent(QPaintEvent*)
     painter.setFont(font_);
     painter.setPen(text);
     painter.drawText(QRect(x, 0, labelWidth + 1, height()), Qt::AlignLeft | Qt::AlignVCenter, label_);
+    // On the accent's own fill the ring is drawn in the label's white.
+    paintFocusMark(painter, capsule, style_ == Style::prominent ? Theme::accentText : QColor());
 }

@@ -1,15 +1,15 @@
 #pragma once
 
-#include <QAbstractButton>
+#include "ui/kit/keyboard_button.h"
+
 #include <QColor>
 #include <QFont>
 #include <QString>
 
 // A button drawn as a capsule, optionally with a symbol before its label.
-// Like the buttons of the platform the screens follow, it never takes the
-// keyboard focus, so pressing it leaves the focus where the user was typing.
+// Tab reaches it; a click leaves the focus where the user was typing.
 // The label is plain text: "&" shows as itself and makes no mnemonic.
-class CapsuleButton : public QAbstractButton {
+class CapsuleButton : public KeyboardButton {
     Q_OBJECT
 
 public:

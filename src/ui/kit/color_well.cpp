@@ -17,11 +17,10 @@ constexpr int gap = 8;
 }  // namespace
 
 ColorWell::ColorWell(const QString& title, Pick pick, QWidget* parent)
-    : QAbstractButton(parent)
+    : KeyboardButton(parent)
     , title_(title)
     , pick_(std::move(pick))
 {
-    setFocusPolicy(Qt::NoFocus);
     setFont(Fonts::rounded(Theme::bodySize));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setAccessibleName(title);
@@ -98,4 +97,5 @@ void ColorWell::paintEvent(QPaintEvent*)
     painter.fillPath(shape, fill);
     painter.setPen(QPen(isDown() ? Theme::primaryText : Theme::fieldBorder, 1));
     painter.drawPath(shape);
+    paintFocusMark(painter, well.adjusted(-0.5, -0.5, 0.5, 0.5), 5.5);
 }

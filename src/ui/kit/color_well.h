@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QAbstractButton>
+#include "ui/kit/keyboard_button.h"
+
 #include <QColor>
 #include <QPointer>
 
@@ -10,10 +11,11 @@
 
 // A titled swatch of a colour; pressing it opens a colour chooser (without
 // opacity) that hands every colour tried to `pick`, and on Cancel the colour
-// from before it opened. Takes no keyboard focus.
+// from before it opened. Tab reaches it and Space or Return opens the
+// chooser, like the buttons.
 // The chooser is a window of its own and may outlast the well (a popover
 // drops its content as it closes), so `pick` must not depend on the well.
-class ColorWell : public QAbstractButton {
+class ColorWell : public KeyboardButton {
     Q_OBJECT
 
 public:

@@ -1,12 +1,16 @@
 #include "ui/kit/segmented_control.h"
 
+#include "ui/kit/focus_mark.h"
 #include "ui/kit/fonts.h"
 #include "ui/kit/theme.h"
 
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+
+#include <algorithm>
 
 namespace {
 
@@ -20,7 +24,8 @@ SegmentedControl::SegmentedControl(const QStringList& segments, QWidget* parent)
     , segments_(segments)
     , font_(Fonts::rounded(Theme::bodySize, QFont::Medium))
 {
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::TabFocus);
+    FocusMark::claimKeys(this, {Qt::Key_Left, Qt::Key_Right});
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
@@ -99,6 +104,26 @@ void SegmentedControl::mousePressEvent(QMouseEvent* event)
     emit activated(index);
 }
 
+void SegmentedControl::keyPressEvent(QKeyEvent* event)
+{
+    const int step = event->key() == Qt::Key_Left ? -1 : event->key() == Qt::Key_Right ? 1 : 0;
+    if (step == 0 || event->modifiers() != Qt::NoModifier) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    const int count = static_cast<int>(segments_.size());
+    if (count > 0)
+        choose(current_ < 0 ? (step > 0 ? 0 : count - 1) : std::clamp(current_ + step, 0, count - 1));
+}
+
+void SegmentedControl::choose(const int index)
+{
+    if (!isEnabled() || index < 0 || index == current_)
+        return;
+    setCurrentIndex(index);
+    emit activated(index);
+}
+
 void SegmentedControl::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -123,4 +148,6 @@ void SegmentedControl::paintEvent(QPaintEvent*)
         painter.setPen(isEnabled() ? Theme::primaryText : Theme::disabledText);
         painter.drawText(area, Qt::AlignCenter, segments_[index]);
     }
+    if (FocusMark::shown(*this))
+        FocusMark::paint(painter, track);
 }

@@ -5,7 +5,8 @@
 #include <QWidget>
 
 // A row of mutually exclusive segments in one rounded track; the chosen one
-// stands out. Takes no keyboard focus, like the buttons.
+// stands out. Tab reaches it (a click leaves the focus where it was, like the
+// buttons), and Left and Right choose the segment beside the chosen one.
 class SegmentedControl : public QWidget {
     Q_OBJECT
 
@@ -33,10 +34,12 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     int segmentAt(const QPoint& point) const;
     int naturalWidth(int index) const;
+    void choose(int index);
 
     QStringList segments_;
     int current_ = -1;

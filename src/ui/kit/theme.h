@@ -30,6 +30,9 @@ inline const QColor red{0xff, 0x45, 0x3a};
 inline const QColor green{0x30, 0xd1, 0x58};
 inline const QColor purple{0xbf, 0x5a, 0xf2};
 inline const QColor gray{0x8e, 0x8e, 0x93};
+// The ring around the control that has the keyboard: a lighter accent, so
+// that it shows on the dark glass and beside the accent's own fills.
+inline const QColor focusRing{0x5a, 0xb0, 0xff};
 
 // A colour at an opacity (0…1).
 inline QColor withAlpha(QColor color, qreal alpha)
@@ -49,6 +52,8 @@ inline constexpr int controlHeight = 26;
 inline constexpr int largeControlHeight = 32;
 // Space left and right of a capsule button's label.
 inline constexpr int buttonPadding = 12;
+// The width of the focus ring.
+inline constexpr int focusRingWidth = 2;
 
 // The usual text sizes.
 inline constexpr int bodySize = 13;

@@ -15,11 +15,10 @@ constexpr int gap = 8;
 }  // namespace
 
 Toggle::Toggle(const QString& label, QWidget* parent)
-    : QAbstractButton(parent)
+    : KeyboardButton(parent)
     , label_(label)
 {
     setCheckable(true);
-    setFocusPolicy(Qt::NoFocus);
     setFont(Fonts::rounded(Theme::bodySize));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setAccessibleName(label);
@@ -42,6 +41,7 @@ void Toggle::paintEvent(QPaintEvent*)
     if (!isEnabled())
         fill.setAlphaF(fill.alphaF() * 0.4);
     painter.fillPath(capsule, fill);
+    paintFocusMark(painter, capsule, isChecked() ? Theme::accentText : QColor());
 
     const qreal knob = switchHeight - 4;
     const qreal x = isChecked() ? switchWidth - 2 - knob : 2;

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QAbstractButton>
+#include "ui/kit/keyboard_button.h"
 
-// A switch with its label after it, on or off. Takes no keyboard focus, like
-// the buttons.
-class Toggle : public QAbstractButton {
+// A switch with its label after it, on or off; Tab reaches it and Space
+// turns it over, like the buttons.
+class Toggle : public KeyboardButton {
     Q_OBJECT
 
 public:

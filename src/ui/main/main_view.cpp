@@ -16,6 +16,7 @@
 #include "ui/main/app_icon.h"
 #include "ui/main/app_name.h"
 #include "ui/main/app_notifications.h"
+#include "ui/main/card_cover.h"
 #include "ui/main/file_routing.h"
 #include "ui/main/home_view.h"
 #include "ui/main/mode_switch.h"
@@ -143,6 +144,10 @@ MainView::MainView(const Models& models, QWidget* parent)
         glow->setEngine(engine);
     });
 
+    // Under a card nothing of the window may be used, its shortcuts included.
+    cardCover_ = new CardCover({startButton_->parentWidget(), screens_},
+                               {accountGateLayer_, welcomeLayer_, updatePromptLayer_}, this);
+
     signedIn_ = account_.state().kind == AccountState::Kind::signedIn;
     auto& pump = ReactionPump::shared();
     pump.attach(&model_, &AppModel::modeChanged, this, [this] { refresh(); });
@@ -256,9 +261,6 @@ void MainView::refresh()
     engineGlowLayer_->setWanted(shown.engineGlow);
     dropHighlight_->setVisible(shown.dropHighlight);
     accountGateLayer_->setWanted(shown.accountGate);
-    // Under a card nothing of the window may be used, its shortcuts included.
-    for (QWidget* beneath : {startButton_->parentWidget(), static_cast<QWidget*>(screens_)})
-        beneath->setEnabled(!shown.accountGate);
     welcomeLayer_->setVisible(shown.welcome);
     updatePromptLayer_->setWanted(shown.updatePrompt);
     if (updatePrompt_) {
@@ -270,8 +272,6 @@ void MainView::refresh()
                            static_cast<QWidget*>(accountGateLayer_), welcomeLayer_,
                            static_cast<QWidget*>(updatePromptLayer_)})
         layer->raise();
-    if (shown.welcome)
-        static_cast<WelcomeCard*>(welcomeLayer_->findChild<WelcomeCard*>())->setFocus();
 }
 
 void MainView::resizeEvent(QResizeEvent* event)

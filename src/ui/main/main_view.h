@@ -10,6 +10,7 @@
 class Account;
 class AppModel;
 class AppNotifications;
+class CardCover;
 class EditorModel;
 class EditorView;
 class HomeView;
@@ -122,5 +123,6 @@ private:
     QWidget* welcomeLayer_;
     OverlayLayer* updatePromptLayer_;
     UpdatePrompt* updatePrompt_ = nullptr;
+    CardCover* cardCover_ = nullptr;
     SettingsView* settings_ = nullptr;
 };

@@ -8,9 +8,12 @@
 #include "ui/main/app_notifications.h"
 #include "ui/main/main_view.h"
 #include "ui/main/quit_flow.h"
+#include "ui/main/window_minimum.h"
 
 #include <QCloseEvent>
 #include <QMenuBar>
+#include <QScreen>
+#include <QWindow>
 
 MainWindow::MainWindow(AppModel& model, AppNotifications& notifications, QWidget* parent)
     : QMainWindow(parent)
@@ -18,7 +21,8 @@ MainWindow::MainWindow(AppModel& model, AppNotifications& notifications, QWidget
     , notifications_(notifications)
 {
     setWindowTitle(appName());
-    setMinimumSize(1180, 800);
+    // Before the first showing, so that the size Qt gives the window fits too.
+    fitToScreen();
 }
 
 void MainWindow::setUp(MainView* view, QuitFlow& quit)
@@ -128,6 +132,43 @@ void MainWindow::showAbout()
     raise();
     activateWindow();
     AboutPanel::show(this);
+}
+
+void MainWindow::fitTo(const QRect& available)
+{
+    const QWindow* handle = windowHandle();
+    setMinimumSize(windowMinimum(available.size(), handle ? handle->frameMargins() : QMargins()));
+}
+
+void MainWindow::fitToScreen()
+{
+    const QScreen* screen = this->screen();
+    fitTo(screen ? screen->availableGeometry() : QRect());
+}
+
+void MainWindow::followScreen(QScreen* screen)
+{
+    disconnect(screenArea_);
+    if (screen)
+        screenArea_ = connect(screen, &QScreen::availableGeometryChanged, this, [this] { fitToScreen(); });
+    fitToScreen();
+}
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!screenArea_) {
+        connect(windowHandle(), &QWindow::screenChanged, this, [this](QScreen* screen) { followScreen(screen); });
+        followScreen(screen());
+    }
+}
+
+// The window manager's frame is known once it has placed the window.
+void MainWindow::moveEvent(QMoveEvent* event)
+{
+    QMainWindow::moveEvent(event);
+    if (isVisible())
+        fitToScreen();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

@@ -33,11 +33,19 @@ public:
     void saveItem(SaveFormat transcript, std::optional<CaptionFile::Format> captions);
     void showAbout();
 
+    // Fits the minimum size to a screen area available to the window (the
+    // screen's, by itself, whenever the window shows, moves or changes screen).
+    void fitTo(const QRect& available);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     void buildMenus();
+    void fitToScreen();
+    void followScreen(QScreen* screen);
     // Undo or Redo (`step`) from the window's items.
     void stepHistory(void (QUndoStack::*step)());
 
@@ -46,4 +54,5 @@ private:
     QUndoStack undoStack_;
     MainView* view_ = nullptr;
     QuitFlow* quit_ = nullptr;
+    QMetaObject::Connection screenArea_;
 };

@@ -1,10 +1,12 @@
 #include "ui/main/mode_switch.h"
 
+#include "ui/kit/focus_mark.h"
 #include "ui/kit/fonts.h"
 #include "ui/kit/symbols.h"
 #include "ui/kit/theme.h"
 
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -41,6 +43,9 @@ ModeSwitch::ModeSwitch(std::function<AppMode()> mode, std::function<void(AppMode
     , setMode_(std::move(setMode))
 {
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+    FocusMark::claimKeys(this, {Qt::Key_Left, Qt::Key_Right});
+    setAccessibleName(QStringLiteral("Mode"));
 }
 
 int ModeSwitch::segmentWidth(const int index) const
@@ -89,6 +94,8 @@ void ModeSwitch::paintEvent(QPaintEvent*)
         const QRectF text = area.adjusted(sidePadding + symbolSize + symbolGap, 0, -sidePadding, 0);
         painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, segments[i].title.toString());
     }
+    if (FocusMark::shown(*this))
+        FocusMark::paint(painter, track, track.height() / 2);
 }
 
 void ModeSwitch::mousePressEvent(QMouseEvent* event)
@@ -96,5 +103,16 @@ void ModeSwitch::mousePressEvent(QMouseEvent* event)
     // The whole capsule takes clicks: each half belongs to its segment.
     const int index = event->position().x() < segmentRect(1).left() - spacing / 2.0 ? 0 : 1;
     setMode_(segments[index].mode);
+    update();
+}
+
+void ModeSwitch::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    if ((key != Qt::Key_Left && key != Qt::Key_Right) || event->modifiers() != Qt::NoModifier) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    setMode_(segments[key == Qt::Key_Left ? 0 : 1].mode);
     update();
 }

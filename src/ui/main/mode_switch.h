@@ -8,7 +8,8 @@
 
 // The header's two-segment switch between transcription and caption
 // editing: the segment of the current mode is filled with the accent
-// colour. A click sets the mode, also the mode already chosen.
+// colour. A click sets the mode, also the mode already chosen; Tab reaches
+// the switch and Left and Right choose a mode.
 class ModeSwitch : public QWidget {
     Q_OBJECT
 
@@ -24,6 +25,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     int segmentWidth(int index) const;

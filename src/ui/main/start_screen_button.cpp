@@ -12,6 +12,8 @@ namespace {
 
 constexpr int iconSide = 36;
 constexpr int gap = 10;
+// Room around the icon and the name for the focus ring.
+constexpr int inset = 4;
 
 QFont nameFont()
 {
@@ -21,16 +23,17 @@ QFont nameFont()
 }  // namespace
 
 StartScreenButton::StartScreenButton(QWidget* parent)
-    : QAbstractButton(parent)
+    : KeyboardButton(parent)
 {
     setToolTip(QStringLiteral("Start screen"));
-    setFocusPolicy(Qt::NoFocus);
+    setAccessibleName(QStringLiteral("Start screen"));
     setCursor(Qt::PointingHandCursor);
 }
 
 QSize StartScreenButton::sizeHint() const
 {
-    return {iconSide + gap + QFontMetrics(nameFont()).horizontalAdvance(appName()) + 2, iconSide};
+    return {iconSide + gap + QFontMetrics(nameFont()).horizontalAdvance(appName()) + 2 + 2 * inset,
+            iconSide + 2 * inset};
 }
 
 void StartScreenButton::paintEvent(QPaintEvent*)
@@ -38,9 +41,10 @@ void StartScreenButton::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const int top = (height() - iconSide) / 2;
-    painter.drawPixmap(0, top, appIcon(iconSide));
+    painter.drawPixmap(inset, top, appIcon(iconSide));
     painter.setFont(nameFont());
     painter.setPen(Theme::primaryText);
-    painter.drawText(QRect(iconSide + gap, 0, width() - iconSide - gap, height()), Qt::AlignLeft | Qt::AlignVCenter,
+    painter.drawText(QRect(inset + iconSide + gap, 0, width() - iconSide - gap - inset, height()), Qt::AlignLeft | Qt::AlignVCenter,
                      appName());
+    paintFocusMark(painter, QRectF(rect()), Theme::fieldRadius);
 }

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QAbstractButton>
+#include "ui/kit/keyboard_button.h"
 
 // The header's button back to the start screen: the application's icon and
 // name.
-class StartScreenButton : public QAbstractButton {
+class StartScreenButton : public KeyboardButton {
     Q_OBJECT
 
 public:

@@ -79,8 +79,9 @@ WelcomeCard::WelcomeCard(const QString& serviceHost, std::function<void()> done,
     column->addWidget(continue_, 0, Qt::AlignHCenter);
 
     connect(continue_, &CapsuleButton::clicked, this, [done] { done(); });
-    // The window's default action while the card shows.
-    for (const auto key : {Qt::Key_Return, Qt::Key_Enter}) {
+    // The window's default action while the card shows; Escape closes the
+    // card as it closes any sheet.
+    for (const auto key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
         auto* shortcut = new QShortcut(QKeySequence(key), this);
         shortcut->setContext(Qt::WindowShortcut);
         connect(shortcut, &QShortcut::activated, this, [done] { done(); });

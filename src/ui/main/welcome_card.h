@@ -8,7 +8,7 @@ class CapsuleButton;
 
 // The card that greets the user: the icon and name, what the program does,
 // the five steps of the work, what leaves this computer, and "Continue",
-// which (as Return does) calls `done`. It keeps no state of its own.
+// which (as Return and Escape do) calls `done`. It keeps no state of its own.
 class WelcomeCard : public GlassCard {
     Q_OBJECT
 

@@ -7,13 +7,12 @@
 #include <QPainter>
 
 SettingsTabButton::SettingsTabButton(const QString& title, const QString& symbol, QWidget* parent)
-    : QAbstractButton(parent)
+    : KeyboardButton(parent)
     , title_(title)
     , symbol_(symbol)
 {
     setCheckable(true);
     setAutoExclusive(true);
-    setFocusPolicy(Qt::NoFocus);
     setAccessibleName(title);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
@@ -41,6 +40,7 @@ void SettingsTabButton::paintEvent(QPaintEvent*)
     painter.setPen(isChecked() ? Theme::primaryText : Theme::secondaryText);
     painter.setFont(Fonts::rounded(Theme::captionSize + 1, QFont::Medium));
     painter.drawText(QRectF(0, 32, width(), 16), Qt::AlignHCenter | Qt::AlignVCenter, title_);
+    paintFocusMark(painter, QRectF(rect()).adjusted(2, 2, -2, -2), 8);
     if (badge_ <= 0)
         return;
     const QRectF badge(width() / 2.0 + 6, 3, 17, 17);

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QAbstractButton>
+#include "ui/kit/keyboard_button.h"
 
 // One tab of the settings window: a symbol over its title, marked while
 // chosen, with a numeric badge when the count is above 0.
-class SettingsTabButton : public QAbstractButton {
+class SettingsTabButton : public KeyboardButton {
     Q_OBJECT
 
 public:

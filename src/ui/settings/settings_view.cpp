@@ -12,6 +12,7 @@
 
 #include <QHBoxLayout>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -88,6 +89,10 @@ SettingsView::SettingsView(AppModel& model, UserDefaults& defaults, QWidget* par
     pump.attach(&updates, &Updates::stateChanged, this, [this] { refreshBadge(); });
     pump.attach(&updates, &Updates::skippedChanged, this, [this] { refreshBadge(); });
     refreshBadge();
+
+    // Escape and Ctrl+W close the window, as they close any secondary window.
+    for (const QKeySequence& keys : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)})
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, &QWidget::close);
 }
 
 void SettingsView::present()

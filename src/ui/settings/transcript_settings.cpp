@@ -81,7 +81,6 @@ QWidget* TranscriptSettings::textSizeRow(QWidget* parent)
     slider_->setSingleStep(1);
     slider_->setPageStep(1);
     slider_->setFixedWidth(200);
-    slider_->setFocusPolicy(Qt::NoFocus);
     textSizeValue_ = textLabel({}, Fonts::mono(Theme::bodySize), Theme::secondaryText, row);
     textSizeValue_->setFixedWidth(44);
     textSizeValue_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -6,6 +6,7 @@
 #include "ui/kit/reaction_pump.h"
 #include "ui/kit/theme.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QShortcut>
 
@@ -80,6 +81,7 @@ QShortcut* PlayButtons::shortcut(const QKeySequence& keys, CapsuleButton* button
 
 void PlayButtons::refresh()
 {
+    const bool hadKeyboard = isAncestorOf(QApplication::focusWidget());
     const RunState run = model_.run();
     const bool playing = run == RunState::running || run == RunState::paused;
     const bool settled = !playing && run != RunState::finishing;
@@ -95,4 +97,13 @@ void PlayButtons::refresh()
     start_->setEnabled(model_.video() && model_.modelReady() && !model_.loadingVideo());
     start_->setToolTip(model_.modelReady() ? QStringLiteral("Play the video and transcribe the signing (Return)")
                                            : QStringLiteral("Sign recognition is getting ready"));
+    // A pressed run button that gives way hands the keyboard to the one in
+    // its place, so that Space pauses and resumes as it did; Qt would pass
+    // it on to the next control in Tab order (Stop, Save…).
+    if (hadKeyboard && !isAncestorOf(QApplication::focusWidget())) {
+        for (CapsuleButton* button : {pause_, resume_, start_, startAgain_, stop_}) {
+            if (button->isVisibleTo(this) && button->isEnabled())
+                return button->setFocus(Qt::OtherFocusReason);
+        }
+    }
 }

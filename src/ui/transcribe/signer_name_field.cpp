@@ -29,9 +29,9 @@ SignerNameField::SignerNameField(AppModel& model, QWidget* parent)
     label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     row->addWidget(label);
     field_->setFont(Fonts::rounded(13));
-    // Only a click puts the caret here: a field that took the focus by itself
-    // would swallow the run keys (Return, Space) the moment it appears.
-    field_->setFocusPolicy(Qt::ClickFocus);
+    // A click or Tab puts the caret here; the field never takes the focus by
+    // itself, or it would swallow the run keys (Return, Space) the moment it
+    // appears.
     field_->setToolTip(QStringLiteral("Shown before this person's captions when you transcribe several signers in this video"));
     row->addWidget(field_, 1);
     field_->installEventFilter(this);

@@ -3,6 +3,7 @@
 #include "platform/time_texts.h"
 #include "transcribe/app_model.h"
 #include "ui/kit/capsule_button.h"
+#include "ui/kit/focus_mark.h"
 #include "ui/kit/fonts.h"
 #include "ui/kit/reaction_pump.h"
 #include "ui/kit/text_label.h"
@@ -10,6 +11,7 @@
 #include "ui/transcribe/timeline_track.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -20,6 +22,9 @@ namespace {
 // The knob reaches half its width past either end of the track: the track
 // row keeps that room so that the knob is never cut off.
 constexpr int knobRoom = 8;
+// How far an arrow key moves the playhead, in seconds; with Shift.
+constexpr double arrowStep = 1;
+constexpr double shiftArrowStep = 10;
 
 }  // namespace
 
@@ -32,6 +37,11 @@ public:
     {
         setFixedHeight(20);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        // Tab reaches the playhead, the arrows move it; a click leaves the
+        // keyboard where it was, as the run keys want.
+        setFocusPolicy(Qt::TabFocus);
+        setAccessibleName(QStringLiteral("Playhead"));
+        FocusMark::claimKeys(this, {Qt::Key_Left, Qt::Key_Right, Qt::Key_Home, Qt::Key_End});
     }
 
     TimelineTrack geometry() const
@@ -70,6 +80,24 @@ protected:
         painter.drawEllipse(knob.adjusted(-0.5, -0.5, 0.5, 0.5));
         painter.setBrush(Qt::white);
         painter.drawEllipse(knob);
+        if (FocusMark::shown(*this)) {
+            QPainterPath ring;
+            ring.addEllipse(knob.adjusted(-2, -2, 2, 2));
+            FocusMark::paint(painter, ring);
+        }
+    }
+
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const TimelineTrack track = geometry();
+        const double step = event->modifiers() & Qt::ShiftModifier ? shiftArrowStep : arrowStep;
+        switch (event->key()) {
+        case Qt::Key_Left: return model_.seek(std::max(0.0, model_.playhead() - step));
+        case Qt::Key_Right: return model_.seek(std::min(track.duration, model_.playhead() + step));
+        case Qt::Key_Home: return model_.seek(0);
+        case Qt::Key_End: return model_.seek(track.duration);
+        default: QWidget::keyPressEvent(event);
+        }
     }
 
     void mousePressEvent(QMouseEvent* event) override { scrub(event); }

@@ -281,10 +281,3 @@ void UpdateWindow::keyPressEvent(QKeyEvent* event)
     if (CapsuleButton* pressed = keyButton(event->key()))
         pressed->click();
 }
-
-// The window has no fields to move through, and Tab must not carry the keys
-// to the screens under the backdrop.
-bool UpdateWindow::focusNextPrevChild(bool)
-{
-    return true;
-}

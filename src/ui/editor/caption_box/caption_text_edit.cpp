@@ -13,10 +13,18 @@ CaptionTextEdit::CaptionTextEdit(QWidget* parent)
     setMaximumHeight(90);
     setTabChangesFocus(true);
     setFrameShape(QFrame::NoFrame);
-    // White at 6 % behind the text, 6 of padding inside the rounded shape.
+    // White at 6 % behind the text, 6 of room inside the rounded shape, two of
+    // them the border that turns into the focus ring while the box has the
+    // keyboard.
+    const QColor ring = Theme::focusRing;
     setStyleSheet(QStringLiteral("QPlainTextEdit { background: rgba(255,255,255,15); border-radius: 8px;"
-                                 " padding: 2px; }"
-                                 "QPlainTextEdit:focus { background: rgba(255,255,255,22); }"));
+                                 " border: 2px solid transparent; padding: 0px; }"
+                                 "QPlainTextEdit:focus { background: rgba(255,255,255,22);"
+                                 " border: 2px solid rgba(%1,%2,%3,%4); }")
+                      .arg(ring.red())
+                      .arg(ring.green())
+                      .arg(ring.blue())
+                      .arg(ring.alpha()));
     document()->setDocumentMargin(4);
 }
 

@@ -18,10 +18,9 @@ constexpr int radius = 8;
 }  // namespace
 
 PresetTile::PresetTile(const CaptionStyle::Look& look, QWidget* parent)
-    : QAbstractButton(parent)
+    : KeyboardButton(parent)
     , look_(look)
 {
-    setFocusPolicy(Qt::NoFocus);
     setAccessibleName(look.name);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
@@ -88,4 +87,6 @@ void PresetTile::paintEvent(QPaintEvent*)
     painter.setPen(Theme::primaryText);
     painter.drawText(QRectF(0, pictureHeight + nameGap, width(), height() - pictureHeight - nameGap),
                      Qt::AlignHCenter | Qt::AlignTop, look_.name);
+    // Around the name too, so that it is never taken for the chosen look's ring.
+    paintFocusMark(painter, QRectF(rect()), radius);
 }

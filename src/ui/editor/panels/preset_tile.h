@@ -2,7 +2,7 @@
 
 #include "captions/caption_style.h"
 
-#include <QAbstractButton>
+#include "ui/kit/keyboard_button.h"
 #include <QImage>
 
 #include <optional>
@@ -10,7 +10,7 @@
 // One ready-made look of the look panel: "Hello" drawn in the look over a
 // grey gradient, and the look's name; outlined in the accent colour and
 // named in bold while it is the look in force.
-class PresetTile : public QAbstractButton {
+class PresetTile : public KeyboardButton {
     Q_OBJECT
 
 public:

@@ -18,10 +18,9 @@ constexpr int symbolSize = 17;
 }  // namespace
 
 SplitWordButton::SplitWordButton(const SplitChoice::WordButton& word, QWidget* parent)
-    : QAbstractButton(parent)
+    : KeyboardButton(parent)
     , word_(word)
 {
-    setFocusPolicy(Qt::NoFocus);
     setFont(Fonts::rounded(15, QFont::DemiBold));
     setAccessibleName(word.text);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -68,4 +67,5 @@ void SplitWordButton::paintEvent(QPaintEvent*)
         painter.fillPath(shape, QColor(255, 255, 255, 30));
     painter.setPen(Theme::primaryText);
     painter.drawText(chip, Qt::AlignCenter, word_.text);
+    paintFocusMark(painter, shape);
 }

@@ -2,12 +2,12 @@
 
 #include "ui/editor/panels/split_choice.h"
 
-#include <QAbstractButton>
+#include "ui/kit/keyboard_button.h"
 
 // One word of the caption being split: on the accent colour while it stays
 // in the first caption, on yellow once it goes to the second, with scissors
 // before the word that starts the second. The whole rectangle takes clicks.
-class SplitWordButton : public QAbstractButton {
+class SplitWordButton : public KeyboardButton {
     Q_OBJECT
 
 public:

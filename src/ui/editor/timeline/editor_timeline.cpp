@@ -7,6 +7,7 @@
 #include "ui/editor/timeline/timeline_window.h"
 #include "ui/kit/bool_setting.h"
 #include "ui/kit/capsule_button.h"
+#include "ui/kit/focus_mark.h"
 #include "ui/kit/fonts.h"
 #include "ui/kit/reaction_pump.h"
 #include "ui/kit/text_label.h"
@@ -56,7 +57,10 @@ EditorTimeline::EditorTimeline(EditorModel& editor, StyleStore& styles, BoolSett
     spanText_ = textLabel(QString(), Fonts::rounded(11), Theme::secondaryText, this);
     spanText_->setFixedWidth(90);
     slider_ = new QSlider(Qt::Horizontal, this);
-    slider_->setFocusPolicy(Qt::NoFocus);
+    // Tab reaches the zoom; a click leaves the keyboard to the editor's keys,
+    // and the arrows zoom only while the slider has it.
+    slider_->setFocusPolicy(Qt::TabFocus);
+    FocusMark::claimKeys(slider_, {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down, Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Home, Qt::Key_End});
     header->addWidget(zoomOut_);
     header->addWidget(zoomIn_);
     header->addWidget(spanText_);

@@ -5,6 +5,7 @@
 #include "editor/editor_model.h"
 #include "ui/editor/timeline/timeline_scale.h"
 #include "ui/editor/timeline/timeline_window.h"
+#include "ui/kit/focus_mark.h"
 #include "ui/kit/fonts.h"
 #include "ui/kit/theme.h"
 
@@ -91,6 +92,11 @@ TimelineLanes::TimelineLanes(EditorModel& editor, StyleStore& styles, QWidget* p
     setMinimumWidth(1);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setMouseTracking(true);
+    // Tab reaches the timeline, whose keys are the editor's own (the arrows
+    // step the playhead and choose captions); a click leaves the keyboard to
+    // the field that has it.
+    setFocusPolicy(Qt::TabFocus);
+    setAccessibleName(QStringLiteral("Timeline"));
     grabGesture(Qt::PinchGesture);
     for (const auto signal : {&EditorDocument::captionsChanged, &EditorDocument::linesChanged})
         connect(&editor.document(), signal, this, [this] { basis_.reset(); });
@@ -370,6 +376,8 @@ void TimelineLanes::paintEvent(QPaintEvent* event)
 
     paintedPlayheadX_ = xForTime(editor_.playback().playhead());
     stamps_.playhead(painter, paintedPlayheadX_);
+    if (FocusMark::shown(*this))
+        FocusMark::paint(painter, QRectF(rect()), 6);
 }
 
 void TimelineLanes::paintRuler(QPainter& painter) const

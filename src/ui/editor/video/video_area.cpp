@@ -5,6 +5,7 @@
 #include "ui/editor/video/transport_bar.h"
 #include "ui/editor/video/video_picture.h"
 #include "ui/kit/bool_setting.h"
+#include "ui/kit/focus_mark.h"
 #include "ui/kit/reaction_pump.h"
 
 #include <QSignalBlocker>
@@ -36,7 +37,10 @@ VideoArea::VideoArea(EditorModel& editor, const StyleStore& store, const BoolSet
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(6);
     stack->addWidget(picture_, 1);
-    slider_->setFocusPolicy(Qt::NoFocus);
+    // Tab reaches the scrubber; a click leaves the keyboard to the editor's
+    // keys, and the arrows move the slider only while it has it.
+    slider_->setFocusPolicy(Qt::TabFocus);
+    FocusMark::claimKeys(slider_, {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down, Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Home, Qt::Key_End});
     stack->addWidget(slider_);
     stack->addWidget(transport_);
     connect(slider_, &QSlider::valueChanged, this,
