@@ -15,31 +15,8 @@ if ! command -v openbox >/dev/null 2>&1; then
   exit 77
 fi
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-mkdir -p "$work"/{home,runtime,config,data,cache,state} "$(dirname "$picture")"
-chmod 700 "$work/runtime"
-export HOME=$work/home XDG_RUNTIME_DIR=$work/runtime XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data \
-       XDG_CACHE_HOME=$work/cache XDG_STATE_HOME=$work/state
-unset DBUS_SESSION_BUS_ADDRESS QT_QPA_PLATFORM
-
-"$service" --account demo:kelvo-demo >"$work/service.out" &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/service.out" ] && break; sleep 0.1; done
-base=$(head -1 "$work/service.out")
-[ -n "$base" ] || { echo "the stand-in service did not start"; exit 1; }
-
-Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=:$(head -1 "$work/display")
+. "$(dirname "$0")/desktop_session.sh"
+start_desktop_session 1600x1000 "$picture"
 
 openbox --sm-disable >"$work/openbox.out" 2>&1 &
 pids+=($!)

@@ -11,31 +11,8 @@ program=$1
 service=$2
 picture=$3
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-mkdir -p "$work"/{home,runtime,config,data,cache,state} "$(dirname "$picture")"
-chmod 700 "$work/runtime"
-export HOME=$work/home XDG_RUNTIME_DIR=$work/runtime XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data \
-       XDG_CACHE_HOME=$work/cache XDG_STATE_HOME=$work/state
-unset DBUS_SESSION_BUS_ADDRESS QT_QPA_PLATFORM
-
-"$service" --account demo:kelvo-demo >"$work/service.out" &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/service.out" ] && break; sleep 0.1; done
-base=$(head -1 "$work/service.out")
-[ -n "$base" ] || { echo "the stand-in service did not start"; exit 1; }
-
-Xvfb -displayfd 3 -screen 0 1400x900x24 -nolisten tcp 3>"$work/display" &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=:$(head -1 "$work/display")
+. "$(dirname "$0")/desktop_session.sh"
+start_desktop_session 1400x900 "$picture"
 
 KELVO_BASE_URL=$base "$program" &
 pids+=($!)
