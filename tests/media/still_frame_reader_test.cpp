@@ -1,6 +1,7 @@
 // Still pictures read one after the other through one reader, which keeps
 // its video open and reads on from where the last picture left it.
 
+#include "decoded_pictures.h"
 #include "test_videos.h"
 
 #include "media/bgra_converter.h"
@@ -15,17 +16,6 @@
 #include <map>
 
 namespace {
-
-// Every picture of a video decoded from its start, by time.
-std::map<double, QImage> decodeAll(const QString& path)
-{
-    VideoTrack track = VideoTrack::open(path);
-    BgraConverter converter;
-    std::map<double, QImage> pictures;
-    for (VideoTrack::Read read = track.read(); read.status == VideoTrack::Read::Status::picture; read = track.read())
-        pictures[read.time] = converter.convert(track.picture()).copy();
-    return pictures;
-}
 
 // The picture on screen at a time: the last one at or before it (a
 // millisecond later counts), else the first.

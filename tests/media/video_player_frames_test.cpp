@@ -1,5 +1,6 @@
 // Exact frames, thumbnails and picture scaling on videos made for this run.
 
+#include "decoded_pictures.h"
 #include "test_videos.h"
 
 #include "media/bgra_converter.h"
@@ -11,17 +12,6 @@
 #include <map>
 
 namespace {
-
-// Every picture of a video decoded from its start, by time.
-std::map<double, QImage> decodeAll(const QString& path)
-{
-    VideoTrack track = VideoTrack::open(path);
-    BgraConverter converter;
-    std::map<double, QImage> pictures;
-    for (VideoTrack::Read read = track.read(); read.status == VideoTrack::Read::Status::picture; read = track.read())
-        pictures[read.time] = converter.convert(track.picture()).copy();
-    return pictures;
-}
 
 bool isRed(QRgb pixel) { return qRed(pixel) > 200 && qBlue(pixel) < 60; }
 

@@ -311,18 +311,26 @@ protected:
     MainWindowOnVideo() : MainWindowTest(true, std::nullopt, false, standardEditorPorts()) {}
 };
 
+// The editor on a ten-second clip with key frames, its captions shown one
+// line at a time, ready for a tap-along.
+class TapAlongWindow : public MainWindowOnVideo {
+protected:
+    void SetUp() override
+    {
+        UserDefaults::standard().setValue(QStringLiteral("linesAtOnce"), false);
+        const QString clip = QStringLiteral(KELVO_TEST_VIDEOS "/keyframes.mp4");
+        editor->setVideo(clip, clip);
+        editor->setDuration(10);
+        model->setMode(AppMode::edit);
+    }
+    void TearDown() override { UserDefaults::standard().remove(QStringLiteral("linesAtOnce")); }
+};
+
 // Real keys while a real tap-along plays: Ctrl+Z takes back only the taps
 // and no step follows from the play it ended; further keys walk the history.
 // In the caption text box the keys undo and redo the typing alone.
-TEST_F(MainWindowOnVideo, UndoKeysEndAPlayingTapAlongAndLeaveTheTextBoxItsOwn)
+TEST_F(TapAlongWindow, UndoKeysEndAPlayingTapAlongAndLeaveTheTextBoxItsOwn)
 {
-    UserDefaults::standard().setValue(QStringLiteral("linesAtOnce"), false);
-    const auto restoreSetting =
-        qScopeGuard([] { UserDefaults::standard().remove(QStringLiteral("linesAtOnce")); });
-    const QString clip = QStringLiteral(KELVO_TEST_VIDEOS "/keyframes.mp4");
-    editor->setVideo(clip, clip);
-    editor->setDuration(10);
-    model->setMode(AppMode::edit);
     editor->document().setCaptions(tapAlongCaptions());
     QUndoStack& stack = window->undoStack();
     editor->edits().commitText(0, QStringLiteral("nought"));
@@ -410,15 +418,8 @@ TEST_F(MainWindowOnVideo, QuittingWhileAVideoIsSavedAsksAndLeavesNoPartFile)
 // A tap-along keeps its taps apart from the document until it ends, and a
 // quit ends it first, as a save does: the taps are unsaved work, so quitting
 // asks, and after Cancel they are a step of their own.
-TEST_F(MainWindowOnVideo, QuittingDuringATapAlongAsksAboutItsTaps)
+TEST_F(TapAlongWindow, QuittingDuringATapAlongAsksAboutItsTaps)
 {
-    UserDefaults::standard().setValue(QStringLiteral("linesAtOnce"), false);
-    const auto restoreSetting =
-        qScopeGuard([] { UserDefaults::standard().remove(QStringLiteral("linesAtOnce")); });
-    const QString clip = QStringLiteral(KELVO_TEST_VIDEOS "/keyframes.mp4");
-    editor->setVideo(clip, clip);
-    editor->setDuration(10);
-    model->setMode(AppMode::edit);
     Captions captions = tapAlongCaptions();
     captions.words.back().e.reset();
     captions.words.push_back(Word{.w = QStringLiteral("c"), .t = 6.5, .e = 7});
