@@ -24,16 +24,24 @@ Installer heldAfter(const QByteArray& body, qsizetype bytes)
     return {.body = body, .holdAfter = bytes, .pieceSize = 100};
 }
 
+// An installer of the same version downloaded earlier, which a download
+// replaces only once it is whole; its path.
+QString writeOlderDownload()
+{
+    QDir().mkpath(Folders::downloads());
+    const QString file = QDir(Folders::downloads()).filePath(QStringLiteral("Kelvo-1.4.AppImage"));
+    QFile older(file);
+    EXPECT_TRUE(older.open(QIODevice::WriteOnly));
+    older.write("an older download");
+    return file;
+}
+
 TEST_F(UpdatesDownloadTest, SavesTheInstallerInDownloadsAndShowsIt)
 {
     makeUpdates();
     const QByteArray body(1000, 'k');
     offerInstaller(QStringLiteral("1.4"), heldAfter(body, 400));
-    QDir().mkpath(Folders::downloads());
-    QFile older(downloaded(QStringLiteral("Kelvo-1.4.AppImage")));
-    ASSERT_TRUE(older.open(QIODevice::WriteOnly));
-    older.write("an older download");
-    older.close();
+    writeOlderDownload();
     const Updates::Release release = *updates->offeredRelease();
 
     updates->startDownload();
@@ -84,12 +92,7 @@ TEST_F(UpdatesDownloadTest, FailuresKeepTheOlderFileAndLeaveNothingBehind)
         {"longer than the offer", installerOf(body), {.status = 0}, didNotWork200, 600},
     };
     makeUpdates();
-    QDir().mkpath(Folders::downloads());
-    const QString file = downloaded(QStringLiteral("Kelvo-1.4.AppImage"));
-    QFile older(file);
-    ASSERT_TRUE(older.open(QIODevice::WriteOnly));
-    older.write("an older download");
-    older.close();
+    const QString file = writeOlderDownload();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         api->reset();
@@ -291,12 +294,7 @@ TEST_F(UpdatesDownloadTest, DownloadOutlivesTheChecker)
 TEST_F(UpdatesDownloadTest, AbandonedDownloadsLeaveNothingBehind)
 {
     makeUpdates();
-    QDir().mkpath(Folders::downloads());
-    const QString file = downloaded(QStringLiteral("Kelvo-1.4.AppImage"));
-    QFile older(file);
-    ASSERT_TRUE(older.open(QIODevice::WriteOnly));
-    older.write("an older download");
-    older.close();
+    const QString file = writeOlderDownload();
     offerInstaller(QStringLiteral("1.4"), heldAfter(QByteArray(1000, 'k'), 400));
     updates->startDownload();
     waitFor([](const State& state) { return state.fraction > 0; });

@@ -34,3 +34,15 @@ end_desktop_session() {
   wait 2>/dev/null || true
   rm -rf "$work"
 }
+
+# Closes the welcome card and signs in with the demo account by typing, as a
+# user would, in the window that has the keyboard.
+sign_in_by_keys() {
+  sleep 0.5
+  xdotool key Return  # the welcome card's Continue
+  sleep 1
+  xdotool type --delay 40 demo
+  xdotool key Return  # on to the password
+  xdotool type --delay 40 kelvo-demo
+  xdotool key Return  # sign in
+}

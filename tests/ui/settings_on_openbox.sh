@@ -40,13 +40,7 @@ done
 [ -n "$window" ] || { echo "no Kelvo window appeared"; exit 1; }
 sleep 1
 xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
-sleep 0.5
-xdotool key Return  # the welcome card's Continue
-sleep 1
-xdotool type --delay 40 demo
-xdotool key Return  # on to the password
-xdotool type --delay 40 kelvo-demo
-xdotool key Return  # sign in
+sign_in_by_keys
 for _ in $(seq 200); do
   pgrep -P "$kelvo" -f SignEngine >/dev/null && break
   kill -0 "$kelvo" || { echo "kelvo ended before signing in"; exit 1; }

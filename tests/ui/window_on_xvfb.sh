@@ -33,13 +33,7 @@ echo "screenshot: $picture"
 window=$(xdotool search --onlyvisible --name '^Kelvo' | head -1)
 [ -n "$window" ] || { echo "no visible Kelvo window"; exit 1; }
 xdotool windowfocus "$window"
-sleep 0.5
-xdotool key Return  # the welcome card's Continue
-sleep 1
-xdotool type --delay 40 demo
-xdotool key Return  # on to the password
-xdotool type --delay 40 kelvo-demo
-xdotool key Return  # sign in
+sign_in_by_keys
 
 engine=""
 for _ in $(seq 200); do
