@@ -52,6 +52,9 @@ TEST_F(EditorSaveSafety, TheFirstSaveOverAStyledSrtAsksBeforeDroppingItsTags)
         SCOPED_TRACE(int(answer));
         QFile::remove(path(QStringLiteral("talk edited.srt")));
         openAndEdit(QStringLiteral("talk.srt"), styled);
+        // The tags are gone from the text, not shown in it.
+        EXPECT_EQ(model.message(), QStringLiteral("This file holds the styling tags of 2 captions that Kelvo doesn't keep: "
+                                                  "they aren't shown, and saving over the file asks before dropping them."));
         EXPECT_EQ(lineTexts(model), (QStringList{QStringLiteral("Hello again"), QStringLiteral("Red words")}));
         // Saved elsewhere as .srt, the red caption is asked about as ever.
         dialogs->choices = {int(answer), 1};
