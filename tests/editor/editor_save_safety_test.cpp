@@ -212,6 +212,12 @@ TEST_F(EditorSaveSafety, AFileInALegacyEncodingIsSavedAsTheTextShown)
         {"EUC-KR", {QStringLiteral("오늘 날씨가 정말 좋네요."), QStringLiteral("체크")}},
         {"ISO-8859-2", {QStringLiteral("Příliš žluťoučký kůň"), QStringLiteral("Šťastný nový rok!")}},
         {"WINDOWS-1250", {QStringLiteral("Dziękuję")}},
+        // Short files whose bytes all happen to form valid UTF-8.
+        {"GB18030", {QStringLiteral("什么"), QStringLiteral("谢谢")}},
+        {"BIG5", {QStringLiteral("聽覺")}},
+        {"SHIFT_JIS", {QStringLiteral("多分")}},
+        {"EUC-JP", {QStringLiteral("多分")}},
+        {"EUC-KR", {QStringLiteral("체크")}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.encoding);
