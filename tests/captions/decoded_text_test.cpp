@@ -136,6 +136,8 @@ TEST(DecodedText, ReadsUtf8FilesAsUtf8)
         {u"Hawaiʻi"_qs},
         {u"ｶﾀｶﾅ"_qs},
         {u"µm and °C"_qs},
+        {u"/ˈhɛloʊ/"_qs, u"ʃʊd"_qs},
+        {u"שָׁלוֹם"_qs},
     };
     for (const QStringList& captions : cases) {
         SCOPED_TRACE(captions.join(u' ').toStdString());
