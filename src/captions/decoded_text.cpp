@@ -55,6 +55,24 @@ bool isAscii(QByteArrayView bytes)
     return std::ranges::all_of(bytes, [](const char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
+// How well a reading of some bytes reads: the fewer signs of a wrong
+// encoding the better, and among readings with as few, the one with more of
+// its language's most common characters.
+struct Score {
+    int penalty = 0;
+    int common = 0;
+
+    bool betterThan(const Score& other) const
+    {
+        return penalty != other.penalty ? penalty < other.penalty : common > other.common;
+    }
+};
+
+Score scoreOf(const QString& text, QByteArrayView bytes, const QByteArray& encoding)
+{
+    return {readingPenalty(text) + uncommonCharacters(bytes, encoding), commonCharacters(text, encoding)};
+}
+
 // A way of reading a file that is not UTF-8: the whole of it in one
 // encoding, or each line that is valid UTF-8 as UTF-8 and the others in the
 // encoding.
@@ -76,10 +94,11 @@ QString readLines(const QList<QByteArrayView>& lines, const QList<std::optional<
 
 // The whole file is read in the one encoding that explains it best. Files
 // put together by several tools may mix lines of UTF-8 with lines of a
-// legacy encoding (a header from one, the captions from another): those read
-// each line that is valid UTF-8 as UTF-8, which only a reading of the whole
-// can tell from a legacy line whose bytes happen to form valid UTF-8 (many
-// pairs of Chinese, Japanese and Korean characters do). The readings compete
+// single-byte encoding (a header from one, the captions from another): those
+// read each line that is valid UTF-8 as UTF-8. Lines of Chinese, Japanese or
+// Korean are never read so: many of their short lines happen to form valid
+// UTF-8 (什么 in GB18030 reads as ʲô, 谢谢 as лл), while a line of a
+// single-byte encoding hardly ever does. The readings compete
 // on the lines that hold anything but ASCII (every encoding reads the others
 // alike), and on a sample of them in a long file.
 DecodedText legacyText(const QByteArray& data)
@@ -110,17 +129,17 @@ DecodedText legacyText(const QByteArray& data)
         tellingUtf8.append(std::move(asUtf8));
     }
     std::optional<Reading> best;
-    int bestPenalty = 0;
+    Score bestScore;
     for (const QByteArray& encoding : candidateEncodings(legacy)) {
         for (const bool utf8Lines : {false, true}) {
-            if (utf8Lines && !someUtf8)
+            if (utf8Lines && (!someUtf8 || isChineseJapaneseOrKorean(encoding)))
                 continue;
             const Reading reading{encoding, utf8Lines};
-            const int penalty = readingPenalty(readLines(telling, tellingUtf8, reading))
-                                + uncommonCharacters(utf8Lines ? legacy : tellingBytes, encoding);
-            if (!best || penalty < bestPenalty) {
+            const Score score =
+                scoreOf(readLines(telling, tellingUtf8, reading), utf8Lines ? legacy : tellingBytes, encoding);
+            if (!best || score.betterThan(bestScore)) {
                 best = reading;
-                bestPenalty = penalty;
+                bestScore = score;
             }
         }
     }
@@ -131,6 +150,35 @@ DecodedText legacyText(const QByteArray& data)
     for (const QByteArrayView line : lines)
         utf8.append(utf8Text(line));
     return {readLines(lines, utf8, *best), encoding};
+}
+
+// A file of Chinese, Japanese or Korean in a legacy encoding whose bytes all
+// happen to form valid UTF-8, as short files often do: read in that
+// encoding when the UTF-8 reading holds runs no language writes and the
+// legacy one reads as words of those scripts, better than the UTF-8 one.
+// Text that really is UTF-8 reads as words of its own scripts, or, where
+// it holds something odd, reads still worse in any of those encodings:
+// their characters then stand glued to Latin letters, or are rare ones.
+std::optional<DecodedText> legacyLookingUtf8(const QByteArray& data, const QString& asUtf8)
+{
+    if (!holdsGarbledRun(asUtf8))
+        return std::nullopt;
+    const int utf8Penalty = readingPenalty(asUtf8);
+    std::optional<DecodedText> best;
+    Score bestScore;
+    for (const QByteArray& encoding : candidateEncodings(data)) {
+        if (!isChineseJapaneseOrKorean(encoding))
+            continue;
+        QString text = LegacyDecoder(encoding).decode(data);
+        if (!readsAsChineseJapaneseOrKorean(text))
+            continue;
+        const Score score = scoreOf(text, data, encoding);
+        if (score.penalty < utf8Penalty && (!best || score.betterThan(bestScore))) {
+            best = DecodedText{std::move(text), QString::fromLatin1(encoding)};
+            bestScore = score;
+        }
+    }
+    return best;
 }
 
 }  // namespace
@@ -146,8 +194,11 @@ DecodedText decodedText(const QByteArray& data)
         return {std::move(text), mark.encoding == QStringConverter::Utf8 ? std::nullopt
                                                                          : std::optional(QString::fromLatin1(mark.name))};
     }
-    if (std::optional<QString> text = utf8Text(data))
+    if (std::optional<QString> text = utf8Text(data)) {
+        if (std::optional<DecodedText> legacy = legacyLookingUtf8(data, *text))
+            return std::move(*legacy);
         return {std::move(*text), std::nullopt};
+    }
 
     return legacyText(data);
 }

@@ -1,5 +1,7 @@
 #include "captions/legacy_encodings.h"
 
+#include "captions/common_characters.h"
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -98,15 +100,32 @@ QList<QByteArray> icuNames(const QByteArray& data)
 
 }  // namespace
 
+namespace {
+
+enum class CharacterSet { chinese, traditional, shiftJis, eucJp, korean, other };
+
+CharacterSet characterSet(const QByteArray& encoding)
+{
+    using enum CharacterSet;
+    return encoding == "GB18030"                         ? chinese
+           : encoding.startsWith("BIG5")                 ? traditional
+           : encoding == "SHIFT_JIS"                     ? shiftJis
+           : encoding == "EUC-JP"                        ? eucJp
+           : encoding == "EUC-KR" || encoding == "UHC"   ? korean
+                                                         : other;
+}
+
+}  // namespace
+
+bool isChineseJapaneseOrKorean(const QByteArray& encoding)
+{
+    return characterSet(encoding) != CharacterSet::other;
+}
+
 int uncommonCharacters(QByteArrayView bytes, const QByteArray& encoding)
 {
-    enum Set { chinese, traditional, shiftJis, eucJp, korean, other };
-    const Set set = encoding == "GB18030"                          ? chinese
-                    : encoding.startsWith("BIG5")                  ? traditional
-                    : encoding == "SHIFT_JIS"                      ? shiftJis
-                    : encoding == "EUC-JP"                         ? eucJp
-                    : encoding == "EUC-KR" || encoding == "UHC"    ? korean
-                                                                   : other;
+    using enum CharacterSet;
+    const CharacterSet set = characterSet(encoding);
     if (set == other)
         return 0;
     constexpr int rarer = 1;
@@ -149,6 +168,24 @@ int uncommonCharacters(QByteArrayView bytes, const QByteArray& encoding)
         i += length;
     }
     return count;
+}
+
+int commonCharacters(QStringView text, const QByteArray& encoding)
+{
+    switch (characterSet(encoding)) {
+    case CharacterSet::chinese:
+        return commonCharacterCount(text, EastAsianLanguage::simplifiedChinese);
+    case CharacterSet::traditional:
+        return commonCharacterCount(text, EastAsianLanguage::traditionalChinese);
+    case CharacterSet::shiftJis:
+    case CharacterSet::eucJp:
+        return commonCharacterCount(text, EastAsianLanguage::japanese);
+    case CharacterSet::korean:
+        return commonCharacterCount(text, EastAsianLanguage::korean);
+    case CharacterSet::other:
+        break;
+    }
+    return 0;
 }
 
 QList<QByteArray> candidateEncodings(const QByteArray& data)

@@ -4,6 +4,7 @@
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
+#include <QStringView>
 
 #include <iconv.h>
 
@@ -18,6 +19,11 @@
 // Japanese and Korean.
 QList<QByteArray> candidateEncodings(const QByteArray& data);
 
+// Whether the encoding is one of the common sets of Chinese, Japanese and
+// Korean that uncommonCharacters knows, which write a character in two bytes
+// or more.
+bool isChineseJapaneseOrKorean(const QByteArray& encoding);
+
 // How many characters of a Chinese, Japanese or Korean encoding the bytes
 // hold beyond the common ones that each of those sets lists first (the first
 // level of hanzi or kanji, the Hangul syllables, kana and punctuation), each
@@ -25,6 +31,12 @@ QList<QByteArray> candidateEncodings(const QByteArray& data);
 // same bytes read in the wrong one of these sets give rarely used characters,
 // which look no less like words than the right ones.
 int uncommonCharacters(QByteArrayView bytes, const QByteArray& encoding);
+
+// How many characters of a text read in a Chinese, Japanese or Korean
+// encoding are among those its language writes most (see
+// common_characters.h); 0 for other encodings. Tells apart readings that
+// look equally like words, as those of a line or two often do.
+int commonCharacters(QStringView text, const QByteArray& encoding);
 
 // Reads bytes of one legacy encoding: with iconv, or with the table of
 // Windows-1252 for it and for ISO-8859-1, which files labelled so mostly

@@ -170,3 +170,41 @@ int readingPenalty(QStringView text)
     }
     return penalty + mixedAlphabetPenalty(latinLetters);
 }
+
+bool holdsGarbledRun(QStringView text)
+{
+    QString run;
+    bool garbled = false;
+    const auto endRun = [&run, &garbled] {
+        garbled = garbled || (run.size() >= 2 && readingPenalty(run) > 0);
+        run.clear();
+    };
+    forEachCodePoint(text, [&run, &endRun](char32_t c, qsizetype, qsizetype) {
+        // The characters UTF-8 writes in two bytes, as two bytes of a legacy
+        // character read in UTF-8 give.
+        if (c >= 0x80 && c < 0x800)
+            run += QChar(char16_t(c));
+        else
+            endRun();
+    });
+    endRun();
+    return garbled;
+}
+
+bool readsAsChineseJapaneseOrKorean(QStringView text)
+{
+    bool some = false;
+    bool all = true;
+    forEachCodePoint(text, [&some, &all](char32_t c, qsizetype, qsizetype) {
+        if (c < 0x80 || !all)
+            return;
+        if (cannotBeText(c)) {
+            all = false;
+        } else if (isLetter(c) && !(c >= 0xFF01 && c <= 0xFF5E)) {
+            const int group = scriptGroup(c);
+            some = some || group == QChar::Script_Han || group == QChar::Script_Hangul;
+            all = group == QChar::Script_Han || group == QChar::Script_Hangul;
+        }
+    });
+    return some && all;
+}

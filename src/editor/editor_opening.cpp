@@ -1,6 +1,7 @@
 #include "editor/editor_opening.h"
 
 #include "editor/editor_model.h"
+#include "editor/losses_text.h"
 
 #include "captions/imported_cue.h"
 #include "editor/off_main.h"
@@ -233,8 +234,11 @@ void EditorOpening::finishLoad(const quint64 load, const OpenedVideo& video,
                              loaded->assHeader);
     else
         editor_.document().bindOpened(std::nullopt, std::nullopt, loaded->assHeader);
+    // Reading left these out of the captions; the first save over the file asks before dropping them.
     if (loaded->losses.any())
-        messages << QStringLiteral("Styling tags and comments in this file are shown as plain text and dropped when saved.");
+        messages << QStringLiteral("This file holds ") + lossesText(loaded->losses)
+                        + QStringLiteral(" that Kelvo doesn't keep: they aren't shown, and saving over the file "
+                                         "asks before dropping them.");
     editor_.setSelection(editor_.document().lines().empty() ? std::nullopt : std::optional(0));
     editor_.setNewAt(std::nullopt);
     editor_.document().setDirty(false);

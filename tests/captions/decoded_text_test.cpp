@@ -32,9 +32,10 @@ QStringList textsOf(const CaptionFile::Loaded& loaded)
 
 // Real sentences in the encodings caption files come in. Short lines of
 // Chinese, Japanese and Korean whose bytes happen to form valid UTF-8
-// (什么, 谢谢, 多分, 체크) stand among the others, and the families whose
-// members share most letters (ISO-8859-2 and Windows-1250, ISO-8859-1 and
-// -15, the Cyrillic code pages) are all there.
+// (什么, 谢谢, 叽叽, 多分, 체크) stand among the others: the whole file is
+// read in its encoding, never those lines alone as UTF-8, and the families
+// whose members share most letters (ISO-8859-2 and Windows-1250, ISO-8859-1
+// and -15, the Cyrillic code pages) are all there.
 TEST(DecodedText, ReadsRealSentencesInEveryCommonEncoding)
 {
     const struct {
@@ -42,6 +43,9 @@ TEST(DecodedText, ReadsRealSentencesInEveryCommonEncoding)
         QStringList sentences;
     } cases[] = {
         {"GB18030", {u"你在说什么？谢谢你。"_qs, u"什么"_qs, u"谢谢"_qs, u"我不知道他去哪里了。"_qs}},
+        // 叽叽 alone reads as UTF-8 signs of another script (ߴߴ), which no
+        // odd letters give away.
+        {"GB18030", {u"小鸟叽叽喳喳地叫。"_qs, u"叽叽"_qs}},
         {"BIG5", {u"謝謝你，這是什麼？"_qs, u"我不知道他去哪裡了。"_qs, u"今天天氣很好。"_qs}},
         {"SHIFT_JIS", {u"多分、ありがとうございます。"_qs, u"どこへ行くの？"_qs, u"今日はいい天気ですね。"_qs}},
         {"EUC-JP", {u"今日はいい天気ですね。"_qs, u"多分"_qs, u"どこへ行くの？"_qs}},
@@ -64,14 +68,82 @@ TEST(DecodedText, ReadsRealSentencesInEveryCommonEncoding)
         const QByteArray whole = legacyEncoded(srtOf(c.sentences), c.encoding);
         ASSERT_FALSE(isUtf8(whole));
         EXPECT_EQ(textsOf(CaptionFile::fromData(whole, u"srt")), c.sentences);
-        // Each sentence alone, unless its bytes are valid UTF-8: such a file
-        // is UTF-8 as far as anyone can tell.
+        // Each sentence alone, unless its bytes are valid UTF-8: the short
+        // files below are those.
         for (const QString& sentence : c.sentences) {
             const QByteArray alone = legacyEncoded(srtOf({sentence}), c.encoding);
             if (!isUtf8(alone)) {
                 EXPECT_EQ(textsOf(CaptionFile::fromData(alone, u"srt")), QStringList{sentence});
             }
         }
+    }
+}
+
+// Short files of Chinese, Japanese or Korean whose every byte happens to
+// form valid UTF-8, where the UTF-8 reading is garbled (什么 as ʲô, 多分 as
+// ¿ʬ, 체크 as üũ, 聽覺 as ťı), and others of a line or two: read in their
+// encoding, and saved back as UTF-8 they read the same.
+TEST(DecodedText, ReadsShortChineseJapaneseAndKoreanFilesInTheirEncoding)
+{
+    const struct {
+        const char* encoding;
+        QStringList captions;
+    } cases[] = {
+        {"GB18030", {u"什么"_qs, u"谢谢"_qs}},
+        {"GB18030", {u"为什么"_qs}},
+        {"GB18030", {u"你好"_qs}},
+        {"BIG5", {u"聽覺"_qs}},
+        {"BIG5", {u"警覺"_qs, u"謝謝"_qs}},
+        {"SHIFT_JIS", {u"多分"_qs}},
+        {"SHIFT_JIS", {u"ありがとう"_qs}},
+        {"EUC-JP", {u"多分"_qs}},
+        {"EUC-JP", {u"友達"_qs, u"多分"_qs}},
+        {"EUC-KR", {u"체크"_qs}},
+        {"EUC-KR", {u"안녕"_qs, u"체크"_qs}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.encoding) + " " + c.captions.join(u' ').toStdString());
+        const CaptionFile::Loaded loaded = CaptionFile::fromData(legacyEncoded(srtOf(c.captions), c.encoding), u"srt");
+        EXPECT_EQ(textsOf(loaded), c.captions);
+        EXPECT_NE(loaded.encoding, std::nullopt);
+        const QByteArray saved = srtOf(textsOf(loaded)).toUtf8();
+        EXPECT_EQ(textsOf(CaptionFile::fromData(saved, u"srt")), c.captions);
+    }
+}
+
+// Files that are UTF-8 keep being read so, short ones and those holding
+// something odd (a symbol, letters of several languages) among them.
+TEST(DecodedText, ReadsUtf8FilesAsUtf8)
+{
+    const QStringList cases[] = {
+        {u"你好"_qs},
+        {u"你在说什么？"_qs, u"谢谢"_qs},
+        {u"こんにちは"_qs},
+        {u"안녕하세요"_qs},
+        {u"Привет"_qs},
+        {u"лл"_qs},
+        {u"Доброе утро!"_qs, u"Всё хорошо."_qs},
+        {u"Ελλάδα"_qs},
+        {u"Café crème"_qs},
+        {u"Zürich – Genève"_qs, u"Grüße, żółć"_qs},
+        {u"Tôi không biết, người ơi."_qs},
+        {u"😀 Party!"_qs, u"I❤NY"_qs},
+        {u"Hello 你好 Привет Γειά"_qs},
+        {u"© 2024 BBC"_qs},
+        {u"½ off"_qs, u"¼ more"_qs},
+        {u"«\u00a0Bonjour\u00a0»"_qs},
+        {u"Ærøskøbing"_qs},
+        {u"Hawaiʻi"_qs},
+        {u"ｶﾀｶﾅ"_qs},
+        {u"µm and °C"_qs},
+        {u"/ˈhɛloʊ/"_qs, u"ʃʊd"_qs},
+        {u"שָׁלוֹם"_qs},
+    };
+    for (const QStringList& captions : cases) {
+        SCOPED_TRACE(captions.join(u' ').toStdString());
+        const CaptionFile::Loaded loaded = CaptionFile::fromData(srtOf(captions).toUtf8(), u"srt");
+        EXPECT_EQ(textsOf(loaded), captions);
+        EXPECT_EQ(loaded.encoding, std::nullopt);
     }
 }
 

@@ -52,6 +52,9 @@ TEST_F(EditorSaveSafety, TheFirstSaveOverAStyledSrtAsksBeforeDroppingItsTags)
         SCOPED_TRACE(int(answer));
         QFile::remove(path(QStringLiteral("talk edited.srt")));
         openAndEdit(QStringLiteral("talk.srt"), styled);
+        // The tags are gone from the text, not shown in it.
+        EXPECT_EQ(model.message(), QStringLiteral("This file holds the styling tags of 2 captions that Kelvo doesn't keep: "
+                                                  "they aren't shown, and saving over the file asks before dropping them."));
         EXPECT_EQ(lineTexts(model), (QStringList{QStringLiteral("Hello again"), QStringLiteral("Red words")}));
         // Saved elsewhere as .srt, the red caption is asked about as ever.
         dialogs->choices = {int(answer), 1};
@@ -209,6 +212,12 @@ TEST_F(EditorSaveSafety, AFileInALegacyEncodingIsSavedAsTheTextShown)
         {"EUC-KR", {QStringLiteral("오늘 날씨가 정말 좋네요."), QStringLiteral("체크")}},
         {"ISO-8859-2", {QStringLiteral("Příliš žluťoučký kůň"), QStringLiteral("Šťastný nový rok!")}},
         {"WINDOWS-1250", {QStringLiteral("Dziękuję")}},
+        // Short files whose bytes all happen to form valid UTF-8.
+        {"GB18030", {QStringLiteral("什么"), QStringLiteral("谢谢")}},
+        {"BIG5", {QStringLiteral("聽覺")}},
+        {"SHIFT_JIS", {QStringLiteral("多分")}},
+        {"EUC-JP", {QStringLiteral("多分")}},
+        {"EUC-KR", {QStringLiteral("체크")}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.encoding);

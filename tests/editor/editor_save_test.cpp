@@ -308,7 +308,9 @@ TEST_F(EditorSave, TheFirstSaveOverAScriptAsksBeforeDroppingWhatItCantKeep)
         QFile::remove(path(QStringLiteral("talk edited.ass")));
         placeFile(QStringLiteral("talk.ass"), richScript);
         openFiles({QStringLiteral("talk.ass")});
-        EXPECT_EQ(model.message(), QStringLiteral("Styling tags and comments in this file are shown as plain text and dropped when saved."));
+        EXPECT_EQ(model.message(), QStringLiteral("This file holds 1 comment line, 1 caption too short to show and the styling "
+                                                  "tags of 1 caption that Kelvo doesn't keep: they aren't shown, and saving "
+                                                  "over the file asks before dropping them."));
         model.edits().commitText(0, QStringLiteral("Hello again"));
         dialogs->alerts.clear();
         dialogs->offered.clear();

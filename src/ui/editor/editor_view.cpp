@@ -272,6 +272,8 @@ void EditorView::attachReactions()
     pump.attach(&editor_.videoExport(), &EditorVideoExport::exportErrorChanged, this, [this] { refreshStatus(); });
     pump.attach(&editor_.document(), &EditorDocument::dirtyChanged, this, [this] { refreshTopBar(); });
     pump.attach(&editor_, &EditorModel::sourceURLChanged, this, [this] { refreshTopBar(); });
+    // The title names the bound caption file: another one opened for the same video, or a save under another name.
+    pump.attach(&editor_.document(), &EditorDocument::fileChanged, this, [this] { refreshTopBar(); });
     pump.attach(&editor_.videoExport(), &EditorVideoExport::exportProgressChanged, this, [this] { refreshTopBar(); });
     pump.attach(&editor_.document(), &EditorDocument::captionsChanged, this, [this] {
         countMatches();

@@ -14,6 +14,7 @@
 
 #include <QColorDialog>
 #include <QDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
@@ -222,6 +223,28 @@ TEST_F(EditorFrame, TheModeShowsTheAdvancedButtons)
     settle();
     EXPECT_TRUE(bar->badge()->isVisibleTo(view.get()));
     EXPECT_EQ(bar->title()->text(), QStringLiteral("Talk"));
+}
+
+// The title names the caption file the editor is bound to, also when
+// another one is opened for the same video or the unchanged captions are
+// saved under another name: neither changes the video or the unsaved mark.
+TEST_F(EditorFrame, TheTitleFollowsTheBoundCaptionFile)
+{
+    openWorkshop();
+    EditorTopBar* bar = view->topBar();
+    const QString first = settingsFolder.filePath(QStringLiteral("Talk.srt"));
+    const QString second = settingsFolder.filePath(QStringLiteral("Talk, second take.srt"));
+    for (const QString& file : {first, second}) {
+        model.document().bindOpened(EditorDocument::OpenedFile{.path = file}, CaptionFile::Format::srt, std::nullopt);
+        settle();
+        EXPECT_EQ(bar->title()->text(), QFileInfo(file).fileName());
+    }
+
+    ASSERT_FALSE(model.document().dirty());
+    dialogs->saveFiles = {settingsFolder.filePath(QStringLiteral("Talk for the web.ass"))};
+    model.document().saveAs(CaptionFile::Format::ass);
+    settle();
+    EXPECT_EQ(bar->title()->text(), QStringLiteral("Talk for the web.ass"));
 }
 
 TEST_F(EditorFrame, PanelButtonsToggleTheirPopovers)
