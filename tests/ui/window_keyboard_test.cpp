@@ -195,9 +195,7 @@ struct TabCase {
 
 // Tab goes round every control of the screen in reading order, Shift+Tab
 // the other way round.
-// Left off until the editor's Tab order follows its reading order (its word
-// row comes before its top bar) and the small-screen layout is mended.
-TEST_F(WindowKeyboard, DISABLED_TabReachesTheControlsOfEachScreenInReadingOrder)
+TEST_F(WindowKeyboard, TabReachesTheControlsOfEachScreenInReadingOrder)
 {
     const QStringList header{QStringLiteral("Start screen"), QStringLiteral("Mode")};
     const TabCase cases[] = {

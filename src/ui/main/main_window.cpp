@@ -3,6 +3,7 @@
 #include "editor/editor_model.h"
 #include "transcribe/app_model.h"
 #include "ui/editor/editor_view.h"
+#include "ui/kit/reading_order.h"
 #include "ui/main/about_panel.h"
 #include "ui/main/app_name.h"
 #include "ui/main/app_notifications.h"
@@ -169,6 +170,16 @@ void MainWindow::moveEvent(QMoveEvent* event)
     QMainWindow::moveEvent(event);
     if (isVisible())
         fitToScreen();
+}
+
+// The screens rebuild parts of themselves (the word row, the cards) long
+// after the rest was made: Tab follows the screen as it reads, not the order
+// its parts were made in.
+bool MainWindow::focusNextPrevChild(const bool next)
+{
+    if (QWidget* content = centralWidget())
+        return ReadingOrder::moveFocus(content, next);
+    return QMainWindow::focusNextPrevChild(next);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)
