@@ -3,6 +3,7 @@
 #include "editor/editor_model.h"
 #include "transcribe/app_model.h"
 #include "ui/editor/editor_view.h"
+#include "ui/editor/list/caption_list.h"
 #include "ui/kit/reading_order.h"
 #include "ui/main/about_panel.h"
 #include "ui/main/app_name.h"
@@ -180,6 +181,15 @@ bool MainWindow::focusNextPrevChild(const bool next)
     if (QWidget* content = centralWidget())
         return ReadingOrder::moveFocus(content, next);
     return QMainWindow::focusNextPrevChild(next);
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    // Shorter than designed (a small screen), the caption list gives up all
+    // its rows before a control of the editor is cut.
+    if (view_)
+        view_->editorView()->captionList()->setRowsKept(height() >= designedWindowSize().height());
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)
