@@ -5,11 +5,13 @@
 #include "ui/main/home_view.h"
 #include "ui/main/mode_switch.h"
 #include "ui/editor/caption_box/caption_text_edit.h"
+#include "ui/editor/list/find_bar.h"
 #include "ui/shared/start_card.h"
 #include "ui/transcribe/transcribe_view.h"
 #include "ui/kit/capsule_button.h"
 
 #include <QDir>
+#include <QLineEdit>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -634,6 +636,47 @@ TEST_F(MainWindowTest, ANewerCopyLearnsWhatTheUserWithUnsavedWorkAnswered)
         EXPECT_EQ(asked.size(), 1);
         EXPECT_EQ(answers, std::vector{quits});
         EXPECT_EQ(quit->shuttingDown(), quits);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+class SignedInWindowOnVideo : public MainWindowTest {
+protected:
+    SignedInWindowOnVideo() : MainWindowTest(true, QStringLiteral("token"), false, standardEditorPorts()) {}
+};
+
+// A file manager's drag carries the files' paths as text too. A text field
+// under the pointer neither pastes them nor takes the files as moved (the
+// source would delete them): the window opens them, as anywhere else.
+TEST_F(SignedInWindowOnVideo, FilesDroppedOnATextFieldOpenAsOnTheWindow)
+{
+    const QString clip = QStringLiteral(KELVO_TEST_VIDEOS "/keyframes.mp4");
+    editor->setVideo(clip, clip);
+    editor->setDuration(10);
+    model->setMode(AppMode::edit);
+    view->editorView()->setShowFind(true);
+    settle();
+    CaptionTextEdit* box = view->editorView()->captionBox()->textBox();
+    QLineEdit* find = view->editorView()->findBar()->findField();
+    const struct {
+        const char* name;
+        QWidget* target;
+        std::function<QString()> text;
+    } fields[] = {
+        {"the caption box", box->viewport(), [box] { return box->toPlainText(); }},
+        {"the find field", find, [find] { return find->text(); }},
+    };
+    for (const auto& field : fields) {
+        SCOPED_TRACE(field.name);
+        const QString before = field.text();
+        const ScreenHarness::DropTaken taken =
+            dropFilesOffering(field.target, {QStringLiteral("/v/other.srt")}, Qt::CopyAction | Qt::MoveAction);
+        EXPECT_EQ(taken.whileOver, Qt::CopyAction);
+        EXPECT_EQ(taken.dropped, Qt::CopyAction);
+        EXPECT_EQ(field.text(), before);
     }
 }
 

@@ -77,6 +77,8 @@ DropTaken dropFilesOffering(QWidget* target, const QStringList& paths, const Qt:
     for (const QString& path : paths)
         urls << QUrl::fromLocalFile(path);
     data.setUrls(urls);
+    // File managers put the paths in as text too.
+    data.setText(paths.join(u'\n'));
     const QPoint centre = target->rect().center();
     DropTaken taken;
     QDragEnterEvent enter(centre, offered, &data, Qt::LeftButton, Qt::ShiftModifier);

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QSet>
+#include <QWindow>
 
 namespace {
 
@@ -195,9 +196,7 @@ struct TabCase {
 
 // Tab goes round every control of the screen in reading order, Shift+Tab
 // the other way round.
-// Left off until the editor's Tab order follows its reading order (its word
-// row comes before its top bar) and the small-screen layout is mended.
-TEST_F(WindowKeyboard, DISABLED_TabReachesTheControlsOfEachScreenInReadingOrder)
+TEST_F(WindowKeyboard, TabReachesTheControlsOfEachScreenInReadingOrder)
 {
     const QStringList header{QStringLiteral("Start screen"), QStringLiteral("Mode")};
     const TabCase cases[] = {
@@ -278,24 +277,32 @@ TEST_F(SettingsKeyboard, TabReachesTheSettingsAndEscapeOrCtrlWClosesThem)
     }
 }
 
+struct EditorState {
+    const char* name;
+    bool advanced;
+    bool find;
+};
+
 // On a 1366 × 768 screen (less a panel and the window manager's title bar)
-// the minimum fits the screen, and at that size the editor's action row and
-// status line show whole.
-TEST_F(WindowKeyboard, DISABLED_TheWindowFitsASmallScreenWithTheEditorsActionRowShown)
+// the minimum fits the screen, and at that size every control of the editor
+// shows whole, its action row and status line among them: the list gives up
+// its rows first.
+TEST_F(WindowKeyboard, TheWindowFitsASmallScreenWithTheEditorsActionRowShown)
 {
     EXPECT_EQ(windowMinimum({1366, 768}, {0, 30, 0, 0}), QSize(1180, 738));
     EXPECT_EQ(windowMinimum({1920, 1080}, {0, 30, 0, 0}), QSize(1180, 800));
     EXPECT_EQ(windowMinimum({1024, 600}, {}), QSize(1024, 600));
-    window->fitTo(QRect(0, 0, 1366, 768 - 32));
-    EXPECT_EQ(window->minimumSize(), QSize(1180, 736));
+    // Under a panel of 32 and a title bar of 37 the window is 699 high; the
+    // offscreen window's own frame is thinner than that title bar.
+    const QSize small(1366, 768 - 32 - 37);
+    window->fitTo(QRect(QPoint(0, 32), small.grownBy(window->windowHandle()->frameMargins())));
+    EXPECT_EQ(window->minimumSize(), QSize(1180, small.height()));
 
     openCaptions();
     editor->setMessage(QStringLiteral("Saved."));
-    const QSize small(1366, 768 - 32 - 37);
     window->resize(small);
     settle();
     ASSERT_EQ(window->size(), small);
-    saveScreen(*window, QStringLiteral("keyboard"), QStringLiteral("editor-1366x768"));
     const auto shown = [&](const QWidget* widget) {
         QRect part(widget->mapTo(window.get(), QPoint(0, 0)), widget->size());
         for (const QWidget* outer = widget->parentWidget(); outer && outer != window.get();
@@ -303,12 +310,31 @@ TEST_F(WindowKeyboard, DISABLED_TheWindowFitsASmallScreenWithTheEditorsActionRow
             part &= QRect(outer->mapTo(window.get(), QPoint(0, 0)), outer->size());
         return (part & window->rect()).size() == widget->size();
     };
-    const CaptionActions* actions = editorScreen().findChild<CaptionActions*>();
-    ASSERT_NE(actions, nullptr);
-    for (const QWidget* action : {static_cast<const QWidget*>(actions->split()), static_cast<const QWidget*>(actions->join()),
-                                  static_cast<const QWidget*>(actions->add()), static_cast<const QWidget*>(actions->remove())})
-        EXPECT_TRUE(action->isVisible() && shown(action)) << controlName(action).toStdString();
-    EXPECT_TRUE(editorScreen().statusLine()->isVisible() && shown(editorScreen().statusLine()));
+    const EditorState states[] = {
+        {"simple", false, false},
+        {"simple-find", false, true},
+        {"advanced", true, false},
+    };
+    for (const EditorState& state : states) {
+        SCOPED_TRACE(state.name);
+        SegmentedControl* mode = editorScreen().topBar()->modeSwitch();
+        QTest::mouseClick(mode, Qt::LeftButton, {}, mode->segmentRect(state.advanced ? 1 : 0).center());
+        editorScreen().setShowFind(state.find);
+        settle();
+        ASSERT_EQ(editorScreen().advanced(), state.advanced);
+        saveScreen(*window, QStringLiteral("keyboard"), QStringLiteral("editor-1366x768-") + state.name);
+
+        const CaptionActions* actions = editorScreen().findChild<CaptionActions*>();
+        ASSERT_NE(actions, nullptr);
+        for (const QWidget* action : {static_cast<const QWidget*>(actions->split()), static_cast<const QWidget*>(actions->join()),
+                                      static_cast<const QWidget*>(actions->add()), static_cast<const QWidget*>(actions->remove())})
+            EXPECT_TRUE(action->isVisible() && shown(action)) << controlName(action).toStdString();
+        for (const QWidget* control : editorScreen().findChildren<QWidget*>()) {
+            if (control->isVisible() && (control->focusPolicy() & Qt::TabFocus))
+                EXPECT_TRUE(shown(control)) << controlName(control).toStdString();
+        }
+        EXPECT_TRUE(editorScreen().statusLine()->isVisible() && shown(editorScreen().statusLine()));
+    }
 }
 
 }  // namespace

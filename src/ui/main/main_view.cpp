@@ -31,6 +31,7 @@
 #include "ui/transcribe/status_pill.h"
 #include "ui/transcribe/transcribe_view.h"
 
+#include <QApplication>
 #include <QDragEnterEvent>
 #include <QHBoxLayout>
 #include <QMimeData>
@@ -90,6 +91,7 @@ MainView::MainView(const Models& models, QWidget* parent)
     , notifications_(models.notifications)
 {
     setAcceptDrops(true);
+    qApp->installEventFilter(new FileDragsPastFields(*this));
     if (model_.updates()) {
         settings_ = new SettingsView(model_, defaults_, this);
         connect(settings_, &SettingsView::changePasswordRequested, this,

@@ -3,6 +3,8 @@
 #include "editor/editor_model.h"
 #include "transcribe/app_model.h"
 #include "ui/editor/editor_view.h"
+#include "ui/editor/list/caption_list.h"
+#include "ui/kit/reading_order.h"
 #include "ui/main/about_panel.h"
 #include "ui/main/app_name.h"
 #include "ui/main/app_notifications.h"
@@ -169,6 +171,25 @@ void MainWindow::moveEvent(QMoveEvent* event)
     QMainWindow::moveEvent(event);
     if (isVisible())
         fitToScreen();
+}
+
+// The screens rebuild parts of themselves (the word row, the cards) long
+// after the rest was made: Tab follows the screen as it reads, not the order
+// its parts were made in.
+bool MainWindow::focusNextPrevChild(const bool next)
+{
+    if (QWidget* content = centralWidget())
+        return ReadingOrder::moveFocus(content, next);
+    return QMainWindow::focusNextPrevChild(next);
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    // Shorter than designed (a small screen), the caption list gives up all
+    // its rows before a control of the editor is cut.
+    if (view_)
+        view_->editorView()->captionList()->setRowsKept(height() >= designedWindowSize().height());
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

@@ -18,3 +18,8 @@ QSize windowMinimum(const QSize& available, const QMargins& frame)
         return designed;
     return designed.boundedTo(inside).expandedTo(smallest);
 }
+
+QSize designedWindowSize()
+{
+    return designed;
+}

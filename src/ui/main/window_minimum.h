@@ -9,3 +9,6 @@
 // control. The screens give up height beneath that: the caption list
 // first, then the video.
 QSize windowMinimum(const QSize& available, const QMargins& frame);
+
+// The size the window's screens are laid out for.
+QSize designedWindowSize();

@@ -83,9 +83,9 @@ CaptionList::CaptionList(EditorModel& editor, const StyleStore& store, std::func
     view_->setFrameShape(QFrame::NoFrame);
     view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    // Where the window is short of height the list gives it up first, down
-    // to its shortest: it asks for no more than that and takes what is left.
-    view_->setMinimumHeight(shortestHeight);
+    // Where the window is short of height the list gives it up first: it
+    // asks for no more than its shortest and takes what is left.
+    setRowsKept(true);
     view_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
     // The keyboard stays where the user types; the editor's keys move the
     // selection.
@@ -208,6 +208,13 @@ void CaptionList::typingChanged()
 {
     if (const std::optional<int> selected = editor_.selection())
         rows_->rowChanged(*selected);
+}
+
+void CaptionList::setRowsKept(const bool kept)
+{
+    // Below the window's designed height the rows go before any control is
+    // cut; the editor's keys still move the selection.
+    view_->setMinimumHeight(kept ? shortestHeight : 0);
 }
 
 void CaptionList::lookChanged(bool advanced)

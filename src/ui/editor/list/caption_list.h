@@ -31,6 +31,10 @@ public:
     void typingChanged();
     // The mode, the style or the spelling answers.
     void lookChanged(bool advanced);
+    // Whether the list keeps a row and a half however short of height the
+    // screen is (at the window's designed size), or gives up all its rows
+    // before a control is cut (in a smaller window).
+    void setRowsKept(bool kept);
 
     QListView* view() const { return view_; }
     CaptionListModel* rows() const { return rows_; }
