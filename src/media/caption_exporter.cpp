@@ -33,6 +33,11 @@ constexpr std::size_t framesInFlight = 4;
 // Pictures that stop this much before the video's stated length mean the
 // file was cut, not that its last picture is held a little longer.
 constexpr double earlyEnd = 2;
+// The encoder takes several times as long per frame as the decoder, so two
+// decoding threads keep ahead of it at any size. FFmpeg's own choice, a
+// thread per processor, would hold a picture in memory per thread for no
+// gain in speed.
+constexpr int decoderThreads = 2;
 
 using Clock = std::chrono::steady_clock;
 
@@ -185,7 +190,7 @@ void exportVideo(const QString& source, const Captions& captions, const CaptionS
     ProgressReporter reporter(progress, timing);
     try {
         const std::optional<FileStamp> read = FileStamp::of(source);
-        exportFrom(VideoTrack::open(source), captions, style, source, read, output, stop, reporter);
+        exportFrom(VideoTrack::open(source, decoderThreads), captions, style, source, read, output, stop, reporter);
     } catch (const VideoFailure& failure) {
         if (failure.kind() == VideoFailure::Kind::noVideoTrack)
             throw Failure::noPicture();

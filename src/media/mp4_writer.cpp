@@ -4,6 +4,9 @@
 #include "media/export_sound.h"
 
 #include <QFileInfo>
+#include <QThread>
+
+#include <algorithm>
 
 using CaptionExporter::Failure;
 
@@ -12,6 +15,18 @@ namespace {
 // Sound is written this far ahead of the pictures; the muxer orders the
 // packets by time and holds what is early.
 constexpr double soundLead = 0.5;
+
+// x264 on its own runs one and a half frame threads per processor, so that
+// a thread waiting for rows of the frame it refers to leaves no processor
+// idle. Here the pictures are decoded and composed alongside, which fills
+// those gaps; the extra threads would only add frames held in memory (each
+// a fresh stretch for the system to hand out and clear) and switches
+// between threads. The output is the same kind: the threads change neither
+// the preset nor the quality.
+int encoderThreads()
+{
+    return std::max(QThread::idealThreadCount(), 1);
+}
 
 }  // namespace
 
@@ -46,6 +61,7 @@ Mp4Writer::Mp4Writer(const QString& path, QSize frameSize, int frameRate, const 
     encoder.color_trc = colors.transfer;
     encoder.colorspace = colors.matrix;
     encoder.color_range = colors.range;
+    encoder.thread_count = encoderThreads();
     if (output_->oformat->flags & AVFMT_GLOBALHEADER)
         encoder.flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     // Constant quality 18 is visually lossless for most pictures, so burning
