@@ -49,9 +49,7 @@ private:
     VideoTrack track_;
     QSize largest_;  // the stored size scaled to the widest picture a play shows
     QSize size_;
-    // Shown once each, at the pace of the video: scaled bilinearly, and in
-    // a format the screen copies without blending.
-    BgraConverter converter_{{.format = QImage::Format_RGB32, .scaling = SWS_BILINEAR}};
+    BgraConverter converter_{BgraConverter::played};
 };
 
 // Key frames, which decode on their own: one picture per seek.

@@ -12,13 +12,17 @@
 // the colour matrix and range they are tagged with.
 class BgraConverter {
 public:
-    // How pictures are made: Format_RGB32 (the same bytes, alpha always
-    // opaque) lets a painter copy them onto the screen without blending,
-    // and a bilinear scale is what a picture shown once per frame needs.
+    // How pictures are made. Format_RGB32 (the same bytes, alpha always
+    // opaque) lets a painter copy them onto the screen without blending.
     struct Kind {
         QImage::Format format = QImage::Format_ARGB32_Premultiplied;
         int scaling = SWS_BICUBIC;
     };
+    // The frames of a play, each shown once at the video's pace and only
+    // ever scaled down: averaging the source pixels each one covers needs
+    // half the filter taps of a bilinear scale, which halves the cost of
+    // converting a 4K picture to the size it is painted at.
+    static constexpr Kind played{.format = QImage::Format_RGB32, .scaling = SWS_AREA};
 
     BgraConverter() = default;
     explicit BgraConverter(const Kind kind) : kind_(kind) {}

@@ -70,7 +70,7 @@ TEST(PictureSizesTest, ConverterWritesEveryFormatAndSizeWithinItsPicture)
     // As thumbnails and still frames are made, and as played frames are.
     const BgraConverter::Kind kinds[]{
         {},
-        {.format = QImage::Format_RGB32, .scaling = SWS_BILINEAR},
+        BgraConverter::played,
     };
     for (const BgraConverter::Kind& kind : kinds) {
         for (const AVPixelFormat format : formats) {
