@@ -1,6 +1,51 @@
 #include "editor/captions_difference.h"
 
+#include <QHashFunctions>
+
 #include <algorithm>
+
+namespace {
+
+template <typename T>
+std::size_t hashOf(const std::optional<T>& value, const std::size_t seed)
+{
+    return value ? qHashMulti(seed, true, *value) : qHash(false, seed);
+}
+
+std::size_t hashOf(const std::optional<QMap<QString, QString>>& fields, std::size_t seed)
+{
+    if (!fields)
+        return qHash(false, seed);
+    for (auto field = fields->begin(); field != fields->end(); ++field)
+        seed = qHashMulti(seed, field.key(), field.value());
+    return qHash(fields->size(), seed);
+}
+
+std::size_t hashOf(const SharedLineInfo& info, std::size_t seed)
+{
+    if (!info)
+        return qHash(false, seed);
+    seed = hashOf(info->color, hashOf(info->assStyle, seed));
+    seed = hashOf(info->assTags, hashOf(info->speaker, seed));
+    return hashOf(info->assFields, seed);
+}
+
+// Equal documents give equal fingerprints; different ones all but never do.
+std::size_t fingerprint(const Captions& document)
+{
+    const DocumentSettings settings = DocumentSettings::of(document);
+    std::size_t seed = qHashMulti(0, settings.offset, settings.sound, settings.fixedLines, int(settings.position),
+                                  settings.wordTimed, settings.showNames, document.words.size());
+    seed = hashOf(settings.height, seed);
+    for (const Word& word : document.words) {
+        seed = qHashMulti(seed, word.w, word.t);
+        seed = hashOf(word.e, hashOf(word.j, hashOf(word.b, hashOf(word.n, seed))));
+        seed = hashOf(word.a, seed);
+    }
+    return seed;
+}
+
+}  // namespace
 
 CaptionsDifference CaptionsDifference::between(const Captions& base, const Captions& target)
 {
@@ -20,6 +65,8 @@ CaptionsDifference CaptionsDifference::between(const Captions& base, const Capti
     difference.words_.assign(to.begin() + qsizetype(shared), to.end() - qsizetype(sharedAtEnd));
     difference.settings_ = DocumentSettings::of(target);
     difference.settingsDiffer_ = !(difference.settings_ == DocumentSettings::of(base));
+    difference.baseFingerprint_ = fingerprint(base);
+    difference.targetFingerprint_ = fingerprint(target);
     return difference;
 }
 
@@ -30,7 +77,8 @@ bool CaptionsDifference::isEmpty() const
 
 bool CaptionsDifference::fits(const Captions& document) const
 {
-    return document.words.size() == std::size_t(shared_) + std::size_t(replacedCount_) + std::size_t(sharedAtEnd_);
+    return document.words.size() == std::size_t(shared_) + std::size_t(replacedCount_) + std::size_t(sharedAtEnd_)
+           && fingerprint(document) == baseFingerprint_;
 }
 
 void CaptionsDifference::swap(Captions& document)
@@ -51,4 +99,5 @@ void CaptionsDifference::swap(Captions& document)
     const DocumentSettings target = settings_;
     settings_ = DocumentSettings::of(document);
     target.applyTo(document);
+    std::swap(baseFingerprint_, targetFingerprint_);
 }

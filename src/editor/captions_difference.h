@@ -18,7 +18,8 @@ public:
 
     // The two documents were equal.
     bool isEmpty() const;
-    // Whether `document` has the shape of the base it was made against.
+    // Whether `document` is the base it was made against: replayed over
+    // any other document, it would make one nobody had.
     bool fits(const Captions& document) const;
     // Words at the start and at the end that the two documents share.
     int sharedAtStart() const { return shared_; }
@@ -36,4 +37,8 @@ private:
     std::vector<Word> words_; // the target's words in their place
     DocumentSettings settings_;  // the target's
     bool settingsDiffer_ = false;
+    // Of the whole base and the whole target: the difference itself holds
+    // too little of either to recognise it.
+    std::size_t baseFingerprint_ = 0;
+    std::size_t targetFingerprint_ = 0;
 };

@@ -112,10 +112,12 @@ void EditorDocument::commitTaps(Captions work)
 Captions EditorDocument::afterTapAlong(Captions edited)
 {
     const Captions base = captions_;
-    const Captions work = editor_.tapAlong()->work;
+    Captions work = editor_.tapAlong()->work;
     editor_.stop();
     // Tap-along works on a copy of the document it started on, which the
-    // edit was made on too.
+    // edit was made on too. Its taps change word times only: the captions
+    // may have been moved on the video meanwhile.
+    DocumentSettings::of(base).applyTo(work);
     return mergedChanges(base, work, edited).value_or(std::move(edited));
 }
 

@@ -136,6 +136,9 @@ private:
     // `oldLines` are the selection and lines before the change.
     void registerStep(const QString& action, CaptionsDifference back, std::optional<int> selected,
                       const std::vector<Captions::Line>& oldLines);
+    // Makes the drag of the captions on the video so far, when one is under
+    // way, a step before the change about to be made.
+    void keepDragSoFar();
     // Undo and redo: swaps the step's document in.
     void restore(UndoStep& step, bool undoing);
     // Undos and redos that came while tap-along ran act only after the taps
@@ -174,15 +177,16 @@ private:
     std::vector<std::unique_ptr<UndoStep>> groupedSteps_;
     // Set while an undo or redo swaps the document.
     bool restoring_ = false;
-    // The undos and redos the stack made from when tap-along ran until the
-    // taps are a step of their own, left unswapped meanwhile; cleared when
-    // the first step passed over is deleted.
+    // The undos and redos the stack made from when tap-along or a drag of
+    // the captions ran until the drag and the taps are steps of their own,
+    // left unswapped meanwhile; cleared when the first step passed over is
+    // deleted.
     struct PassedSteps {
         UndoStep* first = nullptr;
         int index = 0;     // the stack's index before them
         int lastPlace = 0;  // where on the stack the last one passed over lies
         std::vector<bool> undoing;  // one per undo or redo, in turn
-        Captions taps;
+        std::optional<Captions> taps;
     };
     std::optional<PassedSteps> passedSteps_;
     // Set while the stack moves the passed-over step back.

@@ -50,6 +50,7 @@ void EditorDocument::apply(const QString& action, Captions document)
     CaptionsDifference back = CaptionsDifference::between(document, captions_);
     if (back.isEmpty())
         return;
+    keepDragSoFar();
     const std::optional<int> selected = editor_.selection();
     const std::vector<Captions::Line> oldLines = lines_;
     const std::optional<WordChange> change = wordChange(back, captions_);
@@ -84,8 +85,20 @@ bool EditorDocument::keepAsStep(const QString& action, const Captions& before)
     return true;
 }
 
+void EditorDocument::keepDragSoFar()
+{
+    // A drag of the captions on the video changes the document without a
+    // step until it ends. An edit made meanwhile comes after the drag so far,
+    // whose step comes first; the drag goes on from the edited document as a
+    // step of its own.
+    editor_.edits().endMoveCaptions();
+}
+
 void EditorDocument::asOneStep(const std::function<void()>& actions)
 {
+    // Outside the group: the drag so far is not a part of the user's action.
+    if (stepGroupDepth_ == 0)
+        keepDragSoFar();
     ++stepGroupDepth_;
     const auto close = qScopeGuard([this] {
         if (--stepGroupDepth_ > 0 || groupedSteps_.empty())
@@ -122,14 +135,19 @@ void EditorDocument::restore(UndoStep& step, const bool undoing)
     }
     // Tap-along would otherwise replace the document when it ends, undoing
     // the step again. Ended first, as by the window's Undo, its taps become
-    // a step of their own, and the undo takes back exactly those.
-    std::optional<TapAlong> tapped = editor_.tapAlong();
-    if (tapped) {
+    // a step of their own, and the undo takes back exactly those. A drag of
+    // the captions on the video under way is a change without a step alike.
+    std::optional<Captions> taps;
+    if (std::optional<TapAlong> tapped = editor_.tapAlong()) {
         editor_.setTapAlong(std::nullopt);
         editor_.stop();
+        if (tapped->next > 0)
+            taps = std::move(tapped->work);
+    }
+    if (taps || editor_.edits().movingCaptions()) {
         const int place = placeOnStack(step);
-        if (tapped->next > 0 && place >= 0) {
-            passedSteps_ = PassedSteps{&step, undoing ? place + 1 : place, place, {undoing}, std::move(tapped->work)};
+        if (place >= 0) {
+            passedSteps_ = PassedSteps{&step, undoing ? place + 1 : place, place, {undoing}, std::move(taps)};
             QMetaObject::invokeMethod(this, &EditorDocument::replayPassedSteps, Qt::QueuedConnection);
             return;
         }
@@ -163,8 +181,11 @@ void EditorDocument::replayPassedSteps()
         const auto replayed = qScopeGuard([this] { replaying_ = false; });
         undoStack_->setIndex(passed.index);
     }
-    // Without a change from the taps the undos take back the steps themselves.
-    commitTaps(std::move(passed.taps));
+    // Without a change from the drag or the taps the undos take back the
+    // steps themselves.
+    keepDragSoFar();
+    if (passed.taps)
+        commitTaps(std::move(*passed.taps));
     for (const bool undoing : passed.undoing) {
         if (undoing)
             undoStack_->undo();

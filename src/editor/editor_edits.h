@@ -66,6 +66,8 @@ public:
     // and the drag's end makes the whole drag one step.
     void dragCaptions(double height);
     void endMoveCaptions();
+    // A drag of the captions on the video is under way.
+    bool movingCaptions() const { return dragBefore_.has_value(); }
 
 private:
     // Edits the document copy handed to it, a caption addressed by its segment.

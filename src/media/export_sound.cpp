@@ -194,6 +194,13 @@ void ExportSound::take(Track& track, AVFormatContext& output)
     const double lead = track.reencoder ? decoderLead : 0;
     if (packetEnd(*packet_, *track.source, *start) < track.window.from - lead - sameMoment)
         return;
+    // Files joined end to end (`cat a.ts b.ts`) start their times again at
+    // the joint. The pictures of times already shown are passed over, and so
+    // is their sound: copied, its times would go back, which the muxer
+    // refuses; encoded again, it would run on past its pictures.
+    if (track.lastStart && *start <= *track.lastStart)
+        return;
+    track.lastStart = start;
     if (track.copy)
         copyPacket(track, output);
     else

@@ -36,6 +36,7 @@ private:
         AVStream* copy = nullptr;  // the output stream of a copied track
         std::unique_ptr<AacReencoder> reencoder;
         bool done = false;         // past its window
+        std::optional<double> lastStart;  // of the last packet taken
     };
 
     // The end of every track whose length the file doesn't state, found by

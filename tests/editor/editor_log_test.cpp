@@ -132,7 +132,8 @@ using EditorLogFile = EditorTest;
 TEST_F(EditorLogFile, EntriesAreAppendedWithALocalTimeStamp)
 {
     QDir(Folders::appState()).removeRecursively();
-    EditorModel fresh({.dialogs = std::make_unique<FakeDialogs>()}, styles);
+    EditorModel fresh({.dialogs = std::make_unique<FakeDialogs>(), .tasks = std::make_unique<ManualTasks>()},
+                      styles);
     fresh.document().log(QStringLiteral("Opened a.srt"));
     fresh.document().log(QStringLiteral("two\n    lines"));
 

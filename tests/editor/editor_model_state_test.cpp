@@ -10,7 +10,8 @@ TEST_F(EditorState, NewModelStartsEmptyWithTheSavedPlace)
 {
     UserDefaults::standard().setValue(QStringLiteral("captionsPosition"), QStringLiteral("custom"));
     UserDefaults::standard().setValue(QStringLiteral("captionsHeight"), 0.2);
-    const EditorModel fresh({.dialogs = std::make_unique<FakeDialogs>()}, styles);
+    const EditorModel fresh({.dialogs = std::make_unique<FakeDialogs>(), .tasks = std::make_unique<ManualTasks>()},
+                            styles);
     UserDefaults::standard().remove(QStringLiteral("captionsPosition"));
     UserDefaults::standard().remove(QStringLiteral("captionsHeight"));
 

@@ -192,12 +192,59 @@ TEST_F(EditorTapAlongTest, EditsDuringTapAlongKeepTheTaps)
 
 TEST_F(EditorTapAlongTest, CaptionsMovedOnTheVideoDuringTapAlongStayMoved)
 {
-    tapAtFiveAndAHalf(1);
-    model.edits().dragCaptions(0.25);
+    struct Case {
+        const char* name;
+        std::function<void(EditorModel&)> end;  // of the tap-along
+    };
+    const Case cases[] = {
+        {"stop", [](EditorModel& m) { m.stop(); }},
+        {"edit", [](EditorModel& m) { m.edits().commitText(0, QStringLiteral("nought")); }},
+        {"whole document", [](EditorModel& m) {
+             Captions changed = m.document().captions();
+             changed.words[0].w = QStringLiteral("nil");
+             m.document().apply(QStringLiteral("Replace All"), changed);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A drag's end keeps its place for new documents: each case opens
+        // one at the bottom.
+        UserDefaults::standard().remove(QStringLiteral("captionsPosition"));
+        UserDefaults::standard().remove(QStringLiteral("captionsHeight"));
+        tapAtFiveAndAHalf(1);
+        model.edits().dragCaptions(0.25);
+        c.end(model);
+        EXPECT_FALSE(model.tapAlong());
+        EXPECT_EQ(model.document().captions().position, Captions::Position::custom);
+        EXPECT_EQ(model.document().captions().height, 0.25);
+        EXPECT_NEAR(captionTimes(1)[0], 5.5, 1e-9);
+        model.edits().endMoveCaptions();
+    }
+}
+
+// Taps committed during a drag of the captions on the video come after the
+// drag so far: each is its own step, and undoing them all gives back the
+// opened document, its place on the picture included.
+TEST_F(EditorTapAlongTest, TapsCommittedDuringACaptionDragUndoToTheOpenedDocument)
+{
+    stack.clear();
+    openFourUnits();
+    const Captions opened = model.document().captions();
+    model.playback().seek(5.5);
+    model.wordTiming().startTapAlong();
+    model.wordTiming().tapWord();
+    model.wordTiming().tapWord();
+    model.edits().dragCaptions(0.3);
     model.stop();
-    EXPECT_EQ(model.document().captions().position, Captions::Position::custom);
-    EXPECT_EQ(model.document().captions().height, 0.25);
-    EXPECT_NEAR(captionTimes(1)[0], 5.5, 1e-9);
+    model.edits().dragCaptions(0.35);
+    model.edits().endMoveCaptions();
+
+    EXPECT_EQ(stepNames(), (QStringList{"Move Captions", "Time Words", "Move Captions"}));
+    EXPECT_EQ(model.document().captions().height, 0.35);
+    EXPECT_NEAR(captionTimes(1)[1], 5.5, 1e-9);
+    while (stack.canUndo())
+        stack.undo();
+    EXPECT_EQ(model.document().captions(), opened);
 }
 
 // However the stack is stepped, an undo or redo during tap-along ends it

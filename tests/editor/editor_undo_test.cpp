@@ -1,7 +1,9 @@
 #include "editor_fixture.h"
 
+#include <QCoreApplication>
 #include <QJsonDocument>
 
+#include <functional>
 #include <random>
 
 namespace {
@@ -166,6 +168,80 @@ TEST_F(EditorUndo, UndoIgnoresChangesMadeWhileItRuns)
     stack.redo();
     EXPECT_FALSE(model.document().captions().showNames);
     EXPECT_EQ(model.document().lines()[0].text, QStringLiteral("c0 x0"));
+}
+
+// A drag of the captions on the video makes no step until it ends. A change
+// or an undo made meanwhile comes after the drag so far, which becomes a step
+// of its own first; undoing everything gives back the opened document and
+// redoing everything the last one.
+TEST_F(EditorUndo, ChangesDuringACaptionDragAreStepsAfterIt)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> session;
+        QStringList steps;
+        int index;
+        std::optional<double> height;  // of the captions at the end
+    };
+    EditorEdits& edits = model.edits();
+    const Case cases[] = {
+        {"delete",
+         [&] {
+             edits.dragCaptions(0.3);
+             edits.deleteSelected();
+             edits.dragCaptions(0.35);
+         },
+         {"Move Captions", "Delete Caption", "Move Captions"}, 3, 0.35},
+        {"delete as the drag ends",
+         [&] {
+             edits.dragCaptions(0.3);
+             edits.deleteSelected();
+         },
+         {"Move Captions", "Delete Caption"}, 2, 0.3},
+        {"one user action",
+         [&] {
+             edits.dragCaptions(0.3);
+             model.document().asOneStep([&] {
+                 edits.commitText(0, QStringLiteral("typed"));
+                 edits.commitText(1, QStringLiteral("more"));
+             });
+         },
+         {"Move Captions", "Edit Text"}, 2, 0.3},
+        // The undo takes back the drag so far.
+        {"undo",
+         [&] {
+             edits.commitText(1, QStringLiteral("typed"));
+             edits.dragCaptions(0.3);
+             stack.undo();
+             QCoreApplication::processEvents();
+         },
+         {"Edit Text", "Move Captions"}, 1, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        stack.clear();
+        // A drag's end keeps its place for new documents.
+        Captions opened = numberedDocument(3);
+        opened.position = Captions::Position::bottom;
+        opened.height.reset();
+        open(opened);
+        model.select(0, false);
+        c.session();
+        edits.endMoveCaptions();
+        const Captions last = model.document().captions();
+
+        QStringList steps;
+        for (int i = 0; i < stack.count(); ++i)
+            steps << stack.text(i);
+        EXPECT_EQ(steps, c.steps);
+        EXPECT_EQ(stack.index(), c.index);
+        EXPECT_EQ(last.height, c.height);
+        while (stack.canUndo())
+            stack.undo();
+        EXPECT_EQ(model.document().captions(), opened);
+        stack.setIndex(c.index);
+        EXPECT_EQ(model.document().captions(), last);
+    }
 }
 
 TEST_F(EditorUndo, EveryStepOfARandomSessionUndoesAndRedoes)

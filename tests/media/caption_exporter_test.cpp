@@ -208,7 +208,8 @@ INSTANTIATE_TEST_SUITE_P(
         ClipCase{"film", "export-rate-24000.mp4", false, {320, 240}, 24, 25, {}},
         ClipCase{"ntsc", "export-rate-30000.mp4", false, {320, 240}, 30, 31, {}},
         ClipCase{"ntscDouble", "export-rate-60000.mp4", false, {320, 240}, 60, 61, {}},
-        ClipCase{"oddSidesPadded", "export-odd.mp4", false, {321, 241}, 30, 30, {}}),
+        ClipCase{"oddSidesPadded", "export-odd.mp4", false, {321, 241}, 30, 30, {}},
+        ClipCase{"joinedWithSoundStartingAgain", "export-joined.ts", false, {640, 360}, 30, 30, SoundPart{0, 1}}),
     [](const testing::TestParamInfo<ClipCase>& info) { return info.param.name; });
 
 TEST(CaptionExporter, burnsTheStripBelowThePictureOrAboveIt)

@@ -40,5 +40,13 @@ done
 encode -f lavfi -i "$pictures" -t 1 "${h264[@]}" export-millisecond.mkv
 # Odd sides, which 4:2:0 pictures can't have.
 encode -f lavfi -i "$pictures" -t 1 -vf scale=321:241,format=yuv444p -c:v libx264 export-odd.mp4
+# Two transport streams of different sizes, each with its sound (MPEG audio,
+# which the export encodes again), joined end to end: the second one's times
+# start again at the joint.
+for size in 640x360 480x270; do
+  encode -f lavfi -i "testsrc2=size=$size:rate=30" -f lavfi -i "$tone" -t 1 "${h264[@]}" -c:a mp2 -shortest \
+    "joined-$size.ts"
+done
+cat joined-640x360.ts joined-480x270.ts > export-joined.ts
 # Long enough to be stopped half-way.
 encode -f lavfi -i "$pictures" -t 20 "${h264[@]}" -preset ultrafast export-long.mp4

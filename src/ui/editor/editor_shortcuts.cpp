@@ -101,8 +101,7 @@ bool EditorShortcuts::isEnabled(const Group group, const bool fieldFocused, cons
 
 EditorShortcuts::EditorShortcuts(QWidget& host, EditorModel& editor, EditorActions& actions,
                                  std::function<bool()> fieldFocused)
-    : QObject(&host)
-    , host_(host)
+    : host_(host)
     , editor_(editor)
     , fieldFocused_(std::move(fieldFocused))
 {

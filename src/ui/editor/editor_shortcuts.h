@@ -36,7 +36,9 @@ public:
     static bool isEnabled(Group group, bool fieldFocused, bool splitOrTap, bool tapAlong);
 
     // The keys work while `host` is shown; `fieldFocused` tells whether one
-    // of the screen's text fields has the keyboard.
+    // of the screen's text fields has the keyboard. The screen that answers
+    // it owns this object: a widget being destroyed clears the focus, and
+    // with it asks `fieldFocused`, after the screen's own part is gone.
     EditorShortcuts(QWidget& host, EditorModel& editor, EditorActions& actions, std::function<bool()> fieldFocused);
 
     // Enables the groups for the current focus, split and tap-along.

@@ -204,7 +204,7 @@ QWidget* EditorView::makeWorkArea()
     stack->addWidget(status_);
 
     // The keys work while the work area is shown.
-    shortcuts_ = new EditorShortcuts(*area, editor_, *actions_, [this] { return focus().has_value(); });
+    shortcuts_ = std::make_unique<EditorShortcuts>(*area, editor_, *actions_, [this] { return focus().has_value(); });
     return area;
 }
 

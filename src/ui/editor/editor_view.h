@@ -102,7 +102,7 @@ public:
     QWidget* timingSlot() const { return timingSlot_; }
     // What the keys and the play buttons do.
     EditorActions& actions() const { return *actions_; }
-    EditorShortcuts* shortcuts() const { return shortcuts_; }
+    EditorShortcuts* shortcuts() const { return shortcuts_.get(); }
     SpellCheckHook* spellCheck() const { return spellCheck_; }
 
 private:
@@ -148,6 +148,9 @@ private:
     BoolSetting* atOnce_;
     EditorModelPanels* panelEditor_;
     std::unique_ptr<EditorActions> actions_;
+    // Reads the screen's focus and runs its actions: it goes with the
+    // screen's own part, before its widgets are taken down.
+    std::unique_ptr<EditorShortcuts> shortcuts_;
 
     // The typing: which line it was loaded from (-1 for a new caption), that
     // caption's first word then, and its text as loaded or last committed.
@@ -168,7 +171,6 @@ private:
     QLabel* emptyMessage_;
     EditorTopBar* topBar_;
     VideoArea* videoArea_;
-    EditorShortcuts* shortcuts_;
     SpellCheckHook* spellCheck_;
     QWidget* timingSlot_;
     CaptionBox* captionBox_;

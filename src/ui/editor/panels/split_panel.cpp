@@ -77,13 +77,16 @@ SplitPanel::SplitPanel(PanelEditor& editor, QWidget* parent)
     // time, the find bar) keeps its own Return and Escape.
     QList<QShortcut*> keys = onPanelReturn(body_, [this] { split(); }, Qt::WindowShortcut);
     keys << onPanelKey(body_, QKeySequence(Qt::Key_Escape), [this] { cancel(); }, Qt::WindowShortcut);
-    const auto followFocus = [keys](const QWidget* focused) {
-        const bool typing = focused && focused->testAttribute(Qt::WA_InputMethodEnabled);
-        for (QShortcut* key : keys)
-            key->setEnabled(!typing);
+    const auto typing = [](const QWidget* focused) {
+        return focused && focused->testAttribute(Qt::WA_InputMethodEnabled);
     };
-    connect(qApp, &QApplication::focusChanged, this, [followFocus](QWidget*, QWidget* now) { followFocus(now); });
-    followFocus(QApplication::focusWidget());
+    // Each key follows the focus for as long as it lives: a focus change
+    // while the panel is taken down must not reach a key already gone.
+    for (QShortcut* key : keys) {
+        key->setEnabled(!typing(QApplication::focusWidget()));
+        connect(qApp, &QApplication::focusChanged, key,
+                [key, typing](QWidget*, QWidget* now) { key->setEnabled(!typing(now)); });
+    }
 
     ReactionPump::shared().attach(&editor_, &PanelEditor::changed, this, [this] { refresh(); });
     refresh();
