@@ -2,6 +2,7 @@
 
 #include "captions/legacy_encodings.h"
 #include "captions/reading_penalty.h"
+#include "platform/code_points.h"
 
 #include <QList>
 #include <QStringDecoder>
@@ -56,21 +57,33 @@ bool isAscii(QByteArrayView bytes)
 }
 
 // How well a reading of some bytes reads: the fewer signs of a wrong
-// encoding the better, and among readings with as few, the one with more of
-// its language's most common characters.
+// encoding the better; among readings with as few, the one with more of its
+// language's most common characters, then the one with fewer letters of
+// seldom captioned languages, then one in a single-byte encoding: a high
+// byte beside an ASCII one reads in Big5 or GB18030 as a character too
+// (5 µs as 5 盜, ©BBC as 咕BC).
 struct Score {
     int penalty = 0;
     int common = 0;
+    int rareLetters = 0;
+    bool multiByte = false;
 
     bool betterThan(const Score& other) const
     {
-        return penalty != other.penalty ? penalty < other.penalty : common > other.common;
+        if (penalty != other.penalty)
+            return penalty < other.penalty;
+        if (common != other.common)
+            return common > other.common;
+        if (rareLetters != other.rareLetters)
+            return rareLetters < other.rareLetters;
+        return !multiByte && other.multiByte;
     }
 };
 
 Score scoreOf(const QString& text, QByteArrayView bytes, const QByteArray& encoding)
 {
-    return {readingPenalty(text) + uncommonCharacters(bytes, encoding), commonCharacters(text, encoding)};
+    return {readingPenalty(text) + uncommonCharacters(bytes, encoding), commonCharacters(text, encoding),
+            rareLetters(text), isChineseJapaneseOrKorean(encoding)};
 }
 
 // A way of reading a file that is not UTF-8: the whole of it in one
@@ -152,6 +165,32 @@ DecodedText legacyText(const QByteArray& data)
     return {readLines(lines, utf8, *best), encoding};
 }
 
+// Whether at least half the hanzi, kanji and Hangul of a reading are among
+// those its language writes most, kana counting as such. UTF-8 of letters
+// the alphabets of reading_penalty don't know (İşte, İсланд, Łééh) read in
+// these encodings gives rarely written characters (캅힊te, 陌褋谢邪薪写);
+// the short lines of these languages whose bytes form valid UTF-8 seldom do.
+bool mostlyCommonCharacters(const QString& text, const QByteArray& encoding)
+{
+    int letters = 0;
+    int kana = 0;
+    forEachCodePoint(text, [&letters, &kana](char32_t c, qsizetype, qsizetype) {
+        switch (QChar::script(c)) {
+        case QChar::Script_Hiragana:
+        case QChar::Script_Katakana:
+            ++kana;
+            [[fallthrough]];
+        case QChar::Script_Han:
+        case QChar::Script_Hangul:
+            ++letters;
+            break;
+        default:
+            break;
+        }
+    });
+    return 2 * (kana + commonCharacters(text, encoding)) >= letters;
+}
+
 // A file of Chinese, Japanese or Korean in a legacy encoding whose bytes all
 // happen to form valid UTF-8, as short files often do: read in that
 // encoding when the UTF-8 reading holds runs no language writes and the
@@ -170,7 +209,7 @@ std::optional<DecodedText> legacyLookingUtf8(const QByteArray& data, const QStri
         if (!isChineseJapaneseOrKorean(encoding))
             continue;
         QString text = LegacyDecoder(encoding).decode(data);
-        if (!readsAsChineseJapaneseOrKorean(text))
+        if (!readsAsChineseJapaneseOrKorean(text) || !mostlyCommonCharacters(text, encoding))
             continue;
         const Score score = scoreOf(text, data, encoding);
         if (score.penalty < utf8Penalty && (!best || score.betterThan(bestScore))) {

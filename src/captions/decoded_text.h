@@ -7,7 +7,8 @@
 
 // The text of a file made by any program: read by its byte-order mark, as
 // UTF-8 when its bytes are valid UTF-8 (unless they read as garbled letters
-// there and as words in an encoding of Chinese, Japanese or Korean), else in
+// there and as words of mostly common characters in an encoding of Chinese,
+// Japanese or Korean), else in
 // the legacy encoding under which it reads best as words among those
 // detection names and their families (see legacy_encodings.h), and as
 // Windows-1252 when none is named.

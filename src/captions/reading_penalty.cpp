@@ -18,10 +18,11 @@ constexpr int oddPlacement = 2;
 constexpr int rareSymbol = 1;
 
 // The letters beyond ASCII that the languages written in Latin letters use,
-// in lower case. A text in one language uses letters of one alphabet; the
-// same bytes read in another encoding of that script mix letters of several
-// (Polish ę and Czech ů in a French sentence).
-constexpr std::array<const char16_t*, 24> alphabets{
+// in lower case (İ has no lower case of one letter). A text in one language
+// uses letters of one alphabet; the same bytes read in another encoding of
+// that script mix letters of several (Polish ę and Czech ů in a French
+// sentence).
+constexpr std::array<const char16_t*, 27> alphabets{
     u"àâæçéèêëîïôœùûüÿ",              // French
     u"äöüß",                           // German
     u"áéíñóúü",                        // Spanish
@@ -37,7 +38,8 @@ constexpr std::array<const char16_t*, 24> alphabets{
     u"áéíóöőúüű",                      // Hungarian
     u"ăâîșțşţ",                        // Romanian
     u"čćđšž",                          // Croatian, Slovene, Bosnian
-    u"çğıöşüâîû",                      // Turkish
+    u"çğıöşüâîûİ",                     // Turkish
+    u"çəğıöşüİ",                       // Azerbaijani
     u"ąčęėįšųūž",                      // Lithuanian
     u"āčēģīķļņšūž",                    // Latvian
     u"äöõüšž",                         // Estonian
@@ -47,6 +49,8 @@ constexpr std::array<const char16_t*, 24> alphabets{
     u"ŵŷâêîôûáéíóúẃýàèìòùẁỳäëïöüẅÿ",  // Welsh
     u"áéíóú",                          // Irish
     u"ĉĝĥĵŝŭ",                         // Esperanto
+    u"ćčłńśšŭźž",                      // Belarusian in Latin letters
+    u"àèìòùċġħż",                      // Maltese
 };
 
 // Symbols that caption text hardly ever holds and that stand where the
@@ -109,6 +113,24 @@ bool isApostropheLike(char32_t c)
     return c == 0x00B4 || c == 0x2019 || c == 0x2018 || c == 0x02BC || c == 0x00B7;
 }
 
+// Whether a rare symbol sits where a letter would. Beside a number it is
+// the symbol it looks like; so are ©, ® and the fractions standing on their
+// own (© 2020, ½ past) or before a name (©BBC), and µ as a unit prefix
+// (5 µs). Glued to a word (ka©e, c½ur, ©koda, ©»astný) they stand for
+// letters.
+bool rareSymbolStandsForALetter(char32_t before, char32_t c, char32_t after)
+{
+    if (QChar::isDigit(before) || QChar::isDigit(after))
+        return false;
+    constexpr std::u16string_view marksAndFractions = u"©®¼½¾µ";
+    if (c > 0xFFFF || marksAndFractions.find(char16_t(c)) == std::u16string_view::npos)
+        return true;
+    if (isLetter(before))
+        return true;
+    const bool onItsOwn = after == 0 || QChar::isSpace(after) || QChar::isUpper(after);
+    return !onItsOwn && !(c == U'µ' && QChar::isLower(after));
+}
+
 int penaltyAt(char32_t before, char32_t c, char32_t after)
 {
     if (c < 0x80)
@@ -118,15 +140,18 @@ int penaltyAt(char32_t before, char32_t c, char32_t after)
     if (c >= 0xFF61 && c <= 0xFF9F)  // half-width katakana, which captions don't use
         return oddPlacement;
     int penalty = 0;
-    if (isRareSymbol(c) && !QChar::isDigit(before) && !QChar::isDigit(after))
+    if (isRareSymbol(c) && rareSymbolStandsForALetter(before, c, after))
         penalty += rareSymbol;
     if (isLetter(c) && !isRareSymbol(c)) {
         if ((QChar::isUpper(c) || QChar::isTitleCase(c)) && QChar::isLower(before))
             penalty += oddPlacement;
         if (isLetter(before) && !scriptless(before) && !scriptless(c) && scriptGroup(before) != scriptGroup(c))
             penalty += oddPlacement;
-    } else if (QChar::category(c) != QChar::Mark_NonSpacing && isLetter(before) && isLetter(after)
-               && !isApostropheLike(c)) {
+    } else if (QChar::category(c) == QChar::Mark_NonSpacing) {
+        // An accent to put on no letter: a legacy byte of another encoding.
+        if (!isLetter(before) && QChar::category(before) != QChar::Mark_NonSpacing)
+            penalty += oddPlacement;
+    } else if (isLetter(before) && isLetter(after) && !isApostropheLike(c)) {
         penalty += oddPlacement;
     }
     return penalty;
@@ -207,4 +232,16 @@ bool readsAsChineseJapaneseOrKorean(QStringView text)
         }
     });
     return some && all;
+}
+
+int rareLetters(QStringView text)
+{
+    // Letters that only Icelandic and Faroese write, and those that only
+    // Vietnamese, seldom written in a legacy encoding, does; the same bytes
+    // are Turkish, Baltic or Central European letters in their encodings.
+    constexpr std::u16string_view rare = u"þÞðÐơƠưƯ";
+    int count = 0;
+    for (const QChar c : text)
+        count += rare.find(c.unicode()) != std::u16string_view::npos ? 1 : 0;
+    return count;
 }

@@ -23,3 +23,8 @@ bool holdsGarbledRun(QStringView text);
 // full-width form of those sets) and every character can be text, with at
 // least one such letter.
 bool readsAsChineseJapaneseOrKorean(QStringView text);
+
+// How many letters the text holds that only a language seldom captioned
+// writes. Tells apart readings of a single-byte file that both read as words
+// (Ýþte in Windows-1252, İşte in Windows-1254).
+int rareLetters(QStringView text);

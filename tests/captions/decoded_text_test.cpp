@@ -51,13 +51,21 @@ TEST(DecodedText, ReadsRealSentencesInEveryCommonEncoding)
         {"EUC-JP", {u"今日はいい天気ですね。"_qs, u"多分"_qs, u"どこへ行くの？"_qs}},
         {"EUC-KR", {u"오늘 날씨가 정말 좋네요."_qs, u"체크"_qs, u"어디 가세요?"_qs}},
         {"ISO-8859-2", {u"Příliš žluťoučký kůň úpěl ďábelské ódy."_qs, u"Šťastný nový rok!"_qs}},
+        // Letters that Vietnamese reads as well (Dobrư).
+        {"ISO-8859-2", {u"Dobrý den, jak se máte?"_qs, u"Ahoj."_qs}},
         {"WINDOWS-1250", {u"Dziękuję"_qs, u"Dziękuję bardzo za pomoc."_qs, u"Zażółć gęślą jaźń."_qs}},
         {"ISO-8859-15", {u"Le cœur a ses raisons."_qs, u"Ça coûte 10 €."_qs, u"Schöne Grüße aus München."_qs}},
         {"WINDOWS-1252", {u"Où est la fenêtre ?"_qs, u"Don´t worry."_qs, u"¿Qué pasó?"_qs}},
+        // Symbols on their own, which other encodings of the family or of
+        // Chinese read as letters (Š 2020, œ past, 5 盜, 咕BC).
+        {"WINDOWS-1252", {u"Subtitles © 2020 BBC Worldwide"_qs, u"Hello there."_qs, u"©BBC 2020"_qs, u"5 µs"_qs, u"½ past"_qs}},
+        {"WINDOWS-1252", {u"Guten Tag."_qs, u"Copyright © 2021 Netflix, Inc."_qs}},
         {"WINDOWS-1251", {u"Доброе утро!"_qs, u"Всё хорошо, спасибо."_qs}},
         {"KOI8-R", {u"Съешь же ещё этих мягких французских булок."_qs, u"Всё хорошо."_qs}},
         {"WINDOWS-1253", {u"Καλημέρα, τι κάνεις;"_qs, u"Ευχαριστώ πολύ."_qs}},
         {"WINDOWS-1254", {u"Teşekkür ederim, iyiyim."_qs, u"Günaydın!"_qs}},
+        // Icelandic letters in Windows-1252 (Ýþte).
+        {"WINDOWS-1254", {u"İşte bu!"_qs, u"Evet."_qs}},
         {"WINDOWS-1255", {u"תודה רבה."_qs, u"שלום, מה שלומך?"_qs}},
         {"WINDOWS-1256", {u"شكرا جزيلا."_qs, u"مرحبا، كيف حالك؟"_qs}},
         {"WINDOWS-1257", {u"Ačiū labai, iki pasimatymo."_qs, u"Paldies, uz redzēšanos."_qs}},
@@ -138,6 +146,18 @@ TEST(DecodedText, ReadsUtf8FilesAsUtf8)
         {u"µm and °C"_qs},
         {u"/ˈhɛloʊ/"_qs, u"ʃʊd"_qs},
         {u"שָׁלוֹם"_qs},
+        // Letters of languages whose UTF-8 happens to form characters of
+        // Chinese or Korean in their encodings (İşte as 캅힊te, İçin as 陌莽in).
+        {u"İşte bu!"_qs, u"İçeri gel."_qs},
+        {u"İşte!"_qs},
+        {u"İçin"_qs},
+        {u"İşçi"_qs},
+        {u"İĞNE"_qs},
+        {u"İçki ister misin?"_qs},
+        {u"İşıq"_qs},
+        {u"İсланд"_qs},
+        {u"Siġġiewi"_qs},
+        {u"Łééh"_qs},
     };
     for (const QStringList& captions : cases) {
         SCOPED_TRACE(captions.join(u' ').toStdString());

@@ -212,6 +212,7 @@ TEST_F(EditorSaveSafety, AFileInALegacyEncodingIsSavedAsTheTextShown)
         {"EUC-KR", {QStringLiteral("오늘 날씨가 정말 좋네요."), QStringLiteral("체크")}},
         {"ISO-8859-2", {QStringLiteral("Příliš žluťoučký kůň"), QStringLiteral("Šťastný nový rok!")}},
         {"WINDOWS-1250", {QStringLiteral("Dziękuję")}},
+        {"WINDOWS-1252", {QStringLiteral("Subtitles © 2020 BBC Worldwide"), QStringLiteral("Hello there.")}},
         // Short files whose bytes all happen to form valid UTF-8.
         {"GB18030", {QStringLiteral("什么"), QStringLiteral("谢谢")}},
         {"BIG5", {QStringLiteral("聽覺")}},
