@@ -57,21 +57,27 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 [ -n "$settings" ] || { echo "no Settings window appeared"; exit 1; }
-sleep 1
-import -window root "$picture"
-echo "screenshot: $picture"
 
 # Centre of a window on the screen, from xdotool's geometry.
 centre() {
   eval "$(xdotool getwindowgeometry --shell "$1")"
   echo "$((X + WIDTH / 2)) $((Y + HEIGHT / 2))"
 }
-read -r mx my < <(centre "$window")
-read -r sx sy < <(centre "$settings")
+# Title bars and frames move the centres a little; a corner of the screen is
+# hundreds of pixels off. A loaded machine can take a while to place and size
+# the new window, so its place is read until it settles.
+centred=no
+for _ in $(seq 100); do
+  read -r mx my < <(centre "$window")
+  read -r sx sy < <(centre "$settings")
+  dx=$((sx - mx)); dy=$((sy - my))
+  if [ "${dx#-}" -le 40 ] && [ "${dy#-}" -le 40 ]; then centred=yes; break; fi
+  sleep 0.1
+done
+import -window root "$picture"
+echo "screenshot: $picture"
 echo "main window centred at $mx,$my; Settings at $sx,$sy"
-# Title bars and frames move the centres a little; a corner of the screen is hundreds of pixels off.
-dx=$((sx - mx)); dy=$((sy - my))
-if [ "${dx#-}" -gt 40 ] || [ "${dy#-}" -gt 40 ]; then
+if [ $centred = no ]; then
   echo "the Settings window is not centred over the main window"
   exit 1
 fi
