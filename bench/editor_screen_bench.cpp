@@ -97,15 +97,8 @@ Captions wordTimedTranscript(const int captions)
 }
 
 // Lets the still pictures of the last seek come and be painted: the quick
-// one, then the exact frame a quarter of a second after it. Waiting costs
-// no processor time.
-void waitForPictures()
-{
-    for (int round = 0; round < 70; ++round) {
-        QTest::qWait(10);
-        settleScreen();
-    }
-}
+// one, then the exact frame a quarter of a second after it.
+void waitForPictures() { idleFor(700); }
 
 // The editor in Advanced mode on a document and a real 1080p video of
 // `minutes`, shown and active, with the caption at the video's middle
@@ -127,7 +120,11 @@ struct Screen : ShownEditor {
         model.select(middleRow, true);
         show();
         // The first still picture and the timeline's thumbnails come before
-        // anything is measured.
+        // anything is measured: the thumbnails of the first window are made
+        // one after the other, and would otherwise be counted as the
+        // background work of the first clicks.
+        for (int round = 0; round < 600 && model.thumbnails().waitingCount() > 0; ++round)
+            idleFor(100);
         waitForPictures();
     }
 };
@@ -255,8 +252,7 @@ void blockDragStep(benchmark::State& state)
     for (auto _ : state) {
         const Processor processor;
         mouse(lanes, QEvent::MouseMove, from + QPointF(step++ % 2 ? 10 : 16, 0));
-        QTest::qWait(16);
-        settleScreen();
+        idleFor(16);
         state.SetIterationTime(processor.mainSince());
         others += processor.othersSince();
     }

@@ -14,7 +14,9 @@
 #include "ui/kit/reaction_pump.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QUndoStack>
 
 #include <memory>
@@ -28,6 +30,18 @@ inline void settleScreen()
         if (!ReactionPump::shared().pending())
             return;
     }
+}
+
+// Lets `milliseconds` pass as the application does: asleep in its event
+// loop until something arrives. Polling instead would charge the main
+// thread with its own wake-ups, which cost a tenth of a millisecond each
+// on some machines.
+inline void idleFor(const int milliseconds)
+{
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+    settleScreen();
 }
 
 struct ShownEditor {

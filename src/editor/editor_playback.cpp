@@ -81,13 +81,30 @@ void EditorPlayback::stopPlaying()
     // A played picture is only as large as the screen showed it: the paused
     // one gives way to the frame at the size of a still picture, which stays
     // sharp when the window grows. A seek or play right after cancels it.
-    if (wasPlaying && editor_.videoURL()) {
-        if (frameTask_)
-            frameTask_->request_stop();
-        const std::stop_source task;
-        frameTask_ = task;
-        showExactFrame(task, *editor_.videoURL(), playhead_);
-    }
+    if (wasPlaying)
+        showExactFrameOnceAtRest();
+}
+
+void EditorPlayback::setShownFrameSize(const QSize size)
+{
+    const QSize before = shownFrameSize_->get();
+    shownFrameSize_->set(size);
+    // A still picture is made at the size it was shown at: made again for
+    // the new one once the size rests, so that it stays sharp when it grows
+    // and is copied as it is again. A play's next picture has the new size.
+    if (shownFrameSize_->get() != before && !player_ && !frame_.isNull())
+        showExactFrameOnceAtRest();
+}
+
+void EditorPlayback::showExactFrameOnceAtRest()
+{
+    if (!editor_.videoURL())
+        return;
+    if (frameTask_)
+        frameTask_->request_stop();
+    const std::stop_source task;
+    frameTask_ = task;
+    showExactFrame(task, *editor_.videoURL(), playhead_);
 }
 
 void EditorPlayback::play(const std::optional<double> from, const std::optional<double> until, const double rate,
@@ -226,12 +243,13 @@ void EditorPlayback::showStillFrame(const QString& path, const double time)
         // The media outlives the still pictures that may read through it.
         const auto media = model->ports_.media;
         runOffMain(model->ports_.tasks, model,
-                   [model, task, path, time, media, stills = model->stillFramesOf(path)]() -> ModelTasks::Continuation {
+                   [model, task, path, time, media, stills = model->stillFramesOf(path),
+                    shown = model->shownFrameSize_]() -> ModelTasks::Continuation {
             // A drag's seeks come faster than pictures: one already replaced
             // is not worth reading.
             if (task.stop_requested())
                 return [] {};
-            const std::optional<VideoPlayer::Thumbnail> quick = stills->thumbnail(time, pictureWidth);
+            const std::optional<VideoPlayer::Thumbnail> quick = stills->thumbnail(time, pictureWidth, shown->get());
             return [model, task, path, time, quick] {
                 if (!quick || quick->picture.isNull() || task.stop_requested())
                     return;
@@ -252,8 +270,9 @@ void EditorPlayback::showExactFrame(const std::stop_source& task, const QString&
             return;
         const auto media = model->ports_.media;
         runOffMain(model->ports_.tasks, model,
-                   [model, task, time, media, stills = model->stillFramesOf(path)]() -> ModelTasks::Continuation {
-            const QImage exact = stills->frameImage(time, task.get_token());
+                   [model, task, time, media, stills = model->stillFramesOf(path),
+                    shown = model->shownFrameSize_]() -> ModelTasks::Continuation {
+            const QImage exact = stills->frameImage(time, shown->get(), task.get_token());
             return [model, task, exact] {
                 if (!exact.isNull() && !task.stop_requested())
                     model->setFrame(exact);

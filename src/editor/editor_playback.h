@@ -69,9 +69,9 @@ public:
     void jumpToKeyframe(int direction);
     // To the previous or next caption start or end; 0 does nothing.
     void jumpToEdge(int direction);
-    // The size in device pixels the screen paints played frames at; plays
-    // scale their pictures to it (up to their own bound). Any thread.
-    void setShownFrameSize(QSize size) { shownFrameSize_->set(size); }
+    // The size in device pixels the screen paints its pictures at; plays and
+    // still pictures are scaled to it (up to their own bound).
+    void setShownFrameSize(QSize size);
 
 signals:
     void playheadChanged();
@@ -93,6 +93,9 @@ private:
     void playEnded(quint64 generation, std::optional<double> until, const std::function<void()>& finish);
     void showStillFrame(const QString& path, double time);
     void showExactFrame(const std::stop_source& task, const QString& path, double time);
+    // The frame at the playhead, read again once neither a seek nor a play
+    // came for a moment.
+    void showExactFrameOnceAtRest();
     // The still pictures of the video at `path`, kept open from one seek to
     // the next while the video stays the same.
     std::shared_ptr<StillFrames> stillFramesOf(const QString& path);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -70,10 +71,19 @@ void StillFrameReader::takeNext()
     nextRead_.reset();
 }
 
-QImage StillFrameReader::upright(const AVFrame& picture, const double scale)
+QImage StillFrameReader::upright(const AVFrame& picture, const QSize largest, const QSize shown)
 {
+    const VideoOrientation& orientation = track_->orientation();
     const QSize stored(picture.width, picture.height);
-    return track_->orientation().upright(converter_.convert(picture, VideoPlayer::scaledDown(stored, scale)));
+    const QSize upright = orientation.upright(stored);
+    const double scale = std::min({1.0, double(largest.width()) / std::max(upright.width(), 1),
+                                   double(largest.height()) / std::max(upright.height(), 1)});
+    const QSize bound = VideoPlayer::scaledDown(upright, scale);
+    if (shown.isEmpty())
+        return orientation.upright(converter_.convert(picture, orientation.upright(bound)));
+    const bool fits = shown.width() <= bound.width() && shown.height() <= bound.height();
+    // A quarter turn is its own inverse: the upright size turned is the stored one.
+    return orientation.upright(shownConverter_.convert(picture, orientation.upright(fits ? shown : bound)));
 }
 
 // Reads up to the picture on screen at `time`, the last one whose
@@ -105,7 +115,7 @@ std::optional<StillFrameReader::Shown> StillFrameReader::readShown(const double 
     return kept;
 }
 
-QImage StillFrameReader::frameImage(const double time, const std::stop_token stop)
+QImage StillFrameReader::frameImage(const double time, const QSize shown, const std::stop_token stop)
 {
     const std::lock_guard guard(lock_);
     if (!track())
@@ -120,27 +130,38 @@ QImage StillFrameReader::frameImage(const double time, const std::stop_token sto
     // Past its last picture the video has ended.
     if (!read || stop.stop_requested() || (read->last && time > track_->duration()))
         return {};
-    const double scale = std::min(1.0, double(exactFrameWidth) / std::max(track_->size().width(), 1));
-    return upright(*current_, scale);
+    return upright(*current_, QSize(exactFrameWidth, std::numeric_limits<int>::max()), shown);
 }
 
-std::optional<VideoPlayer::Thumbnail> StillFrameReader::thumbnail(const double time, const int largestSide)
+VideoPlayer::Thumbnail StillFrameReader::readOnTo(const double time, const QSize largest, const QSize shown)
+{
+    const std::optional<Shown> read = readShown(time, {});
+    // Reading that fails on the way, or a video that ends before the time,
+    // leaves the last picture read: nearer than the one reading started
+    // from, though maybe not the one on screen at the time.
+    const bool atTime = read && !(read->last && time > track_->duration());
+    return VideoPlayer::Thumbnail{upright(*current_, largest, shown), true, atTime};
+}
+
+std::optional<VideoPlayer::Thumbnail> StillFrameReader::thumbnail(const double time, const int largestSide,
+                                                                  const QSize shown)
 {
     const std::lock_guard guard(lock_);
     if (!track())
         return std::nullopt;
     const double wanted = std::max(time, 0.0);
-    const QSize upright = track_->size();
-    const double scale = std::min({1.0, double(largestSide) / std::max(upright.width(), 1),
-                                   double(largestSide) / std::max(upright.height(), 1)});
+    const QSize largest(largestSide, largestSide);
     // The closest picture decoded on the way, for when none lies within 0.1 s.
     const FrameHandle closest = makeFrame();
     double closestDistance = anyThumbnail;
     bool haveClosest = false;
     const auto consider = [&](const double at) -> std::optional<VideoPlayer::Thumbnail> {
         const double distance = std::abs(at - wanted);
-        if (distance <= closeThumbnail)
-            return VideoPlayer::Thumbnail{this->upright(*current_, scale), true, distance <= storedTimeRounding};
+        if (distance <= closeThumbnail) {
+            if (reach_ == ThumbnailReach::atTime && at <= wanted + storedTimeRounding)
+                return readOnTo(wanted, largest, shown);
+            return VideoPlayer::Thumbnail{upright(*current_, largest, shown), true, distance <= storedTimeRounding};
+        }
         if (distance <= closestDistance) {
             av_frame_unref(closest.get());
             haveClosest = av_frame_ref(closest.get(), current_.get()) >= 0;
@@ -165,5 +186,5 @@ std::optional<VideoPlayer::Thumbnail> StillFrameReader::thumbnail(const double t
         forgetPosition();
     if (!haveClosest)
         return std::nullopt;
-    return VideoPlayer::Thumbnail{this->upright(*closest, scale), false};
+    return VideoPlayer::Thumbnail{upright(*closest, largest, shown), false};
 }

@@ -19,10 +19,20 @@
 // turns.
 class StillFrameReader final : public StillFrames {
 public:
-    explicit StillFrameReader(QString path) : path_(std::move(path)) {}
+    // How far a thumbnail reads: to the first picture within a tenth of a
+    // second of the time, or on from there to the picture on screen at the
+    // time. With the decoder kept open the few pictures more cost less than
+    // the second read and picture an exact frame would take after it.
+    enum class ThumbnailReach { near, atTime };
 
-    std::optional<VideoPlayer::Thumbnail> thumbnail(double time, int largestSide) override;
-    QImage frameImage(double time, std::stop_token stop = {}) override;
+    explicit StillFrameReader(QString path, const ThumbnailReach reach = ThumbnailReach::near)
+        : path_(std::move(path))
+        , reach_(reach)
+    {
+    }
+
+    std::optional<VideoPlayer::Thumbnail> thumbnail(double time, int largestSide, QSize shown = {}) override;
+    QImage frameImage(double time, QSize shown = {}, std::stop_token stop = {}) override;
 
 private:
     // The picture frameImage() settled on: its time, and whether the video
@@ -46,14 +56,23 @@ private:
     // The picture peekNext() gave becomes the current one.
     void takeNext();
     std::optional<Shown> readShown(double time, const std::stop_token& stop);
-    QImage upright(const AVFrame& picture, double scale);
+    // A thumbnail read on from the current picture, within a tenth of a
+    // second before `time`, to the picture on screen at `time`.
+    VideoPlayer::Thumbnail readOnTo(double time, QSize largest, QSize shown);
+    // The picture made upright at most `largest` (upright) in size, and at
+    // `shown` when that is known and fits.
+    QImage upright(const AVFrame& picture, QSize largest, QSize shown);
     // Forgets where reading stands, so that the next call seeks.
     void forgetPosition();
 
     std::mutex lock_;
     const QString path_;
+    const ThumbnailReach reach_;
     std::optional<VideoTrack> track_;
     BgraConverter converter_;
+    // Pictures made at the size the screen shows them are copied onto it:
+    // opaque, and scaled bilinearly as played frames are.
+    BgraConverter shownConverter_{{.format = QImage::Format_RGB32, .scaling = SWS_BILINEAR}};
     // The last picture taken, and its time while reading may go on from it.
     FrameHandle current_ = makeFrame();
     std::optional<double> currentTime_;

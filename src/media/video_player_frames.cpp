@@ -7,7 +7,7 @@
 
 QImage VideoPlayer::frameImage(const QString& path, double time, std::stop_token stop)
 {
-    return StillFrameReader(path).frameImage(time, std::move(stop));
+    return StillFrameReader(path).frameImage(time, {}, std::move(stop));
 }
 
 std::optional<VideoPlayer::Thumbnail> VideoPlayer::thumbnail(const QString& path, double time, int largestSide)

@@ -7,11 +7,11 @@ class MediaStillFrames final : public StillFrames {
 public:
     MediaStillFrames(const VideoMedia& media, QString path) : media_(media), path_(std::move(path)) {}
 
-    std::optional<VideoPlayer::Thumbnail> thumbnail(const double time, const int largestSide) override
+    std::optional<VideoPlayer::Thumbnail> thumbnail(const double time, const int largestSide, QSize) override
     {
         return media_.thumbnail(path_, time, largestSide);
     }
-    QImage frameImage(const double time, std::stop_token stop) override
+    QImage frameImage(const double time, QSize, std::stop_token stop) override
     {
         return media_.frameImage(path_, time, std::move(stop));
     }

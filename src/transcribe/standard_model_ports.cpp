@@ -112,7 +112,7 @@ bool FFmpegVideoMedia::play(VideoPlayer& player, const QString& path, const doub
 
 std::shared_ptr<StillFrames> FFmpegVideoMedia::stillFrames(const QString& path) const
 {
-    return std::make_shared<StillFrameReader>(path);
+    return std::make_shared<StillFrameReader>(path, StillFrameReader::ThumbnailReach::atTime);
 }
 
 InhibitorHold::InhibitorHold(const QString& reason)

@@ -78,7 +78,8 @@ public:
     QImage frameImage(const QString& path, double time, std::stop_token stop) const override;
     bool play(VideoPlayer& player, const QString& path, double start, std::optional<double> end,
               const VideoPlayer::FrameCallback& frame) const override;
-    // Keeps the video open from one seek to the next.
+    // Keeps the video open from one seek to the next, and reads a seek's
+    // quick picture on to the one on screen at the time.
     std::shared_ptr<StillFrames> stillFrames(const QString& path) const override;
 };
 

@@ -70,6 +70,26 @@ TEST_F(EditorVideoRealTest, ASeekShowsThePictureAtTheTime)
     EXPECT_EQ(model.playback().frame().size(), QSize(320, 240));
 }
 
+// A still picture comes at the size the screen shows it, never larger than
+// the video, and is made again when that size changes while it is shown.
+TEST_F(EditorVideoRealTest, StillPicturesComeAtTheSizeTheyAreShownAt)
+{
+    model.playback().setShownFrameSize({160, 120});
+    model.playback().seek(3.5);
+    tasks->settle();
+    EXPECT_EQ(model.playback().frame().size(), QSize(160, 120)) << "after a seek";
+    const struct {
+        QSize shown;
+        QSize made;
+    } cases[] = {{{200, 150}, {200, 150}}, {{640, 480}, {320, 240}}, {{100, 75}, {100, 75}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.shown.width() << "x" << c.shown.height());
+        model.playback().setShownFrameSize(c.shown);
+        tasks->settle();
+        EXPECT_EQ(model.playback().frame().size(), c.made);
+    }
+}
+
 // The number a numbered video's picture carries: one bit per block of
 // twelve across the picture, white for a 1, least bit first.
 int pictureNumber(const QImage& picture)
@@ -112,6 +132,7 @@ protected:
 // After every seek, wherever it lands between key frames, the picture shown
 // is the one on screen at the playhead (as FFmpeg's select=eq(n,N) numbers
 // them): the quick picture from within a tenth of a second is not enough.
+// Pictures come at the video's size, or smaller as a screen shows them.
 TEST_F(EditorStillFrameTest, ShowsThePictureOnScreenAtThePlayhead)
 {
     struct Video {
@@ -123,29 +144,32 @@ TEST_F(EditorStillFrameTest, ShowsThePictureOnScreenAtThePlayhead)
         {"numbered-23.976.mp4", 24000.0 / 1001, 24}, {"numbered-25.mp4", 25, 25}, {"numbered-25-no-b.mp4", 25, 25},
         {"numbered-29.97.mp4", 30000.0 / 1001, 30},  {"numbered-30.mp4", 30, 30}, {"numbered-60.mp4", 60, 60},
     };
-    for (const Video& v : videos) {
-        SCOPED_TRACE(v.name);
-        const QString path = QStringLiteral(KELVO_PLAYBACK_VIDEOS "/") + QString::fromUtf8(v.name);
-        const std::vector<double> times = pictureTimes(path);
-        ASSERT_GE(times.size(), std::size_t(5 * v.rate));
-        const int last = int(times.size()) - 1;
-        open({}, times.back() + 1 / v.rate);
-        model.setVideoURL(path);
+    for (const QSize shown : {QSize(), QSize(96, 16)}) {
+        for (const Video& v : videos) {
+            SCOPED_TRACE(testing::Message() << v.name << " shown at " << shown.width() << "x" << shown.height());
+            const QString path = QStringLiteral(KELVO_PLAYBACK_VIDEOS "/") + QString::fromUtf8(v.name);
+            const std::vector<double> times = pictureTimes(path);
+            ASSERT_GE(times.size(), std::size_t(5 * v.rate));
+            const int last = int(times.size()) - 1;
+            open({}, times.back() + 1 / v.rate);
+            model.setVideoURL(path);
+            model.playback().setShownFrameSize(shown);
 
-        const int k = v.keyInterval;
-        for (const int n : {0, 1, 2, k - 1, k, k + 1, 25, 26, 61, 2 * k + k / 2, 4 * k + 3, last}) {
-            SCOPED_TRACE(n);
-            const double interval = n < last ? times[std::size_t(n) + 1] - times[std::size_t(n)] : 1 / v.rate;
-            EXPECT_EQ(numberShownAt(times[std::size_t(n)]), n) << "at its time";
-            EXPECT_EQ(numberShownAt(times[std::size_t(n)] + 0.6 * interval), n) << "inside its interval";
+            const int k = v.keyInterval;
+            for (const int n : {0, 1, 2, k - 1, k, k + 1, 25, 26, 61, 2 * k + k / 2, 4 * k + 3, last}) {
+                SCOPED_TRACE(n);
+                const double interval = n < last ? times[std::size_t(n) + 1] - times[std::size_t(n)] : 1 / v.rate;
+                EXPECT_EQ(numberShownAt(times[std::size_t(n)]), n) << "at its time";
+                EXPECT_EQ(numberShownAt(times[std::size_t(n)] + 0.6 * interval), n) << "inside its interval";
+            }
+            // Frame steps from a picture between key frames, forward and back.
+            ASSERT_EQ(numberShownAt(times[std::size_t(k + 4)]), k + 4);
+            for (const int expected : {k + 5, k + 6, k + 7}) {
+                EXPECT_EQ(numberShownAt(model.playback().playhead() + 1 / v.rate), expected);
+            }
+            EXPECT_EQ(numberShownAt(model.playback().playhead() - 1 / v.rate), k + 6);
+            EXPECT_EQ(numberShownAt(model.duration()), last) << "at the end";
         }
-        // Frame steps from a picture between key frames, forward and back.
-        ASSERT_EQ(numberShownAt(times[std::size_t(k + 4)]), k + 4);
-        for (const int expected : {k + 5, k + 6, k + 7}) {
-            EXPECT_EQ(numberShownAt(model.playback().playhead() + 1 / v.rate), expected);
-        }
-        EXPECT_EQ(numberShownAt(model.playback().playhead() - 1 / v.rate), k + 6);
-        EXPECT_EQ(numberShownAt(model.duration()), last) << "at the end";
     }
 }
 

@@ -30,9 +30,10 @@ TEST(StillFrameReaderTest, EveryPictureInASeriesIsTheOneDecodedFromTheStart)
     // Key frames at whole seconds, pictures 0.04 s apart, reordered: a
     // series that reads on inside a group of pictures, across a key frame,
     // goes back, asks twice for the same time, passes the end and comes back.
+    // Thumbnails that read on to the time are that time's picture.
+    using Reach = StillFrameReader::ThumbnailReach;
     const QString video = testVideo("bframes.mp4");
     const std::map<double, QImage> all = decodeAll(video);
-    StillFrameReader reader(video);
     const struct {
         bool quick;  // a thumbnail first, as a seek asks for one
         double time;
@@ -41,26 +42,33 @@ TEST(StillFrameReaderTest, EveryPictureInASeriesIsTheOneDecodedFromTheStart)
         {false, 1.1}, {true, 1.02},  {false, 1.02}, {false, 0},    {false, 5.99}, {false, 60},  {false, 5.5},
         {true, 0.5},  {false, 0.55}, {true, 4.04},  {false, 4.04}, {false, -1},
     };
-    for (const auto& step : series) {
-        SCOPED_TRACE(testing::Message() << (step.quick ? "thumbnail " : "frame ") << step.time);
-        if (step.quick) {
-            const std::optional<VideoPlayer::Thumbnail> thumbnail = reader.thumbnail(step.time, 320);
-            ASSERT_TRUE(thumbnail);
-            ASSERT_TRUE(thumbnail->exact);
-            // A picture decoded within a tenth of a second of the time.
-            const auto near = std::find_if(all.lower_bound(step.time - 0.1 - 1e-6), all.upper_bound(step.time + 0.1 + 1e-6),
-                                           [&](const auto& entry) { return entry.second == thumbnail->picture; });
-            EXPECT_NE(near, all.upper_bound(step.time + 0.1 + 1e-6));
-            if (thumbnail->atTime)
-                EXPECT_EQ(thumbnail->picture, shownAt(all, step.time));
-            continue;
+    for (const Reach reach : {Reach::near, Reach::atTime}) {
+        StillFrameReader reader(video, reach);
+        for (const auto& step : series) {
+            SCOPED_TRACE(testing::Message() << (reach == Reach::atTime ? "reading on, " : "")
+                                            << (step.quick ? "thumbnail " : "frame ") << step.time);
+            if (step.quick) {
+                const std::optional<VideoPlayer::Thumbnail> thumbnail = reader.thumbnail(step.time, 320);
+                ASSERT_TRUE(thumbnail);
+                ASSERT_TRUE(thumbnail->exact);
+                // A picture decoded within a tenth of a second of the time.
+                const auto near =
+                    std::find_if(all.lower_bound(step.time - 0.1 - 1e-6), all.upper_bound(step.time + 0.1 + 1e-6),
+                                 [&](const auto& entry) { return entry.second == thumbnail->picture; });
+                EXPECT_NE(near, all.upper_bound(step.time + 0.1 + 1e-6));
+                EXPECT_TRUE(thumbnail->atTime || reach == Reach::near);
+                if (thumbnail->atTime) {
+                    EXPECT_EQ(thumbnail->picture, shownAt(all, step.time));
+                }
+                continue;
+            }
+            const QImage picture = reader.frameImage(step.time);
+            if (step.time > 6) {
+                EXPECT_TRUE(picture.isNull());
+                continue;
+            }
+            EXPECT_EQ(picture, shownAt(all, step.time));
         }
-        const QImage picture = reader.frameImage(step.time);
-        if (step.time > 6) {
-            EXPECT_TRUE(picture.isNull());
-            continue;
-        }
-        EXPECT_EQ(picture, shownAt(all, step.time));
     }
 }
 
@@ -86,7 +94,7 @@ TEST(StillFrameReaderTest, GivesNothingForAFileItCannotReadOrWhenStopped)
     StillFrameReader reader(testVideo("bframes.mp4"));
     std::stop_source stop;
     stop.request_stop();
-    EXPECT_TRUE(reader.frameImage(2.5, stop.get_token()).isNull());
+    EXPECT_TRUE(reader.frameImage(2.5, {}, stop.get_token()).isNull());
     // A stopped read leaves the reader usable.
     EXPECT_EQ(reader.frameImage(2.5), shownAt(decodeAll(testVideo("bframes.mp4")), 2.5));
 }

@@ -18,6 +18,8 @@
 #include <QMenu>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int fieldWidth = 88;
@@ -179,7 +181,11 @@ void CaptionBox::refresh(const State& state)
 
     const SharedLineInfo info = hasLine ? state.line->info : SharedLineInfo();
     const std::optional<QString> speaker = info ? info->speaker : std::nullopt;
-    signer_->setVisible(!editor_.document().captions().speakers().empty());
+    // Any signer named shows the button; the document's lines tell at the
+    // first one, without grouping every word into captions again.
+    const std::vector<Captions::Line>& lines = editor_.document().lines();
+    signer_->setVisible(std::any_of(lines.begin(), lines.end(),
+                                    [](const Captions::Line& line) { return line.info && line.info->speaker; }));
     signer_->setLabel(speaker.value_or(QStringLiteral("Signer")));
     color_->setEnabled(hasLine);
     const std::optional<QString> own = info ? info->color : std::nullopt;

@@ -237,14 +237,19 @@ void CaptionList::updateLook()
 void CaptionList::showSelection()
 {
     QItemSelectionModel* selection = view_->selectionModel();
+    // Blocked, the selection model tells the view nothing: the rows that
+    // lose or gain the selection are repainted here, and only they.
+    const QModelIndexList before = selection->selectedRows();
     const QSignalBlocker blocker(selection);
     const std::optional<int> selected = editor_.selection();
     if (selected && *selected >= 0 && *selected < rows_->rowCount()) {
         const QModelIndex index = rows_->index(*selected);
         if (!selection->isSelected(index))
             selection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+        view_->update(index);
     } else if (selection->hasSelection()) {
         selection->clear();
     }
-    view_->viewport()->update();
+    for (const QModelIndex& row : before)
+        view_->update(row);
 }

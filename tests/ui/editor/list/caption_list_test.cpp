@@ -104,6 +104,37 @@ TEST_F(CaptionListScreen, APlayheadMoveRepaintsOnlyTheRowsItChanges)
     }
 }
 
+// Choosing another caption, by a click or by the model, repaints the row
+// it leaves and the row it takes (the playhead follows into that one), not
+// the whole list.
+TEST_F(CaptionListScreen, ASelectionChangeRepaintsOnlyTheRowsItChanges)
+{
+    openEditor(numberedDocument(6));
+    model.select(0, true);
+    settle();
+    PaintSpy spy(view->captionList()->view()->viewport());
+    struct Case {
+        const char* name;
+        std::function<void()> select;
+        std::set<int> repainted;
+    };
+    const Case cases[] = {
+        {"a click", [&] { clickRow(3); }, {0, 3}},
+        {"the model", [&] { model.select(1, true); }, {1, 3}},
+        {"none", [&] { model.select(std::nullopt, false); }, {1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        spy.painted = {};
+        c.select();
+        settle();
+        for (int row = 0; row < 6; ++row) {
+            const QRect inside = view->captionList()->rowRect(row).adjusted(0, 2, 0, -2);
+            EXPECT_EQ(spy.painted.intersects(inside), c.repainted.contains(row)) << "row " << row;
+        }
+    }
+}
+
 TEST_F(CaptionListScreen, UpdatesRowsInPlaceAndKeepsTheSelection)
 {
     openEditor(numberedDocument(6));
