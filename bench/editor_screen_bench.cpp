@@ -123,9 +123,14 @@ struct Screen : ShownEditor {
         // anything is measured: the thumbnails of the first window are made
         // one after the other, and would otherwise be counted as the
         // background work of the first clicks.
+        waitForThumbnails();
+        waitForPictures();
+    }
+
+    void waitForThumbnails()
+    {
         for (int round = 0; round < 600 && model.thumbnails().waitingCount() > 0; ++round)
             idleFor(100);
-        waitForPictures();
     }
 };
 
@@ -171,6 +176,13 @@ void selectAnotherRow(benchmark::State& state)
     const int first = screen.middleRow;
     int row = first;
     double others = 0;
+    // A first click moves the timeline's window to the clicked caption; that
+    // window's pictures are made once and belong to no later click.
+    for (const int warm : {first + 1, first}) {
+        QTest::mouseClick(rows, Qt::LeftButton, {}, list->rowRect(warm).center());
+        waitForPictures();
+    }
+    screen.waitForThumbnails();
     for (auto _ : state) {
         row = row == first ? first + 1 : first;
         const Processor processor;

@@ -102,7 +102,7 @@ protected:
     {
         bool done = false;
         account->refresh([&] { done = true; });
-        QTest::qWaitFor([&] { return done; }, 30'000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 30'000));
         ScreenHarness::settle();
     }
 
