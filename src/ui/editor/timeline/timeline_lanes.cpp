@@ -105,7 +105,6 @@ TimelineLanes::TimelineLanes(EditorModel& editor, StyleStore& styles, QWidget* p
     connect(&styles, &StyleStore::styleChanged, this, [this] { basis_.reset(); });
     connect(&editor.document(), &EditorDocument::linesChanged, this, &TimelineLanes::measureLines);
     measureLines();
-    connect(&editor.thumbnails(), &EditorThumbnails::thumbsChanged, this, [this] { fitted_.clear(); });
     connect(&editor, &EditorModel::videoURLChanged, this, [this] { fitted_.clear(); });
 }
 
@@ -414,14 +413,13 @@ void TimelineLanes::paintThumbs(QPainter& painter)
         const double time = double(k) * slotRange.step;
         if (time > editor_.duration())
             break;
-        auto fitted = fitted_.constFind(k);
-        if (fitted == fitted_.cend()) {
-            const QImage picture = editor_.thumbnails().thumbnail(slotRange.step, k);
-            if (picture.isNull())
-                continue;
-            fitted = fitted_.insert(k, fittedPicture(picture, slotSize));
-        }
-        painter.drawImage(QPointF(std::round(xForTime(time)), thumbTop), *fitted);
+        const QImage picture = editor_.thumbnails().thumbnail(slotRange.step, k);
+        if (picture.isNull())
+            continue;
+        auto fitted = fitted_.find(k);
+        if (fitted == fitted_.end() || fitted->source != picture.cacheKey())
+            fitted = fitted_.insert(k, {picture.cacheKey(), fittedPicture(picture, slotSize)});
+        painter.drawImage(QPointF(std::round(xForTime(time)), thumbTop), fitted->picture);
     }
     // Slots scrolled out of the window are fitted again if they come back.
     fitted_.removeIf([&](const auto& slot) { return slot.key() < slotRange.first || slot.key() > slotRange.last; });

@@ -167,8 +167,14 @@ private:
     double longestLine_ = 0;
     // The thumbnails of the slots in the window, by slot, cut and scaled to
     // their size once per zoom: scaling them on every paint costs more than
-    // the rest of it. Only the window's slots of one level are kept.
-    QHash<long long, QImage> fitted_;
+    // the rest of it. Only the window's slots of one level are kept. Each
+    // keeps the cache key of the thumbnail it was fitted from, so a thumbnail
+    // that arrives refits its own slot, not the whole window.
+    struct FittedThumb {
+        qint64 source = 0;
+        QImage picture;
+    };
+    QHash<long long, FittedThumb> fitted_;
     QSize fittedSize_;
     double fittedStep_ = 0;
     mutable BlockTexts blockTexts_;
