@@ -49,7 +49,8 @@ VideoTrack VideoTrack::open(const QString& path, int decoderThreads)
             opened->streams[i]->discard = AVDISCARD_ALL;
     }
     track.decoderThreads_ = decoderThreads;
-    track.startTimestamp_ = track.stream_->start_time != AV_NOPTS_VALUE ? track.stream_->start_time : 0;
+    track.timed_ = track.stream_->start_time != AV_NOPTS_VALUE;
+    track.startTimestamp_ = track.timed_ ? track.stream_->start_time : 0;
     // Some demuxers add entries for any packet while they search, so only
     // entries present before the first seek tell where key frames lie.
     track.indexed_ = avformat_index_get_entries_count(track.stream_) > 0;
@@ -139,11 +140,15 @@ void VideoTrack::seekToStart()
     if (!toFirstByte && av_seek_frame(format_.get(), stream_->index, startTimestamp_, AVSEEK_FLAG_BACKWARD) < 0)
         avformat_seek_file(format_.get(), -1, INT64_MIN, 0, 0, 0);
     restartDecoding();
+    lastPictureTime_.reset();
 }
 
 double VideoTrack::seek(double time)
 {
-    if (time > 0) {
+    // A seek by time in a stream whose packets state no times lands
+    // anywhere, and the pictures read after it are timed as if from the
+    // start: only reading on from the start finds the picture.
+    if (time > 0 && timed_) {
         if (const std::optional<double> found = indexed_ ? seekByIndex(time) : seekWithoutIndex(time))
             return *found;
     }
@@ -223,8 +228,12 @@ VideoTrack::Read VideoTrack::readFromDecoder()
         if (received == 0) {
             stallStart_.reset();
             const int64_t pts = picture_->best_effort_timestamp;
-            lastPictureTime_ = pts != AV_NOPTS_VALUE ? seconds(pts) : lastPictureTime_ + 1 / frameRate().value_or(25);
-            return {Status::picture, lastPictureTime_, {}};
+            // Untimed pictures are timed by their count from the start.
+            if (pts != AV_NOPTS_VALUE)
+                lastPictureTime_ = seconds(pts);
+            else
+                lastPictureTime_ = lastPictureTime_ ? *lastPictureTime_ + 1 / frameRate().value_or(25) : 0.0;
+            return {Status::picture, *lastPictureTime_, {}};
         }
         if (received == AVERROR_EOF)
             return {Status::end, 0, {}};

@@ -97,6 +97,7 @@ private:
     int decoderThreads_ = 0;
     int64_t startTimestamp_ = 0;
     bool indexed_ = false;  // the file tells where its key frames lie
+    bool timed_ = true;     // its packets state their times (a raw stream's do not)
     VideoOrientation orientation_;
     bool atStart_ = true;
     bool draining_ = false;
@@ -104,5 +105,5 @@ private:
     std::optional<int64_t> firstPacketTimestamp_;
     std::optional<double> stallStart_;
     std::optional<double> stalledUpTo_;  // where the last stall was reported
-    double lastPictureTime_ = 0;
+    std::optional<double> lastPictureTime_;  // none: the next untimed picture is the first
 };

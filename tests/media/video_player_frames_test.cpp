@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -37,6 +39,20 @@ TEST(FrameImageTest, GivesThePictureAtTheTimeAsDecodedFromTheStart)
         ASSERT_NE(expected, all.end());
         ASSERT_NEAR(expected->first, c.shown, 1e-6);
         EXPECT_EQ(picture, expected->second);
+    }
+}
+
+// A raw stream states no times: its pictures are timed by their count,
+// and a seek by time would land on a picture of another time.
+TEST(FrameImageTest, ARawStreamGivesThePictureDecodedFromTheStart)
+{
+    const QString video = testVideo("raw.h264");
+    const std::map<double, QImage> all = decodeAll(video);
+    for (const double time : {0.0, 1.02, 2.0, 3.5}) {
+        SCOPED_TRACE(time);
+        const auto after = all.upper_bound(time + 1e-6);
+        ASSERT_NE(after, all.begin());
+        EXPECT_EQ(VideoPlayer::frameImage(video, time), std::prev(after)->second);
     }
 }
 
@@ -106,11 +122,20 @@ TEST(ThumbnailTest, PrefersAPictureWithinATenthOfASecond)
 
 TEST(ThumbnailTest, FilesWithoutAnIndexGiveThePictureAtEveryTime)
 {
-    // Key frames every 2 s and every 10 s; at 160 pixels the pictures are
-    // not scaled, so each is the one decoded from the start.
-    for (const char* video : {"keyframes-2s.ts", "keyframes-10s.ts"}) {
+    // Key frames every 2 s and every 10 s, and a raw stream that states no
+    // times at all; at 160 pixels the pictures are not scaled, so each is
+    // the one decoded from the start.
+    const struct {
+        const char* video;
+        std::vector<double> times;
+    } cases[] = {
+        {"keyframes-2s.ts", {0.0, 1.0, 7.31, 15.0, 29.91}},
+        {"keyframes-10s.ts", {0.0, 1.0, 7.31, 15.0, 29.91}},
+        {"raw.h264", {0.0, 1.0, 2.0, 3.5}},
+    };
+    for (const auto& [video, times] : cases) {
         const std::map<double, QImage> all = decodeAll(testVideo(video));
-        for (const double time : {0.0, 1.0, 7.31, 15.0, 29.91}) {
+        for (const double time : times) {
             SCOPED_TRACE(testing::Message() << video << " at " << time);
             const std::optional<VideoPlayer::Thumbnail> thumbnail = VideoPlayer::thumbnail(testVideo(video), time, 160);
             ASSERT_TRUE(thumbnail);

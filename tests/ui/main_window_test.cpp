@@ -656,11 +656,15 @@ TEST_F(SignedInWindowOnVideo, FilesDroppedOnATextFieldOpenAsOnTheWindow)
     const QString clip = QStringLiteral(KELVO_TEST_VIDEOS "/keyframes.mp4");
     editor->setVideo(clip, clip);
     editor->setDuration(10);
+    editor->document().setCaptions(tapAlongCaptions());
+    editor->select(0, false);
     model->setMode(AppMode::edit);
     view->editorView()->setShowFind(true);
     settle();
     CaptionTextEdit* box = view->editorView()->captionBox()->textBox();
     QLineEdit* find = view->editorView()->findBar()->findField();
+    // A field that takes no typing takes no drops either.
+    ASSERT_TRUE(box->isEnabled() && !box->isReadOnly());
     const struct {
         const char* name;
         QWidget* target;

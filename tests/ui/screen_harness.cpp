@@ -31,6 +31,19 @@ public:
 
 const testing::Environment* const look = testing::AddGlobalTestEnvironment(new LookEnvironment);
 
+// A drag event as a file manager's drag arrives: its source proposes a move
+// wherever it offers one, whatever the platform makes of the modifiers.
+template <class Event>
+class FileManagerDrag : public Event {
+public:
+    FileManagerDrag(const QPoint& at, const Qt::DropActions offered, const QMimeData* data)
+        : Event(at, offered, data, Qt::LeftButton, Qt::ShiftModifier)
+    {
+        if (offered.testFlag(Qt::MoveAction))
+            this->m_defaultAction = this->m_dropAction = Qt::MoveAction;
+    }
+};
+
 }  // namespace
 
 namespace ScreenHarness {
@@ -81,11 +94,11 @@ DropTaken dropFilesOffering(QWidget* target, const QStringList& paths, const Qt:
     data.setText(paths.join(u'\n'));
     const QPoint centre = target->rect().center();
     DropTaken taken;
-    QDragEnterEvent enter(centre, offered, &data, Qt::LeftButton, Qt::ShiftModifier);
+    FileManagerDrag<QDragEnterEvent> enter(centre, offered, &data);
     QApplication::sendEvent(target, &enter);
     if (enter.isAccepted())
         taken.whileOver = enter.dropAction();
-    QDropEvent drop(QPointF(centre), offered, &data, Qt::LeftButton, Qt::ShiftModifier);
+    FileManagerDrag<QDropEvent> drop(centre, offered, &data);
     QApplication::sendEvent(target, &drop);
     settle();
     if (drop.isAccepted())

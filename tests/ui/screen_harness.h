@@ -31,8 +31,8 @@ struct DropTaken {
     Qt::DropAction dropped = Qt::IgnoreAction;
 };
 // Drags the files over the widget and drops them there from a source that
-// offers these actions, with Shift held, which asks for a move where one is
-// offered, as a file manager's drag does.
+// offers these actions and, as a file manager's drag does, proposes a move
+// where one is offered.
 DropTaken dropFilesOffering(QWidget* target, const QStringList& paths, Qt::DropActions offered);
 
 // Grabs the widget's window as the user sees it.

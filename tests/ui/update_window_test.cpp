@@ -363,8 +363,9 @@ TEST_F(UpdatePromptTest, TabKeepsTheKeysInTheUpdateWindow)
         const auto* button = qobject_cast<CapsuleButton*>(QApplication::focusWidget());
         reached << (button ? button->label() : QStringLiteral("window"));
     }
+    // Round again from the last button to the first, with no stop between.
     EXPECT_EQ(reached, (QStringList{QStringLiteral("Skip this version"), QStringLiteral("Later"),
-                                    QStringLiteral("Update"), QStringLiteral("window")}));
+                                    QStringLiteral("Update"), QStringLiteral("Skip this version")}));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
     ScreenHarness::settle();
     ASSERT_EQ(QApplication::focusWidget(), prompt->window()->button(QStringLiteral("Update")));

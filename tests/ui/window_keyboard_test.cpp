@@ -45,6 +45,21 @@ QString controlName(const QWidget* control)
     return QString::fromLatin1(control->metaObject()->className());
 }
 
+// The control looks other with the keyboard than without it: a stop that
+// does not is one the user cannot see, where keys seem to do nothing.
+bool showsFocus(QWidget* control)
+{
+    if (!control)
+        return false;
+    const QImage focused = control->grab().toImage();
+    control->clearFocus();
+    ScreenHarness::settle();
+    const QImage unfocused = control->grab().toImage();
+    control->setFocus(Qt::TabFocusReason);
+    ScreenHarness::settle();
+    return focused != unfocused;
+}
+
 // The signed-in window, its editor reading the generated videos.
 class WindowKeyboard : public MainWindowTest {
 public:
@@ -61,7 +76,7 @@ public:
     }
 
     // The names of the controls Tab (or Shift+Tab) stops at, once round,
-    // from the control after the focus.
+    // from the control after the focus; each must show it has the keyboard.
     QStringList tabRound(Qt::Key tab = Qt::Key_Tab)
     {
         QStringList names;
@@ -73,6 +88,8 @@ public:
                 break;
             if (!first)
                 first = now;
+            EXPECT_TRUE(showsFocus(now)) << "a stop with no sign of the focus at " << controlName(now).toStdString()
+                                         << " after " << names.join(QStringLiteral(" | ")).toStdString();
             names << controlName(now);
         }
         return names;
@@ -101,6 +118,15 @@ public:
         model->setMode(AppMode::transcribe);
         model->openVideo(path);
         tasks->settle();
+        settle();
+    }
+
+    void finishTranscriptionRun()
+    {
+        openTranscriptionVideo();
+        model->setRun(RunState::running);
+        model->receiveText(QStringLiteral("Hello there. How are you?"), QStringLiteral("Hello there. How are you?"));
+        model->setRun(RunState::finished);
         settle();
     }
 
@@ -207,6 +233,10 @@ TEST_F(WindowKeyboard, TabReachesTheControlsOfEachScreenInReadingOrder)
          &WindowKeyboard::openTranscriptionVideo,
          header + QStringList{QStringLiteral("Playhead"), QStringLiteral("Start here"), QStringLiteral("End here"),
                               QStringLiteral("Other video…"), QStringLiteral("Signer 1")}},
+        {"transcription screen after a run",
+         &WindowKeyboard::finishTranscriptionRun,
+         header + QStringList{QStringLiteral("Signer 1"), QStringLiteral("Add another signer"),
+                              QStringLiteral("Fix words and timing")}},
         {"editor with captions",
          &WindowKeyboard::openCaptions,
          header + QStringList{QStringLiteral("Open…"), QStringLiteral("Save"), QStringLiteral("Save options"),

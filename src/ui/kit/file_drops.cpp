@@ -3,6 +3,8 @@
 #include <QDropEvent>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 
 namespace FileDrops {
 
@@ -20,6 +22,26 @@ void takeAsCopy(QDropEvent& event)
 
 }  // namespace FileDrops
 
+namespace {
+
+bool isTextBox(const QObject* object)
+{
+    return qobject_cast<const QPlainTextEdit*>(object) || qobject_cast<const QTextEdit*>(object);
+}
+
+// A field a drag may drop text into: a one-line field, or a text box, whose
+// drags arrive at its viewport rather than at the box.
+QWidget* textField(QObject* watched)
+{
+    if (qobject_cast<QLineEdit*>(watched) || isTextBox(watched))
+        return static_cast<QWidget*>(watched);
+    auto* widget = qobject_cast<QWidget*>(watched);
+    auto* box = widget ? qobject_cast<QAbstractScrollArea*>(widget->parentWidget()) : nullptr;
+    return box && isTextBox(box) && box->viewport() == widget ? widget : nullptr;
+}
+
+}  // namespace
+
 FileDragsPastFields::FileDragsPastFields(QWidget& area)
     : QObject(&area)
     , area_(area)
@@ -31,7 +53,7 @@ bool FileDragsPastFields::eventFilter(QObject* watched, QEvent* event)
     const QEvent::Type type = event->type();
     if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
         return false;
-    auto* field = qobject_cast<QLineEdit*>(watched);
+    QWidget* field = textField(watched);
     if (!field || !area_.isAncestorOf(field) || !static_cast<QDropEvent*>(event)->mimeData()->hasUrls())
         return false;
     // Ignored, the drag goes on to the widgets around the field.

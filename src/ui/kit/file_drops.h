@@ -18,8 +18,8 @@ void takeAsCopy(QDropEvent& event);
 
 }  // namespace FileDrops
 
-// A file manager's drag carries the files' paths as text too: a one-line
-// text field under the pointer would paste them and take the drag as the
+// A file manager's drag carries the files' paths as text too: a text field
+// or text box under the pointer would paste them and take the drag as the
 // move the source proposes, which tells the source to delete the files.
 // Installed on the application, this leaves drags that carry files from
 // the fields beneath `area` to the area itself, which opens them as it does

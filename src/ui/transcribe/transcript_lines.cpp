@@ -139,6 +139,9 @@ TranscriptLines::TranscriptLines(AppModel& model, double textSize, QWidget* pare
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // It keeps to the newest sentence by itself: a Tab stop here would show
+    // nothing and take no keys.
+    setFocusPolicy(Qt::NoFocus);
     // The panel's glass shows through.
     QPalette clear = palette();
     clear.setColor(QPalette::Base, Qt::transparent);

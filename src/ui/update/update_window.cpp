@@ -55,7 +55,9 @@ UpdateWindow::UpdateWindow(Updates& updates, QWidget* parent)
     : QWidget(parent)
     , updates_(updates)
 {
-    setFocusPolicy(Qt::StrongFocus);
+    // It takes the keys when opened or clicked, for Return and Escape; Tab
+    // goes among its buttons only, the window itself showing no focus.
+    setFocusPolicy(Qt::ClickFocus);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     // Made anew at every bit of progress, the buttons would drop a press
