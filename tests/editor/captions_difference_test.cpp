@@ -1,5 +1,6 @@
 #include "editor/captions_difference.h"
 
+#include "support/letter_words.h"
 #include "support/qt_printers.h"
 
 #include <gtest/gtest.h>
@@ -7,16 +8,6 @@
 #include <functional>
 
 namespace {
-
-// One word per letter, timed by the letter so that equal letters are equal words.
-Captions words(const char* letters)
-{
-    Captions document;
-    document.offset = 0;
-    for (int i = 0; letters[i]; ++i)
-        document.words.push_back(Word{.w = QString(QChar(letters[i])), .t = double(letters[i])});
-    return document;
-}
 
 // A step made from "abcdef" to "aXcdef" is replayed only over "abcdef":
 // over any other document, even one with as many words, it would make a
@@ -42,8 +33,8 @@ TEST(CaptionsDifferenceTest, FitsOnlyTheDocumentItWasMadeAgainst)
         {"names shown", [](Captions& d) { d.showNames = !d.showNames; }, false},
         {"another offset", [](Captions& d) { d.offset = 1.5; }, false},
     };
-    const Captions base = words("abcdef");
-    const Captions target = words("aXcdef");
+    const Captions base = letterWords("abcdef");
+    const Captions target = letterWords("aXcdef");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Captions document = base;
@@ -54,9 +45,9 @@ TEST(CaptionsDifferenceTest, FitsOnlyTheDocumentItWasMadeAgainst)
 
 TEST(CaptionsDifferenceTest, SwappedItFitsTheTargetAndTurnsItBack)
 {
-    Captions base = words("abcdef");
+    Captions base = letterWords("abcdef");
     base.height = 0.2;
-    Captions target = words("aXYcdef");
+    Captions target = letterWords("aXYcdef");
     target.position = Captions::Position::custom;
     target.height = 0.3;
     CaptionsDifference difference = CaptionsDifference::between(base, target);

@@ -1,20 +1,11 @@
 #include "editor/merged_changes.h"
 
+#include "support/letter_words.h"
 #include "support/qt_printers.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-// One word per letter, timed by the letter so that equal letters are equal words.
-Captions words(const char* letters)
-{
-    Captions document;
-    document.offset = 0;
-    for (int i = 0; letters[i]; ++i)
-        document.words.push_back(Word{.w = QString(QChar(letters[i])), .t = double(letters[i])});
-    return document;
-}
 
 QString letters(const Captions& document)
 {
@@ -44,7 +35,7 @@ TEST(MergedChangesTest, MakesChangesToDifferentWordsTogether)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.ours << " " << c.theirs);
-        const std::optional<Captions> merged = mergedChanges(words("abcdef"), words(c.ours), words(c.theirs));
+        const std::optional<Captions> merged = mergedChanges(letterWords("abcdef"), letterWords(c.ours), letterWords(c.theirs));
         ASSERT_EQ(merged.has_value(), c.merged.has_value());
         if (merged)
             EXPECT_EQ(letters(*merged), *c.merged);
@@ -53,14 +44,14 @@ TEST(MergedChangesTest, MakesChangesToDifferentWordsTogether)
 
 TEST(MergedChangesTest, KeepsTheSettingsEitherSideChanged)
 {
-    Captions ours = words("abc");
+    Captions ours = letterWords("abc");
     ours.showNames = !ours.showNames;
-    Captions theirs = words("abX");
-    EXPECT_EQ(mergedChanges(words("abc"), ours, theirs)->showNames, ours.showNames);
+    Captions theirs = letterWords("abX");
+    EXPECT_EQ(mergedChanges(letterWords("abc"), ours, theirs)->showNames, ours.showNames);
     theirs.offset = 4;
-    const Captions merged = *mergedChanges(words("abc"), ours, theirs);
+    const Captions merged = *mergedChanges(letterWords("abc"), ours, theirs);
     EXPECT_EQ(merged.offset, 4);
-    EXPECT_EQ(merged.showNames, words("abc").showNames);
+    EXPECT_EQ(merged.showNames, letterWords("abc").showNames);
 }
 
 }  // namespace
